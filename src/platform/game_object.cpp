@@ -121,7 +121,10 @@ bool GameObject::isChildOf(const GameObject* ancestor) const {
     return false;
 }
 
-void GameObject::touchTransform() { ++transformStamp_; }
+void GameObject::touchTransform() {
+    ++transformStamp_;
+    ++scene_->transformEpoch_;
+}
 
 void GameObject::setLocalPosition(Vec3 p) {
     localPos_ = p;

@@ -121,6 +121,8 @@ public:
     /// Instantiate's remapping of handles (see ObjRef's copy).
     ObjRef remap(const ObjRef& src) const;
     bool remapping() const { return !remapTable_.empty(); }
+    /// Bumped by every transform change anywhere (physics re-syncs bodies only when it moved).
+    uint64_t transformEpoch() const { return transformEpoch_; }
 
 private:
     friend class GameObject;
@@ -185,6 +187,7 @@ private:
     std::string pendingScene_;
     std::shared_ptr<SceneLoad> pendingLoad_;
     bool quit_ = false;
+    uint64_t transformEpoch_ = 0;
 
     // Sorted source → copy pairs while instantiate clones components.
     std::vector<std::pair<const GameObject*, GameObject*>> remapTable_;
