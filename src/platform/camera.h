@@ -8,7 +8,7 @@ namespace engine {
 
 /// Screen points are reference pixels with the origin bottom-left; viewport points are 0..1.
 class Camera : public Component {
-public:
+  public:
     /// Half the visible height in world units.
     float orthographicSize = 9.6f;
     float nearClipPlane = 0.3f;

@@ -4,11 +4,21 @@
 
 namespace engine {
 
-ObjRef Component::obj() const { return object_->ref(); }
-Scene& Component::scene() const { return object_->scene(); }
-Time& Component::time() const { return scene().time(); }
-Input& Component::input() const { return scene().input(); }
-Random& Component::random() const { return scene().random(); }
+ObjRef Component::obj() const {
+    return object_->ref();
+}
+Scene& Component::scene() const {
+    return object_->scene();
+}
+Time& Component::time() const {
+    return scene().time();
+}
+Input& Component::input() const {
+    return scene().input();
+}
+Random& Component::random() const {
+    return scene().random();
+}
 
 void Component::setEnabled(bool e) {
     if (enabled_ == e) return;
@@ -31,6 +41,8 @@ void Component::stopRoutine(RoutineHandle& h) {
     h = {};
 }
 
-void Component::stopAllRoutines() { scene().routines().stopOwnedBy(this); }
+void Component::stopAllRoutines() {
+    scene().routines().stopOwnedBy(this);
+}
 
 }  // namespace engine

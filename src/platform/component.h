@@ -33,7 +33,7 @@ enum Hook : uint32_t {
 /// instantiate), start before the first update, onDisable when hidden or disabled,
 /// onDestroy when destroyed.
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     /// Copies the component's fields; runtime state (object, lifecycle) starts fresh.
@@ -77,7 +77,7 @@ public:
     bool started() const { return started_; }
     bool dead() const { return dead_; }
 
-private:
+  private:
     friend class Scene;
     friend class GameObject;
     using Cloner = Component* (*)(const Component&);

@@ -8,13 +8,13 @@ namespace engine {
 
 /// Base of every failure the engine layer throws.
 class Error : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 /// Thrown when code calls through a handle whose object or component is gone.
 class MissingObject : public Error {
-public:
+  public:
     using Error::Error;
 };
 

@@ -19,11 +19,15 @@ Pose worldPose(const GameObject* g) {
     if (!parent) return local;
     Pose pp = worldPose(parent);
     Vec2 scaled{local.p.x * pp.scale.x, local.p.y * pp.scale.y};
-    return {pp.p + rotate(scaled, pp.rot), pp.z + local.z * pp.scale.z, pp.rot + local.rot,
+    return {pp.p + rotate(scaled, pp.rot),
+            pp.z + local.z * pp.scale.z,
+            pp.rot + local.rot,
             {pp.scale.x * local.scale.x, pp.scale.y * local.scale.y, pp.scale.z * local.scale.z}};
 }
 
-float safeDiv(float a, float b) { return std::fabs(b) > 1e-9f ? a / b : 0.0f; }
+float safeDiv(float a, float b) {
+    return std::fabs(b) > 1e-9f ? a / b : 0.0f;
+}
 }  // namespace
 
 GameObject::~GameObject() = default;
@@ -154,8 +158,8 @@ void GameObject::setPosition(Vec3 p) {
     }
     Pose pp = worldPose(parent_);
     Vec2 d = rotate(p.xy() - pp.p, -pp.rot);
-    setLocalPosition({safeDiv(d.x, pp.scale.x), safeDiv(d.y, pp.scale.y),
-                      safeDiv(p.z - pp.z, pp.scale.z)});
+    setLocalPosition(
+        {safeDiv(d.x, pp.scale.x), safeDiv(d.y, pp.scale.y), safeDiv(p.z - pp.z, pp.scale.z)});
 }
 
 float GameObject::rotation() const {
@@ -199,6 +203,8 @@ Component* GameObject::attach(std::unique_ptr<Component> c, uint32_t hooks,
     return raw;
 }
 
-void GameObject::destroy(float delay) { scene_->destroy(ref(), delay); }
+void GameObject::destroy(float delay) {
+    scene_->destroy(ref(), delay);
+}
 
 }  // namespace engine

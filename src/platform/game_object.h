@@ -18,7 +18,7 @@ class Scene;
 /// Owned by the scene; code keeps ObjRef handles. Transform values are local unless named
 /// otherwise; world values compose through the parents (position, z rotation, scale).
 class GameObject {
-public:
+  public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
@@ -110,7 +110,7 @@ public:
     /// Physics body driving this object, if any (set by the physics layer).
     void* bodyLink = nullptr;
 
-private:
+  private:
     friend class Scene;
     GameObject(Scene* s, std::string name) : scene_(s), name_(std::move(name)) {}
     Component* attach(std::unique_ptr<Component> c, uint32_t hooks, Component::Cloner cloner);

@@ -15,16 +15,26 @@ void Input::beginFrame() {
                 if (!held_) down_ = true;
                 held_ = true;
                 break;
-            case InputEvent::PointerMove: pos_ = e.position; break;
+            case InputEvent::PointerMove:
+                pos_ = e.position;
+                break;
             case InputEvent::PointerUp:
                 pos_ = e.position;
                 if (held_) up_ = true;
                 held_ = false;
                 break;
-            case InputEvent::BackKey: back_ = true; break;
-            case InputEvent::Text: typed_ += e.text; break;
-            case InputEvent::Backspace: ++backspaces_; break;
-            case InputEvent::Enter: enter_ = true; break;
+            case InputEvent::BackKey:
+                back_ = true;
+                break;
+            case InputEvent::Text:
+                typed_ += e.text;
+                break;
+            case InputEvent::Backspace:
+                ++backspaces_;
+                break;
+            case InputEvent::Enter:
+                enter_ = true;
+                break;
         }
     }
 }

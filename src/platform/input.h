@@ -26,7 +26,7 @@ struct InputEvent {
 
 /// Input state of the current frame.
 class Input {
-public:
+  public:
     /// Primary pointer went down / is down / went up this frame.
     bool pointerDown() const { return down_; }
     bool pointerHeld() const { return held_; }
@@ -54,7 +54,7 @@ public:
     /// The loop: turns the queued events into this frame's state.
     void beginFrame();
 
-private:
+  private:
     std::vector<InputEvent> queued_;
     std::vector<InputEvent> frameEvents_;
     Vec2 pos_{};

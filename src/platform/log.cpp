@@ -37,7 +37,9 @@ void Log::toFile(const std::string& path) {
     if (!path.empty()) s.file = std::make_unique<std::ofstream>(path, std::ios::app);
 }
 
-void Log::setQuiet(bool quiet) { state().quiet = quiet; }
+void Log::setQuiet(bool quiet) {
+    state().quiet = quiet;
+}
 
 void Log::beginCapture() {
     state().capturing = true;
@@ -49,9 +51,13 @@ std::vector<std::string> Log::endCapture() {
     return std::move(state().captured);
 }
 
-const std::vector<std::string>& Log::captured() { return state().captured; }
+const std::vector<std::string>& Log::captured() {
+    return state().captured;
+}
 
-bool Log::sawLine(std::string_view needle) { return countLines(needle) > 0; }
+bool Log::sawLine(std::string_view needle) {
+    return countLines(needle) > 0;
+}
 
 int Log::countLines(std::string_view needle) {
     int n = 0;

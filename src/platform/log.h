@@ -10,7 +10,7 @@ namespace engine {
 
 /// Process log. Lines carry no level; the game decides what they say.
 class Log {
-public:
+  public:
     /// Writes one line (a trailing newline is added).
     static void line(std::string_view text);
     /// Also append every line to `path` (empty closes the file).
@@ -29,6 +29,8 @@ public:
 };
 
 /// Shorthand used all over the game: log(text).
-inline void log(std::string_view text) { Log::line(text); }
+inline void log(std::string_view text) {
+    Log::line(text);
+}
 
 }  // namespace engine

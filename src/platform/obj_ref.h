@@ -13,7 +13,7 @@ class Component;
 /// Weak handle to a scene object (slot index + generation). A destroyed object's handle
 /// compares equal to nullptr; calling through it throws MissingObject.
 class ObjRef {
-public:
+  public:
     ObjRef() = default;
     ObjRef(std::nullptr_t) {}
     ObjRef(const GameObject* obj);
@@ -34,7 +34,7 @@ public:
     uint32_t index() const { return index_; }
     uint32_t generation() const { return gen_; }
 
-private:
+  private:
     friend class Scene;
     friend class GameObject;
     ObjRef(Scene* s, uint32_t index, uint32_t gen) : scene_(s), index_(index), gen_(gen) {}
@@ -47,7 +47,7 @@ private:
 /// Implicitly made from a component pointer; instantiate remaps it like ObjRef.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* c);
@@ -61,7 +61,7 @@ public:
     /// The object the component sits on.
     ObjRef gameObject() const { return obj_; }
 
-private:
+  private:
     ObjRef obj_;
     uint16_t slot_ = 0;
 };

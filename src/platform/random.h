@@ -8,7 +8,7 @@ namespace engine {
 
 /// Integer ranges exclude the upper bound; float ranges include both ends.
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0x7ab1c5ull) : gen_(seed) {}
     void seed(uint64_t s) { gen_.seed(s); }
 
@@ -19,7 +19,7 @@ public:
     /// Uniform float in [0, 1].
     float value() { return range(0.0f, 1.0f); }
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

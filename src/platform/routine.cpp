@@ -46,7 +46,9 @@ WaitAwaiter waitFor(std::shared_ptr<HttpRequest> request) {
     return {WaitKind::Until, 0, [request] { return !request || request->done(); }};
 }
 
-Routines::~Routines() { stopAll(); }
+Routines::~Routines() {
+    stopAll();
+}
 
 RoutineHandle Routines::start(Component* owner, Routine routine) {
     if (!routine.valid()) return {};
@@ -106,11 +108,16 @@ void Routines::finish(RoutineEntry& e) {
 
 bool Routines::ready(const RoutineEntry& e) const {
     switch (e.kind) {
-        case WaitKind::GameTime: return time_.time() >= e.resumeAt;
-        case WaitKind::RealTime: return time_.unscaledTime() >= e.resumeAt;
-        case WaitKind::NextFrame: return time_.frameCount() > e.frameAtSuspend;
-        case WaitKind::Until: return time_.frameCount() > e.frameAtSuspend && e.until && e.until();
-        default: return false;
+        case WaitKind::GameTime:
+            return time_.time() >= e.resumeAt;
+        case WaitKind::RealTime:
+            return time_.unscaledTime() >= e.resumeAt;
+        case WaitKind::NextFrame:
+            return time_.frameCount() > e.frameAtSuspend;
+        case WaitKind::Until:
+            return time_.frameCount() > e.frameAtSuspend && e.until && e.until();
+        default:
+            return false;
     }
 }
 
@@ -130,14 +137,17 @@ void Routines::resumePhase(bool endOfFrame) {
     compact();
 }
 
-void Routines::resumeFrame() { resumePhase(false); }
-void Routines::resumeEndOfFrame() { resumePhase(true); }
+void Routines::resumeFrame() {
+    resumePhase(false);
+}
+void Routines::resumeEndOfFrame() {
+    resumePhase(true);
+}
 
 void Routines::compact() {
     if (depth_ > 0) return;
-    std::erase_if(entries_, [](const std::unique_ptr<RoutineEntry>& e) {
-        return e->killed && !e->running;
-    });
+    std::erase_if(entries_,
+                  [](const std::unique_ptr<RoutineEntry>& e) { return e->killed && !e->running; });
 }
 
 void Routines::stop(RoutineHandle h) {
@@ -164,8 +174,8 @@ bool Routines::running(RoutineHandle h) const {
 }
 
 size_t Routines::count() const {
-    return size_t(std::count_if(entries_.begin(), entries_.end(),
-                                [](const auto& e) { return !e->killed; }));
+    return size_t(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->killed; }));
 }
 
 void Routines::stopAll() {

@@ -31,7 +31,7 @@ enum class WaitKind : uint8_t { None, GameTime, RealTime, NextFrame, EndOfFrame,
 /// A coroutine body. Lazily started: nothing runs until it is started on a component
 /// (or awaited by another routine), then its first step runs at once.
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineEntry* entry = nullptr;
         std::exception_ptr error;
@@ -67,7 +67,7 @@ public:
     void await_suspend(Handle parent);
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle h_;
 };
 
@@ -89,13 +89,21 @@ struct WaitAwaiter {
 };
 
 /// Waits `seconds` of game time (stretched by the time scale).
-inline WaitAwaiter wait(double seconds) { return {WaitKind::GameTime, seconds, {}}; }
+inline WaitAwaiter wait(double seconds) {
+    return {WaitKind::GameTime, seconds, {}};
+}
 /// Waits `seconds` of real time.
-inline WaitAwaiter waitRealtime(double seconds) { return {WaitKind::RealTime, seconds, {}}; }
+inline WaitAwaiter waitRealtime(double seconds) {
+    return {WaitKind::RealTime, seconds, {}};
+}
 /// Resumes in the routine phase of the next frame.
-inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0, {}}; }
+inline WaitAwaiter nextFrame() {
+    return {WaitKind::NextFrame, 0, {}};
+}
 /// Resumes after this frame is drawn.
-inline WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+inline WaitAwaiter endOfFrame() {
+    return {WaitKind::EndOfFrame, 0, {}};
+}
 /// Resumes in the first routine phase where `cond` holds (checked from the next frame on).
 inline WaitAwaiter waitUntil(std::function<bool()> cond) {
     return {WaitKind::Until, 0, std::move(cond)};
@@ -122,7 +130,7 @@ class Time;
 
 /// Owns the started routines of a scene and resumes them in the loop's phases.
 class Routines {
-public:
+  public:
     explicit Routines(Time& time) : time_(time) {}
     ~Routines();
     Routines(const Routines&) = delete;
@@ -144,7 +152,7 @@ public:
 
     Time& time() const { return time_; }
 
-private:
+  private:
     void drive(RoutineEntry& e);
     bool ready(const RoutineEntry& e) const;
     void resumePhase(bool endOfFrame);

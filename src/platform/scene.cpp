@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 constexpr int kHookCount = 5;
 constexpr uint32_t kHookBits[kHookCount] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate,
-                                             kHookCollision, kHookTrigger};
+                                            kHookCollision, kHookTrigger};
 int hookIndex(uint32_t hook) {
     for (int i = 0; i < kHookCount; ++i)
         if (kHookBits[i] == hook) return i;
@@ -31,7 +31,9 @@ Scene::Scene(Services services)
     slots_.reserve(4096);
 }
 
-Scene::~Scene() { clearAll(); }
+Scene::~Scene() {
+    clearAll();
+}
 
 // ---- objects ----
 
@@ -184,8 +186,8 @@ const GameObject* findByName(const std::vector<GameObject*>& level, std::string_
     }
     return nullptr;
 }
-void findTags(const std::vector<GameObject*>& level, std::string_view tag,
-              std::vector<ObjRef>& out, bool firstOnly) {
+void findTags(const std::vector<GameObject*>& level, std::string_view tag, std::vector<ObjRef>& out,
+              bool firstOnly) {
     for (const GameObject* g : level) {
         if (!g->activeInHierarchy()) continue;
         if (g->compareTag(tag)) {
@@ -222,7 +224,9 @@ std::vector<ObjRef> Scene::findAllWithTag(std::string_view tag) const {
 
 // ---- lifecycle ----
 
-void Scene::beginBuild() { ++buildDepth_; }
+void Scene::beginBuild() {
+    ++buildDepth_;
+}
 
 void Scene::endBuild() {
     if (buildDepth_ > 0) --buildDepth_;
@@ -307,7 +311,9 @@ void Scene::runDisable(GameObject* g) {
     }
 }
 
-void Scene::objectActivated(GameObject* g) { activateTree(g); }
+void Scene::objectActivated(GameObject* g) {
+    activateTree(g);
+}
 
 void Scene::objectDeactivated(GameObject* g) {
     if (building()) std::erase(pendingActivation_, g);
@@ -353,10 +359,17 @@ void Scene::dispatch(uint32_t hook) {
         Component* c = list[i];
         if (c->dead_ || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
         switch (hook) {
-            case kHookUpdate: c->update(); break;
-            case kHookFixedUpdate: c->fixedUpdate(); break;
-            case kHookLateUpdate: c->lateUpdate(); break;
-            default: break;
+            case kHookUpdate:
+                c->update();
+                break;
+            case kHookFixedUpdate:
+                c->fixedUpdate();
+                break;
+            case kHookLateUpdate:
+                c->lateUpdate();
+                break;
+            default:
+                break;
         }
     }
 }
@@ -477,7 +490,9 @@ void Scene::registerScene(int index, std::string name, std::function<void(Scene&
     sceneTable_.push_back({index, std::move(name), std::move(build)});
 }
 
-void Scene::loadScene(std::string_view name) { pendingScene_ = std::string(name); }
+void Scene::loadScene(std::string_view name) {
+    pendingScene_ = std::string(name);
+}
 
 void Scene::loadScene(int index) {
     for (auto& e : sceneTable_)

@@ -24,7 +24,7 @@ class Camera;
 
 /// Draws a frame; the SDL backend implements it, headless runs have none.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     virtual void draw(Scene& scene) = 0;
 };
@@ -40,7 +40,7 @@ struct SceneLoad {
 /// clocks → fixed steps (fixedUpdate, physics, contacts) → input → update → routines →
 /// lateUpdate → tweens → draw → end-of-frame routines → deferred destroys → scene switch.
 class Scene {
-public:
+  public:
     explicit Scene(Services services = {});
     ~Scene();
     Scene(const Scene&) = delete;
@@ -124,7 +124,7 @@ public:
     /// Bumped by every transform change anywhere (physics re-syncs bodies only when it moved).
     uint64_t transformEpoch() const { return transformEpoch_; }
 
-private:
+  private:
     friend class GameObject;
     struct Slot {
         std::unique_ptr<GameObject> obj;
@@ -141,7 +141,8 @@ private:
     };
 
     GameObject* newObject(std::string name, GameObject* parent, bool isTemplate);
-    GameObject* copyTree(const GameObject* src, GameObject* parent, std::vector<std::pair<const GameObject*, GameObject*>>& map);
+    GameObject* copyTree(const GameObject* src, GameObject* parent,
+                         std::vector<std::pair<const GameObject*, GameObject*>>& map);
     void activateTree(GameObject* g);
     void runEnable(GameObject* g);
     void runDisable(GameObject* g);

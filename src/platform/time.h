@@ -13,7 +13,7 @@ using WallTime = WallClock::time_point;
 
 /// Clocks of one running scene. The loop advances them; the game reads them.
 class Time {
-public:
+  public:
     /// Longest game time one frame may advance, so a slow frame cannot spiral.
     static constexpr double kMaxDeltaTime = 1.0 / 3.0;
 
@@ -51,7 +51,7 @@ public:
     void endFixedSteps() { inFixedStep_ = false; }
     int fixedStepsThisFrame() const { return fixedStepsThisFrame_; }
 
-private:
+  private:
     float timeScale_ = 1;
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;
