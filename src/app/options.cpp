@@ -1,0 +1,111 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace tumbrix {
+
+namespace {
+template <class T>
+bool number(const char* text, T& out) {
+    const char* end = text + std::strlen(text);
+    auto [p, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && p == end;
+}
+}  // namespace
+
+const char* usageText() {
+    return "usage: tumbrix [options]\n"
+           "  --headless            run without a window (as fast as it can)\n"
+           "  --autoplay N          the autopilot plays N levels\n"
+           "  --seed S              fix the random seed\n"
+           "  --seconds T           headless: stop after T seconds of simulated time\n"
+           "  --screenshot FILE     render with the software renderer and save a PNG\n"
+           "  --frames N            frames to run before the screenshot (default 120)\n"
+           "  --size WxH            window or screenshot size (default 540x960)\n"
+           "  --data-dir DIR        keep settings, events and the log in DIR\n"
+           "  --remote KEY=VALUE    set a remote value for this run (repeatable)\n"
+           "  --remote-file FILE    read remote values from a JSON object\n"
+           "  --demo                show the widget demo scene\n"
+           "  --help                this text\n";
+}
+
+bool parseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char*& v) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--autoplay") {
+            if (!value(v) || !number(v, o.autoplay) || o.autoplay < 0) {
+                error = error.empty() ? "--autoplay wants a level count" : error;
+                return false;
+            }
+        } else if (a == "--seed") {
+            unsigned long long s = 0;
+            if (!value(v) || !number(v, s)) {
+                error = error.empty() ? "--seed wants a number" : error;
+                return false;
+            }
+            o.seed = s;
+        } else if (a == "--seconds") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            o.seconds = std::strtod(v, &end);
+            if (*end || o.seconds < 0) {
+                error = "--seconds wants a number of seconds";
+                return false;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            o.screenshot = v;
+        } else if (a == "--frames") {
+            if (!value(v) || !number(v, o.frames) || o.frames < 1) {
+                error = error.empty() ? "--frames wants a positive count" : error;
+                return false;
+            }
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            std::string s = v;
+            size_t x = s.find('x');
+            if (x == std::string::npos || !number(s.substr(0, x).c_str(), o.width) ||
+                !number(s.substr(x + 1).c_str(), o.height) || o.width < 90 || o.height < 160) {
+                error = "--size wants WxH, e.g. 540x960";
+                return false;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(v)) return false;
+            o.dataDir = v;
+        } else if (a == "--remote") {
+            if (!value(v)) return false;
+            std::string kv = v;
+            size_t eq = kv.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error = "--remote wants KEY=VALUE";
+                return false;
+            }
+            o.remote.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+        } else if (a == "--remote-file") {
+            if (!value(v)) return false;
+            o.remoteFile = v;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace tumbrix

@@ -1,0 +1,31 @@
+#pragma once
+// Command-line options of the game binary.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tumbrix {
+
+struct Options {
+    bool headless = false;
+    bool demo = false;
+    bool help = false;
+    int autoplay = 0;  // levels the autopilot plays; 0 = a person plays
+    std::optional<unsigned long long> seed;
+    std::string screenshot;  // PNG path
+    int frames = 120;        // frames rendered before the screenshot
+    double seconds = 0;      // headless: stop after this much real (simulated) time
+    std::string dataDir;
+    std::vector<std::pair<std::string, std::string>> remote;
+    std::string remoteFile;
+    int width = 540;
+    int height = 960;
+};
+
+/// Parses argv; on a bad option returns false and a message naming it.
+bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+const char* usageText();
+
+}  // namespace tumbrix

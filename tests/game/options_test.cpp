@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+using tumbrix::Options;
+
+namespace {
+
+bool parse(std::vector<const char*> args, Options& o, std::string& err) {
+    args.insert(args.begin(), "tumbrix");
+    return tumbrix::parseOptions(int(args.size()), args.data(), o, err);
+}
+
+TEST(Options, ReadsEveryOption) {
+    Options o;
+    std::string err;
+    ASSERT_TRUE(parse({"--headless", "--autoplay", "5", "--seed", "42", "--screenshot", "a.png",
+                       "--frames", "30", "--data-dir", "/tmp/x", "--remote", "revive=1", "--remote",
+                       "intfreq=30", "--size", "360x640"},
+                      o, err))
+        << err;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.autoplay, 5);
+    EXPECT_EQ(*o.seed, 42u);
+    EXPECT_EQ(o.screenshot, "a.png");
+    EXPECT_EQ(o.frames, 30);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    ASSERT_EQ(o.remote.size(), 2u);
+    EXPECT_EQ(o.remote[1].first, "intfreq");
+    EXPECT_EQ(o.remote[1].second, "30");
+    EXPECT_EQ(o.width, 360);
+}
+
+TEST(Options, RejectsBadValuesNamingTheOption) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* mentions;
+    };
+    for (const Case& c : std::vector<Case>{{{"--autoplay", "x"}, "--autoplay"},
+                                           {{"--autoplay"}, "--autoplay"},
+                                           {{"--remote", "=1"}, "--remote"},
+                                           {{"--frames", "0"}, "--frames"},
+                                           {{"--size", "10x10"}, "--size"},
+                                           {{"--bogus"}, "--bogus"}}) {
+        Options o;
+        std::string err;
+        EXPECT_FALSE(parse(c.args, o, err)) << c.args[0];
+        EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
+    }
+}
+
+}  // namespace
