@@ -1,17 +1,105 @@
 #pragma once
-// Screen-space UI in reference pixels. (Filled in by the UI layer.)
+// Screen-space UI: canvases, pointer hits, clicks, focus, drags and layout, in reference
+// pixels (origin bottom-left) on the 1080 × 1920 reference screen.
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/obj_ref.h"
 
 namespace engine {
 
 class Scene;
+class Canvas;
+class Button;
+class Graphic;
+class InputField;
+class ScrollView;
+class Slider;
 
+/// The scene's UI system. Run by the loop right after input and before update.
+///
+/// Hit rules. Draw order is: canvases by sortingOrder (then enable order), each tree depth
+/// first with a parent before its children and siblings in order; the topmost is the one
+/// drawn last. A press goes to the topmost graphic under the pointer that is a raycast target,
+/// enabled, on an object active in the hierarchy, and inside every RectMask above it. That
+/// graphic takes the press whatever it is: the press then goes to the nearest Button (or
+/// InputField, Slider, ScrollView) on its object or its ancestors. A non-interactable button
+/// takes the press and never clicks; nothing beneath it gets it. Hidden objects and graphics
+/// that are not raycast targets take nothing, so presses pass through them to what lies
+/// beneath. A click is a release over the same button that was pressed, still interactable
+/// and active; a press on one button and a release on another clicks neither.
 class Ui {
-public:
-    explicit Ui(Scene& scene) : scene_(scene) {}
-    void processInput() {}
+  public:
+    explicit Ui(Scene& scene);
+    ~Ui();
+    Ui(const Ui&) = delete;
+    Ui& operator=(const Ui&) = delete;
 
-private:
+    /// The loop: lays out, replays this frame's pointer and key events, fires clicks.
+    void processInput();
+    /// Resolves every rect and applies changed layouts (drawers call it before drawing so
+    /// rects made during update are in place).
+    void refreshLayout();
+
+    /// The pointer is over a raycast target (as of this frame's input).
+    bool pointerOverUi() const { return pointerOverUi_; }
+    /// This frame's press landed on the UI (game input should ignore it).
+    bool pressConsumedByUi() const { return pressConsumed_; }
+    /// The press being held (or released this frame) started on the UI.
+    bool pressStartedOnUi() const { return pressOnUi_; }
+
+    /// Topmost raycast-target graphic at `screen`, or none.
+    Graphic* hitTest(Vec2 screen) const;
+    /// Canvases that stack on their own, bottom first (the draw order).
+    std::vector<Canvas*> canvasesInOrder() const;
+    /// Visits every active object of the canvas trees in draw order.
+    void forEachInDrawOrder(const std::function<void(GameObject&)>& visit) const;
+
+    /// Clicks `button` (an object with a Button) when it is alive, active in the hierarchy,
+    /// enabled and interactable; true if the listeners ran. Occlusion is not checked.
+    bool click(ObjRef button);
+    /// Same for the first active button object of that name (found through findButton).
+    bool click(std::string_view name);
+    /// Active object of that name that carries an enabled Button, searched through the
+    /// canvas trees from the top of the draw order down; none if absent.
+    ObjRef findButton(std::string_view name) const;
+
+    /// The input field being typed into, if any.
+    InputField* focusedInputField() const;
+    /// Focus moves to `field` (none: nothing focused); the old field ends its edit.
+    void focus(InputField* field);
+    /// The button held down by the current press, if any.
+    Button* pressedButton() const;
+
+    // Used by Canvas.
+    void addCanvas(Canvas* c);
+    void removeCanvas(Canvas* c);
+
+  private:
+    void pointerDown(Vec2 p);
+    void pointerMove(Vec2 p);
+    void pointerUp(Vec2 p);
+    /// The button a press at `p` would go to (none when the topmost hit has no button).
+    Button* buttonAt(Vec2 p) const;
+    void dragSlider(Vec2 p);
+
     Scene& scene_;
+    std::vector<Canvas*> canvases_;
+    uint64_t nextSerial_ = 1;
+
+    bool pointerOverUi_ = false;
+    bool pressConsumed_ = false;
+    bool pressOnUi_ = false;
+    bool held_ = false;
+    Vec2 pressPos_{};
+    Vec2 dragPos_{};
+    ObjRef pressedButton_;
+    ObjRef pressedSlider_;
+    ObjRef pressedScroll_;
+    ObjRef focused_;
 };
 
 }  // namespace engine

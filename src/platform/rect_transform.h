@@ -1,0 +1,81 @@
+#pragma once
+// Screen-space layout of a UI object: anchors in the parent rect, pivot, offset and size.
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace engine {
+
+/// Rectangle of a UI object in reference pixels (origin bottom-left), laid out like this:
+/// the anchors pick a point or a region of the parent rect (0..1 of its size); sizeDelta is
+/// the size added to the anchor region; anchoredPosition is the pivot's offset from the
+/// anchor reference point. The object's localScale scales the rect about the pivot.
+///
+/// The object's localPosition is kept in step with anchoredPosition: it is the pivot's
+/// position relative to the parent's pivot. Moving the object by its transform (a position
+/// tween, setPosition, a reparent that keeps the world position) is adopted as a new
+/// anchoredPosition the next time the rect is resolved; otherwise anchoredPosition is held
+/// and the object follows its anchors when the parent rect changes size.
+/// Rotation is not applied to the rect (UI rects are axis aligned).
+class RectTransform : public Component {
+  public:
+    Vec2 anchorMin() const { return anchorMin_; }
+    Vec2 anchorMax() const { return anchorMax_; }
+    Vec2 pivot() const { return pivot_; }
+    /// Pivot offset from the anchor reference point, in parent units.
+    Vec2 anchoredPosition();
+    Vec2 sizeDelta() const { return sizeDelta_; }
+
+    /// Setters keep anchoredPosition (so changing anchors or pivot moves the rect).
+    void setAnchorMin(Vec2 a);
+    void setAnchorMax(Vec2 a);
+    void setAnchors(Vec2 min, Vec2 max);
+    void setPivot(Vec2 p);
+    void setAnchoredPosition(Vec2 p);
+    void setSizeDelta(Vec2 s);
+    /// Width and height of the rect in its own (unscaled) units.
+    Vec2 size();
+    /// Sets sizeDelta so the size becomes `s` with the current anchors.
+    void setSize(Vec2 s);
+    void setWidth(float w) { setSize({w, size().y}); }
+    void setHeight(float h) { setSize({size().x, h}); }
+
+    /// Shorthand: fixed-size rect anchored at one point of the parent.
+    void place(Vec2 anchor, Vec2 pivot, Vec2 anchoredPosition, Vec2 size);
+    /// Shorthand: stretched over the parent with edge insets (left, bottom, right, top).
+    void stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
+
+    /// The rect in local units around the pivot (the pivot is the origin).
+    Rect localRect();
+    /// The rect on the screen in reference pixels, scaled by the object and its parents.
+    Rect worldRect();
+    /// Screen point → point in this rect's local units (pivot origin).
+    Vec2 screenToLocal(Vec2 screen);
+    bool containsScreenPoint(Vec2 screen) { return worldRect().contains(screen); }
+
+    /// Brings the object's localPosition in step (see the class note); worldRect calls it
+    /// for the whole parent chain. The UI system runs it for every rect once a frame.
+    void resolve();
+
+    /// Parent rect this one lays out in, or none at the top of a tree (then the reference
+    /// screen is the parent rect).
+    RectTransform* parentRect() const;
+
+  private:
+    Vec2 parentSize() const;
+    /// Anchor reference point relative to the parent's pivot, in parent units.
+    Vec2 anchorReference() const;
+    void writeLocal(Vec2 p);
+
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 anchored_{};
+    Vec2 sizeDelta_{100, 100};
+    // The localPosition this component last wrote; a different value means someone moved
+    // the object by its transform.
+    Vec2 written_{};
+    bool wroteOnce_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,321 @@
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/button.h"
+#include "platform/canvas.h"
+#include "platform/game_object.h"
+#include "platform/graphic.h"
+#include "platform/input_field.h"
+#include "platform/rect_mask.h"
+#include "platform/rect_transform.h"
+#include "platform/scene.h"
+#include "platform/scroll_view.h"
+#include "platform/slider.h"
+#include "platform/vertical_layout_group.h"
+
+namespace engine {
+
+namespace {
+
+bool nestedCanvas(const Canvas* c) {
+    for (GameObject* p = c->gameObject().parentPtr(); p; p = p->parentPtr())
+        if (Canvas* o = p->getComponent<Canvas>(); o && o->isActiveAndEnabled()) return true;
+    return false;
+}
+
+void visitTree(GameObject& g, const std::function<void(GameObject&)>& visit) {
+    if (!g.activeInHierarchy()) return;
+    visit(g);
+    // Children may be added while visiting (drawers do not, layouts do not): copy.
+    std::vector<GameObject*> kids = g.children();
+    for (GameObject* k : kids) visitTree(*k, visit);
+}
+
+// Topmost raycast target in `g`'s subtree: children last-first, then the object itself.
+Graphic* hitIn(GameObject& g, Vec2 p) {
+    if (!g.activeInHierarchy()) return nullptr;
+    bool clipped = false;
+    if (auto* mask = g.getComponent<RectMask>(); mask && mask->enabled()) {
+        auto* rt = g.getComponent<RectTransform>();
+        clipped = rt && !rt->worldRect().contains(p);
+    }
+    if (!clipped) {
+        const std::vector<GameObject*>& kids = g.children();
+        for (size_t i = kids.size(); i-- > 0;)
+            if (Graphic* h = hitIn(*kids[i], p)) return h;
+    }
+    auto* rt = g.getComponent<RectTransform>();
+    if (!rt) return nullptr;
+    std::vector<Graphic*> graphics = g.getComponents<Graphic>();
+    for (size_t i = graphics.size(); i-- > 0;) {
+        Graphic* gr = graphics[i];
+        if (gr->raycastTarget && gr->enabled() && rt->worldRect().contains(p)) return gr;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* enabledOn(GameObject& g) {
+    T* t = g.getComponent<T>();
+    return t && t->enabled() ? t : nullptr;
+}
+
+}  // namespace
+
+Ui::Ui(Scene& scene) : scene_(scene) {}
+
+Ui::~Ui() = default;
+
+void Ui::addCanvas(Canvas* c) {
+    if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) return;
+    c->serial_ = nextSerial_++;
+    canvases_.push_back(c);
+}
+
+void Ui::removeCanvas(Canvas* c) {
+    std::erase(canvases_, c);
+}
+
+std::vector<Canvas*> Ui::canvasesInOrder() const {
+    std::vector<Canvas*> out;
+    for (Canvas* c : canvases_)
+        if (!c->dead() && c->isActiveAndEnabled() && !nestedCanvas(c)) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->enableSerial() < b->enableSerial();
+    });
+    return out;
+}
+
+void Ui::forEachInDrawOrder(const std::function<void(GameObject&)>& visit) const {
+    for (Canvas* c : canvasesInOrder()) visitTree(c->gameObject(), visit);
+}
+
+Graphic* Ui::hitTest(Vec2 screen) const {
+    std::vector<Canvas*> order = canvasesInOrder();
+    for (size_t i = order.size(); i-- > 0;)
+        if (Graphic* g = hitIn(order[i]->gameObject(), screen)) return g;
+    return nullptr;
+}
+
+Button* Ui::buttonAt(Vec2 p) const {
+    Graphic* hit = hitTest(p);
+    if (!hit) return nullptr;
+    for (GameObject* g = &hit->gameObject(); g; g = g->parentPtr()) {
+        if (Button* b = enabledOn<Button>(*g)) return b;
+        if (enabledOn<InputField>(*g)) return nullptr;
+        if (Slider* s = enabledOn<Slider>(*g); s && s->interactable) return nullptr;
+    }
+    return nullptr;
+}
+
+// ---- layout ----
+
+void Ui::refreshLayout() {
+    std::vector<Canvas*> order = canvasesInOrder();
+    // Layouts bottom-up (a child's fitted height feeds its parent's stack), then every rect
+    // top-down.
+    std::function<void(GameObject&)> layouts = [&](GameObject& g) {
+        if (!g.activeInHierarchy()) return;
+        for (GameObject* k : g.children()) layouts(*k);
+        if (auto* v = enabledOn<VerticalLayoutGroup>(g)) v->refresh();
+    };
+    for (Canvas* c : order) layouts(c->gameObject());
+    for (Canvas* c : order)
+        visitTree(c->gameObject(), [](GameObject& g) {
+            if (auto* rt = g.getComponent<RectTransform>()) rt->resolve();
+        });
+}
+
+// ---- input ----
+
+void Ui::processInput() {
+    pressConsumed_ = false;
+    if (!held_) pressOnUi_ = false;
+    refreshLayout();
+    Input& in = scene_.input();
+    // Replay the frame's events in order so a press and release in one frame still click.
+    std::vector<InputEvent> events = in.events();
+    for (const InputEvent& e : events) {
+        switch (e.kind) {
+            case InputEvent::PointerDown:
+                if (held_)
+                    pointerMove(e.position);
+                else
+                    pointerDown(e.position);
+                break;
+            case InputEvent::PointerMove:
+                pointerMove(e.position);
+                break;
+            case InputEvent::PointerUp:
+                if (held_) pointerUp(e.position);
+                break;
+            case InputEvent::Text:
+                if (InputField* f = focusedInputField()) f->type(e.text);
+                break;
+            case InputEvent::Backspace:
+                if (InputField* f = focusedInputField()) f->backspace();
+                break;
+            case InputEvent::Enter:
+                if (InputField* f = focusedInputField()) f->submit();
+                break;
+            case InputEvent::BackKey:
+                break;
+        }
+    }
+    pointerOverUi_ = hitTest(in.pointerPosition()) != nullptr;
+}
+
+void Ui::pointerDown(Vec2 p) {
+    held_ = true;
+    pressPos_ = dragPos_ = p;
+    pressedButton_ = {};
+    pressedSlider_ = {};
+    pressedScroll_ = {};
+    Graphic* hit = hitTest(p);
+    pressOnUi_ = hit != nullptr;
+    if (hit) pressConsumed_ = true;
+    InputField* field = nullptr;
+    bool handled = false;
+    for (GameObject* g = hit ? &hit->gameObject() : nullptr; g; g = g->parentPtr()) {
+        if (!handled) {
+            if (Button* b = enabledOn<Button>(*g)) {
+                pressedButton_ = g->ref();
+                b->pressed_ = b->interactable;
+                handled = true;
+            } else if (InputField* f = enabledOn<InputField>(*g)) {
+                field = f;
+                handled = true;
+            } else if (Slider* s = enabledOn<Slider>(*g); s && s->interactable) {
+                pressedSlider_ = g->ref();
+                handled = true;
+            }
+        }
+        if (!pressedScroll_)
+            if (enabledOn<ScrollView>(*g)) pressedScroll_ = g->ref();
+    }
+    // A press anywhere else ends the current edit.
+    if (field != focusedInputField()) {
+        if (field && field->interactable)
+            focus(field);
+        else
+            focus(nullptr);
+    }
+    dragSlider(p);
+}
+
+void Ui::pointerMove(Vec2 p) {
+    if (!held_) return;
+    dragSlider(p);
+    if (GameObject* g = pressedScroll_.get()) {
+        auto* sv = g->getComponent<ScrollView>();
+        if (sv && sv->vertical) {
+            if (!sv->dragging_ && std::fabs(p.y - pressPos_.y) > sv->dragThreshold) {
+                // A drag: the press is no longer a click.
+                sv->dragging_ = true;
+                dragPos_ = p;
+                if (Button* b = pressedButton()) b->pressed_ = false;
+                pressedButton_ = {};
+            }
+            if (sv->dragging_) {
+                sv->scrollBy(p.y - dragPos_.y);
+                dragPos_ = p;
+            }
+        }
+    }
+    if (Button* b = pressedButton()) b->pressed_ = b->interactable && buttonAt(p) == b;
+}
+
+void Ui::pointerUp(Vec2 p) {
+    held_ = false;
+    Button* b = pressedButton();
+    pressedButton_ = {};
+    pressedSlider_ = {};
+    if (GameObject* g = pressedScroll_.get())
+        if (auto* sv = g->getComponent<ScrollView>()) sv->dragging_ = false;
+    pressedScroll_ = {};
+    if (!b) return;
+    b->pressed_ = false;
+    if (buttonAt(p) == b) b->click();
+}
+
+void Ui::dragSlider(Vec2 p) {
+    GameObject* g = pressedSlider_.get();
+    if (!g) return;
+    auto* s = g->getComponent<Slider>();
+    auto* rt = g->getComponent<RectTransform>();
+    if (!s || !rt || !s->interactable) return;
+    Rect r = rt->worldRect();
+    float n = 0;
+    switch (s->direction) {
+        case SliderDirection::LeftToRight:
+            n = r.w > 0 ? (p.x - r.x) / r.w : 0;
+            break;
+        case SliderDirection::RightToLeft:
+            n = r.w > 0 ? 1 - (p.x - r.x) / r.w : 0;
+            break;
+        case SliderDirection::BottomToTop:
+            n = r.h > 0 ? (p.y - r.y) / r.h : 0;
+            break;
+        case SliderDirection::TopToBottom:
+            n = r.h > 0 ? 1 - (p.y - r.y) / r.h : 0;
+            break;
+    }
+    s->setNormalizedValue(n);
+}
+
+// ---- queries and helpers ----
+
+Button* Ui::pressedButton() const {
+    GameObject* g = pressedButton_.get();
+    return g ? g->getComponent<Button>() : nullptr;
+}
+
+InputField* Ui::focusedInputField() const {
+    GameObject* g = focused_.get();
+    InputField* f = g ? g->getComponent<InputField>() : nullptr;
+    return f && f->focused_ ? f : nullptr;
+}
+
+void Ui::focus(InputField* field) {
+    InputField* old = focusedInputField();
+    if (old == field) return;
+    focused_ = {};
+    if (old) {
+        old->focused_ = false;
+        old->onEndEdit.invoke(old->text());
+    }
+    if (field && field->interactable && field->isActiveAndEnabled()) {
+        field->focused_ = true;
+        focused_ = field->obj();
+    }
+}
+
+bool Ui::click(ObjRef button) {
+    GameObject* g = button.get();
+    if (!g) return false;
+    Button* b = g->getComponent<Button>();
+    return b && b->click();
+}
+
+bool Ui::click(std::string_view name) {
+    return click(findButton(name));
+}
+
+ObjRef Ui::findButton(std::string_view name) const {
+    std::vector<Canvas*> order = canvasesInOrder();
+    ObjRef found;
+    // Last match in draw order = topmost.
+    for (Canvas* c : order)
+        visitTree(c->gameObject(), [&](GameObject& g) {
+            if (g.name() == name && enabledOn<Button>(g)) found = g.ref();
+        });
+    if (found) return found;
+    ObjRef any = scene_.find(name);
+    if (GameObject* g = any.get(); g && enabledOn<Button>(*g)) return any;
+    return {};
+}
+
+}  // namespace engine
