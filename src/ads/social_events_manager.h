@@ -1,0 +1,25 @@
+#pragma once
+// Level events sent to the social SDK.
+
+#include <string>
+
+#include "platform/component.h"
+
+namespace tumbrix {
+
+/// Starts the social SDK and logs level start, restart, failure and completion.
+class SocialEventsManager : public engine::Component {
+  public:
+    /// Starts the social SDK and activates the app.
+    void awake() override;
+    /// A level started.
+    void LogLevelStartedEvent(const std::string& level);
+    /// A level was restarted.
+    void LogLevelRestartEvent(const std::string& level);
+    /// A level was failed.
+    void LogLevelFailedEvent(const std::string& level);
+    /// A level was completed.
+    void LogLevelCompleteEvent(const std::string& level);
+};
+
+}  // namespace tumbrix

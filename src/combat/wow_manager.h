@@ -1,0 +1,23 @@
+#pragma once
+// Floating exclamations where bullets fly close by.
+
+#include "platform/component.h"
+#include "platform/time.h"
+
+namespace tumbrix {
+
+/// Pops an exclamation at a near miss, at most once every two seconds.
+class WowManager : public engine::Component {
+  public:
+    /// The floating text template (its child 0's child 0 carries the label).
+    engine::ObjRef wowAnim;
+    /// Real time of the last exclamation.
+    engine::WallTime lastWow{};
+
+    /// Starts the exclamation clock.
+    void awake() override;
+    /// Pops an exclamation at the hit point unless one showed lately.
+    void applyWow(engine::ObjRef hitPoint);
+};
+
+}  // namespace tumbrix

@@ -1,0 +1,42 @@
+#pragma once
+// The after-level sequence: level-end gold, interstitials, rate-us, rank and the next level.
+
+#include <functional>
+
+#include "platform/component.h"
+
+namespace tumbrix {
+
+/// Decides what follows a finished level and then goes on to the next one.
+class GiftManager : public engine::Component {
+  public:
+    engine::ObjRef giftPanel;
+    engine::ObjRef afterGiftPanel;
+    /// Finished-level flows since the booster and upgrade screen was last shown.
+    int count = 0;
+    /// Interstitials shown in a row by this flow.
+    int showInterstitialCount = 0;
+    /// The rate-us popup is due.
+    bool rateUsShouldBeShown = false;
+    /// A booster was earned (read and cleared by the booster-earned check).
+    bool boosterEarned = false;
+
+    /// Hides the gift panels.
+    void awake() override;
+    /// Pays the level-end gold and opens the gift panel.
+    void showGiftWithGold();
+    /// The same; `activateOnFail` is shown again when the device is offline.
+    void showGiftWithGold(engine::ObjRef activateOnFail);
+    /// Hides `button`, bursts the coins and pays a second later.
+    void showGiftWithGoldDelay(engine::ObjRef button);
+    /// Runs the after-level decision once the device is online.
+    void showGiftPanel();
+    /// The after-level decision.
+    void showGiftPanelProcess();
+    /// Goes on to the next level after a next-level reward video.
+    void showAfterGiftPanel(int rewardCode);
+    /// Waits `time` seconds of game time, then runs `call`.
+    engine::Routine WaitAndDo(float time, std::function<void()> call);
+};
+
+}  // namespace tumbrix

@@ -1,0 +1,19 @@
+#pragma once
+// Pop-in of the gift contents when the gift opens.
+
+#include <vector>
+
+#include "platform/component.h"
+
+namespace tumbrix {
+
+/// Pops its objects in, with the victory sound, whenever it is shown.
+class GiftOpenAction : public engine::Component {
+  public:
+    std::vector<engine::ObjRef> appearAnimationObjects;
+
+    /// Plays the pop-in.
+    void onEnable() override;
+};
+
+}  // namespace tumbrix

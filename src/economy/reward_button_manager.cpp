@@ -1,0 +1,7 @@
+#include "economy/reward_button_manager.h"
+
+namespace tumbrix {
+
+void RewardButtonManager::initAreas() {}
+
+}  // namespace tumbrix

@@ -1,0 +1,62 @@
+#pragma once
+// Level score, the running total, the time bonus and the floating score texts.
+
+#include "platform/component.h"
+
+namespace engine {
+class Text;
+}  // namespace engine
+
+namespace tumbrix {
+
+/// Awards hit and kill scores and keeps the score labels and the time bonus.
+class ScoreManager : public engine::Component {
+  public:
+    /// In-game time bonus.
+    engine::Ref<engine::Text> bonusText;
+    /// The bonus on the level-end panel.
+    engine::Ref<engine::Text> bonusTextEndLevel;
+    /// Current level score.
+    engine::Ref<engine::Text> scoreText;
+    /// Stored total score.
+    engine::Ref<engine::Text> hiScoreText;
+    int enemyHitScore = 0;
+    int enemyKillScore = 0;
+    int bossHitScore = 0;
+    int bossKillScore = 0;
+    /// Floating-text template (its child 0's child 0 carries the label).
+    engine::ObjRef scoreAnim;
+    /// Current time bonus.
+    int bonus = 100;
+    /// The running bonus countdown.
+    engine::RoutineHandle bonusCrt;
+
+    /// Scores a hit that does not kill an enemy.
+    void applyEnemyHitScore(engine::Vec3 hitPoint);
+    /// Scores killing an enemy or a target.
+    void applyEnemyKillScore(engine::Vec3 hitPoint);
+    /// Scores a hit that does not kill a boss.
+    void applyBossHitScore(engine::Vec3 hitPoint);
+    /// Scores killing a boss.
+    void applyBossKillScore(engine::Vec3 hitPoint);
+    /// Adds to the level score.
+    void increaseScore(int amount);
+    /// Zeroes the level score.
+    void resetScore();
+    /// Shows the level score.
+    void refreshScoreText();
+    /// Shows the stored total.
+    void refreshHiScoreText();
+    /// Restarts the time bonus from 700.
+    void refreshAndStartBonusTimer();
+    /// Stops the time bonus countdown.
+    void stopBonusTimer();
+    /// Shows the bonus on both labels.
+    void setBonusText();
+    /// Adds a finished level's score to the stored total and sends it.
+    void addAndupdateHiScore(int score);
+    /// Best-score variant of the total, for a control.
+    void checkIfHiScore2();
+};
+
+}  // namespace tumbrix

@@ -1,0 +1,7 @@
+#include "levels/mid_task_manager.h"
+
+namespace tumbrix {
+
+void MidTaskManager::initTask() {}
+
+}  // namespace tumbrix
