@@ -1,0 +1,160 @@
+#include "platform/sdl/geometry_batch.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+PixelRect PixelRect::intersect(const PixelRect& o) const {
+    int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    int x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+GeometryBatch::GeometryBatch(SDL_Renderer* r) : renderer_(r) {
+    verts_.reserve(1 << 14);
+    indices_.reserve(1 << 15);
+}
+
+uint32_t GeometryBatch::pack(Color c) {
+    auto q = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return q(c.r) | (q(c.g) << 8) | (q(c.b) << 16) | (q(c.a) << 24);
+}
+
+int GeometryBatch::vertex(Vec2 p, uint32_t rgba) {
+    Vertex v{p.x, p.y, uint8_t(rgba), uint8_t(rgba >> 8), uint8_t(rgba >> 16), uint8_t(rgba >> 24),
+             0,   0};
+    verts_.push_back(v);
+    return int(verts_.size()) - 1;
+}
+
+int GeometryBatch::vertex(Vec2 p, Color c) {
+    return vertex(p, pack(c));
+}
+
+void GeometryBatch::triangle(int i0, int i1, int i2) {
+    indices_.push_back(i0);
+    indices_.push_back(i1);
+    indices_.push_back(i2);
+}
+
+void GeometryBatch::fillMesh(const ShapeMesh& mesh, const Affine& m, Color bottom, Color top) {
+    if (mesh.indices.empty()) return;
+    int base = int(verts_.size());
+    size_t n = mesh.vertices.size();
+    verts_.resize(verts_.size() + n);
+    Vertex* out = verts_.data() + base;
+    float minY = 1e30f, maxY = -1e30f;
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 p = mesh.vertices[i];
+        // Snapped to 1/256 px: edges that two shapes share (stacked areas) land on the same
+        // pixel even when float rounding put them a hair apart.
+        float x = std::nearbyint((m.a * p.x + m.b * p.y + m.tx) * 256.0f) * (1.0f / 256);
+        float y = std::nearbyint((m.c * p.x + m.d * p.y + m.ty) * 256.0f) * (1.0f / 256);
+        out[i].x = x;
+        out[i].y = y;
+        out[i].u = out[i].v = 0;
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    uint32_t cb = pack(bottom), ct = pack(top);
+    if (cb == ct || maxY - minY < 1e-3f) {
+        for (size_t i = 0; i < n; ++i) std::memcpy(&out[i].r, &cb, 4);
+    } else {
+        float inv = 1.0f / (maxY - minY);
+        for (size_t i = 0; i < n; ++i) {
+            // Screen y grows downwards: the largest y is the bottom.
+            uint32_t c = pack(lerp(bottom, top, (maxY - out[i].y) * inv));
+            std::memcpy(&out[i].r, &c, 4);
+        }
+    }
+    size_t first = indices_.size();
+    indices_.resize(first + mesh.indices.size());
+    int* idx = indices_.data() + first;
+    for (size_t i = 0; i < mesh.indices.size(); ++i) idx[i] = base + mesh.indices[i];
+}
+
+void GeometryBatch::strokeLoop(const std::vector<Vec2>& loop, float width, Color color) {
+    size_t n = loop.size();
+    if (n < 2 || width <= 0) return;
+    // Winding in pixel space decides which side is outside (mirrored sprites flip it).
+    float area = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 u = loop[i], v = loop[(i + 1) % n];
+        area += u.x * v.y - v.x * u.y;
+    }
+    float side = area > 0 ? -1.0f : 1.0f;
+    uint32_t c = pack(color);
+    int base = int(verts_.size());
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 prev = loop[(i + n - 1) % n], p = loop[i], next = loop[(i + 1) % n];
+        Vec2 e0 = (p - prev).normalized(), e1 = (next - p).normalized();
+        Vec2 n0{e0.y * side, -e0.x * side}, n1{e1.y * side, -e1.x * side};
+        Vec2 nm = (n0 + n1).normalized();
+        if (nm.sqrLength() < 0.5f) nm = n1;
+        float k = std::max(0.35f, Vec2::dot(nm, n1));
+        vertex(p, c);
+        vertex(p + nm * (width / k), c);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        int a = base + int(2 * i), b = a + 1;
+        int cI = base + int(2 * ((i + 1) % n)), d = cI + 1;
+        triangle(a, cI, b);
+        triangle(b, cI, d);
+    }
+}
+
+void GeometryBatch::fillRect(float x, float y, float w, float h, Color top, Color bottom) {
+    uint32_t ct = pack(top), cb = pack(bottom);
+    int i0 = vertex({x, y}, ct), i1 = vertex({x + w, y}, ct);
+    int i2 = vertex({x + w, y + h}, cb), i3 = vertex({x, y + h}, cb);
+    triangle(i0, i1, i2);
+    triangle(i0, i2, i3);
+}
+
+void GeometryBatch::texture(SDL_Texture* t, float x, float y, float w, float h, Color color) {
+    if (!t) return;
+    flush();
+    uint32_t c = pack(color);
+    SDL_SetTextureColorMod(t, uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16));
+    SDL_SetTextureAlphaMod(t, uint8_t(c >> 24));
+    SDL_FRect dst{x, y, w, h};
+    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+    ++drawCalls;
+}
+
+void GeometryBatch::setClip(const PixelRect* clip) {
+    if (!clip && !clipped_) return;
+    if (clip && clipped_ && *clip == clip_) return;
+    flush();
+    clipped_ = clip != nullptr;
+    if (clip) {
+        clip_ = *clip;
+        SDL_Rect r{clip->x, clip->y, std::max(0, clip->w), std::max(0, clip->h)};
+        SDL_RenderSetClipRect(renderer_, &r);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+}
+
+void GeometryBatch::flush() {
+    if (indices_.empty()) {
+        verts_.clear();
+        return;
+    }
+    const Vertex* v = verts_.data();
+    SDL_RenderGeometryRaw(renderer_, nullptr, &v->x, int(sizeof(Vertex)),
+                          reinterpret_cast<const SDL_Color*>(&v->r), int(sizeof(Vertex)), &v->u,
+                          int(sizeof(Vertex)), int(verts_.size()), indices_.data(),
+                          int(indices_.size()), int(sizeof(int)));
+    ++drawCalls;
+    vertices += verts_.size();
+    triangles += indices_.size() / 3;
+    verts_.clear();
+    indices_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// Coloured triangles gathered into one SDL_RenderGeometry call per run of untextured drawing.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/shape_mesh.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+/// Local shape units → output pixels: (x, y) ↦ (a·x + b·y + tx, c·x + d·y + ty).
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
+};
+
+/// Output-pixel rectangle (top-left origin) for clipping.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const PixelRect&) const = default;
+    PixelRect intersect(const PixelRect& o) const;
+};
+
+/// Collects triangles with per-vertex colours and hands them to SDL in large calls; a
+/// texture draw or a clip change flushes first so the painter's order is kept.
+class GeometryBatch {
+  public:
+    explicit GeometryBatch(SDL_Renderer* r);
+    SDL_Renderer* renderer() const { return renderer_; }
+
+    /// Fills a mesh; the colour runs linearly from `bottom` at the lowest on-screen vertex to
+    /// `top` at the highest (pass the same colour twice for a flat fill).
+    void fillMesh(const ShapeMesh& mesh, const Affine& m, Color bottom, Color top);
+    /// A band `width` pixels wide outside a closed loop given in output pixels.
+    void strokeLoop(const std::vector<Vec2>& loop, float width, Color color);
+    /// Axis-aligned rectangle in output pixels with a vertical gradient.
+    void fillRect(float x, float y, float w, float h, Color top, Color bottom);
+    /// Appends one vertex; returns its index for addTriangle.
+    int vertex(Vec2 p, Color c);
+    int vertex(Vec2 p, uint32_t rgba);
+    void triangle(int i0, int i1, int i2);
+    /// Draws a texture tinted by `color` at a pixel rectangle (flushes the triangles first).
+    void texture(SDL_Texture* t, float x, float y, float w, float h, Color color);
+    /// Clip for what follows (none: the whole target).
+    void setClip(const PixelRect* clip);
+    /// Sends what was gathered.
+    void flush();
+
+    /// Counters of the last frame, for the benchmark and tests.
+    size_t drawCalls = 0;
+    size_t vertices = 0;
+    size_t triangles = 0;
+
+    static uint32_t pack(Color c);
+
+  private:
+    struct Vertex {
+        float x, y;
+        uint8_t r, g, b, a;
+        float u, v;
+    };
+    SDL_Renderer* renderer_;
+    std::vector<Vertex> verts_;
+    std::vector<int> indices_;
+    std::vector<Vec2> scratch_;
+    bool clipped_ = false;
+    PixelRect clip_;
+};
+
+}  // namespace engine

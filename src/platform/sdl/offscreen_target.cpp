@@ -1,0 +1,35 @@
+#include "platform/sdl/offscreen_target.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace engine {
+
+OffscreenTarget::OffscreenTarget(int width, int height) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) {
+        error_ = SDL_GetError();
+        return;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) error_ = SDL_GetError();
+}
+
+OffscreenTarget::~OffscreenTarget() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void OffscreenTarget::flush() {
+    if (renderer_) SDL_RenderFlush(renderer_);
+}
+
+bool OffscreenTarget::savePng(const std::string& path) {
+    if (!renderer_) return false;
+    flush();
+    if (IMG_SavePNG(surface_, path.c_str()) == 0) return true;
+    error_ = IMG_GetError();
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "platform/sdl/sdl_app.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/ttf_text_renderer.h"
+
+namespace engine {
+
+SdlApp::SdlApp() : SdlApp(Options{}) {}
+
+SdlApp::SdlApp(Options options) : options_(std::move(options)) {}
+
+SdlApp::~SdlApp() {
+    if (SDL_IsTextInputActive()) SDL_StopTextInput();
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlApp::open() {
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Touch and mouse are told apart here; SDL must not fake one from the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log(std::string("Cannot open the window: ") + SDL_GetError());
+        return false;
+    }
+    videoUp_ = true;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        log(std::string("Cannot open the window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 90, 160);
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer_) {
+        log(std::string("Cannot draw in the window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info;
+    vsyncOn_ = SDL_GetRendererInfo(sdlRenderer_, &info) == 0 &&
+               (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    renderer_ =
+        std::make_unique<SdlRenderer>(sdlRenderer_, SdlRenderer::Options{options_.fontPath});
+    SDL_StartTextInput();
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+Letterbox SdlApp::pointerBox(const Screen& screen) const {
+    int w = options_.width, h = options_.height;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return Letterbox::fit(w, h, screen.width, screen.height);
+}
+
+void SdlApp::handleEvent(Scene& scene, const SDL_Event& e) {
+    Input& in = scene.input();
+    const Screen& sc = scene.screen();
+    // Window points, not output pixels: on a high-density display the two differ.
+    auto boxed = [&]() { return pointerBox(sc); };
+    switch (e.type) {
+        case SDL_QUIT:
+            scene.quit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) scene.quit();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+            mouseDown_ = true;
+            in.pushPointerDown(boxed().toReference({float(e.button.x), float(e.button.y)}));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (!mouseDown_) break;
+            mouseDown_ = false;
+            in.pushPointerUp(boxed().toReference({float(e.button.x), float(e.button.y)}));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            in.pushPointerMove(boxed().toReference({float(e.motion.x), float(e.motion.y)}));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // The first finger down is the primary pointer until it lifts.
+            if (e.type == SDL_FINGERDOWN && fingerId_ < 0)
+                fingerId_ = (long long)e.tfinger.fingerId;
+            if ((long long)e.tfinger.fingerId != fingerId_) break;
+            int w = options_.width, h = options_.height;
+            if (window_) SDL_GetWindowSize(window_, &w, &h);
+            Vec2 p = boxed().toReference({e.tfinger.x * float(w), e.tfinger.y * float(h)});
+            if (e.type == SDL_FINGERDOWN) in.pushPointerDown(p);
+            if (e.type == SDL_FINGERMOTION) in.pushPointerMove(p);
+            if (e.type == SDL_FINGERUP) {
+                in.pushPointerUp(p);
+                fingerId_ = -1;
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            switch (e.key.keysym.sym) {
+                case SDLK_ESCAPE:
+                case SDLK_AC_BACK:
+                    if (!e.key.repeat) in.pushBackKey();
+                    break;
+                case SDLK_BACKSPACE:
+                    in.push({InputEvent::Backspace, {}, {}});
+                    break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    if (!e.key.repeat) in.push({InputEvent::Enter, {}, {}});
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_TEXTINPUT:
+            in.pushText(e.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlApp::frame(Scene& scene) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(scene, e);
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = double(now - lastCounter_) / double(freq);
+    lastCounter_ = now;
+    // A stall (dragging the window, a debugger) must not come back as one huge frame.
+    scene.tick(std::clamp(dt, 0.0, 0.25));
+    SDL_RenderPresent(sdlRenderer_);
+    int fps = scene.time().targetFrameRate();
+    if (fps <= 0) return;
+    // Vsync may be missing, or faster than the target: sleep off what is left of the frame.
+    double period = 1.0 / fps;
+    double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
+    double left = period - spent - (vsyncOn_ ? 0.002 : 0.0);
+    if (left > 0.001) SDL_Delay(Uint32(left * 1000.0));
+}
+
+int SdlApp::run(Scene& scene) {
+    if (!renderer_) return 1;
+    scene.setRenderer(renderer_.get());
+    lastCounter_ = SDL_GetPerformanceCounter();
+    while (!scene.quitRequested()) frame(scene);
+    scene.setRenderer(nullptr);
+    return 0;
+}
+
+}  // namespace engine

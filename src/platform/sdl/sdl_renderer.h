@@ -1,0 +1,58 @@
+#pragma once
+// Draws a scene with an SDL_Renderer: the world through the main camera, then the UI.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/scene.h"
+#include "platform/sdl/letterbox.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class TtfTextRenderer;
+
+/// The SDL backend's Renderer. Letterboxes the reference screen into the target, clears the
+/// bars, fills the screen with the camera's background, draws every render component far to
+/// near, then every canvas on top. Shapes are tessellated once per shape and size; text lines
+/// are rasterised once and kept as textures.
+class SdlRenderer : public Renderer {
+  public:
+    struct Options {
+        /// Font file (empty: $TUMBRIX_FONT or the default CJK font).
+        std::string fontPath;
+    };
+
+    /// Counters of the last frame.
+    struct Stats {
+        size_t drawCalls = 0;
+        size_t vertices = 0;
+        size_t triangles = 0;
+        size_t items = 0;
+        /// Over the renderer's life.
+        size_t textRasterizations = 0;
+        size_t meshBuilds = 0;
+    };
+
+    /// Draws into `target` (borrowed; it must outlive this renderer).
+    explicit SdlRenderer(SDL_Renderer* target);
+    SdlRenderer(SDL_Renderer* target, Options options);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void draw(Scene& scene) override;
+    /// The text measurer the UI may lay out with (the same font the drawing uses).
+    TtfTextRenderer& text();
+    /// Where the reference screen sat in the last frame.
+    const Letterbox& letterbox() const;
+    Stats stats() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,234 @@
+// The SDL backend without a display: letterboxing, fonts, text caching, screenshots.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/offscreen_target.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/ttf_text_renderer.h"
+
+using namespace engine;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kFrameTime = 1.0 / 60.0;
+
+std::string tempPng(const char* name) {
+    return (fs::temp_directory_path() /
+            ("tumbrix_" + std::string(name) + "_" + std::to_string(getpid()) + ".png"))
+        .string();
+}
+
+TEST(Letterbox, MapsWindowPointsToReferencePixels) {
+    struct Case {
+        int winW, winH;
+        Vec2 window;
+        Vec2 reference;
+    };
+    const Case cases[] = {
+        // Exact 9:16 window at half size: y flips to a bottom-left origin.
+        {540, 960, {0, 0}, {0, 1920}},
+        {540, 960, {540, 960}, {1080, 0}},
+        {540, 960, {270, 480}, {540, 960}},
+        // Wide window: bars left and right (viewport 540 wide from x = 230).
+        {1000, 960, {230, 960}, {0, 0}},
+        {1000, 960, {500, 480}, {540, 960}},
+        {1000, 960, {10, 480}, {0, 960}},       // in the left bar: clamps to the edge
+        {1000, 960, {990, 100}, {1080, 1720}},  // right bar
+        // Tall window: bars top and bottom (viewport 960 high from y = 120).
+        {540, 1200, {270, 120}, {540, 1920}},
+        {540, 1200, {270, 5}, {540, 1920}},  // top bar clamps
+        {540, 1200, {270, 1199}, {540, 0}},  // bottom bar clamps
+        // Full reference size.
+        {1080, 1920, {100, 1820}, {100, 100}},
+    };
+    for (const Case& c : cases) {
+        Letterbox b = Letterbox::fit(c.winW, c.winH, 1080, 1920);
+        Vec2 r = b.toReference(c.window);
+        EXPECT_NEAR(r.x, c.reference.x, 1.0f) << c.winW << "x" << c.winH;
+        EXPECT_NEAR(r.y, c.reference.y, 1.0f) << c.winW << "x" << c.winH;
+    }
+    Letterbox wide = Letterbox::fit(1000, 960, 1080, 1920);
+    EXPECT_EQ(wide.x, 230);
+    EXPECT_EQ(wide.w, 540);
+    Vec2 back = wide.toWindow(wide.toReference({400, 300}));
+    EXPECT_NEAR(back.x, 400, 1e-3);
+    EXPECT_NEAR(back.y, 300, 1e-3);
+}
+
+TEST(TtfTextRenderer, MissingFontLogsOneLineNamingItAndFallsBack) {
+    Log::beginCapture();
+    TtfTextRenderer text(
+        TtfTextRenderer::Options{"/nonexistent/fonts/nothing.ttf", {"/usr/share/fonts"}});
+    Vec2 size = text.measure("Score 42", 30);
+    auto lines = Log::endCapture();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("/nonexistent/fonts/nothing.ttf"), std::string::npos);
+    EXPECT_TRUE(text.ok());
+    EXPECT_NE(text.fontPath(), "/nonexistent/fonts/nothing.ttf");
+    EXPECT_GT(size.x, 0);
+}
+
+TEST(TtfTextRenderer, NoFontAnywhereStillAnswers) {
+    Log::beginCapture();
+    TtfTextRenderer text(TtfTextRenderer::Options{"/nonexistent/a.ttf", {"/nonexistent"}});
+    auto lines = Log::endCapture();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_FALSE(text.ok());
+    EXPECT_EQ(text.measure("abc", 20).x, 0);
+    EXPECT_EQ(text.rasterize("abc", 20, false), nullptr);
+}
+
+TEST(TtfTextRenderer, ChineseTextsRenderWithTheDefaultFont) {
+    TtfTextRenderer text;
+    ASSERT_TRUE(text.ok());
+    for (const char* s : {"关卡 ", "排名: #", "哇!", "危险!"}) {
+        EXPECT_EQ(text.printable(s), s) << s;
+        EXPECT_GT(text.measure(s, 40).x, 30) << s;
+    }
+}
+
+TEST(TtfTextRenderer, GlyphsTheFontLacksDrawAsNothing) {
+    // A private-use code point no font draws, between letters that every font has.
+    TtfTextRenderer text;
+    const std::string mixed =
+        "A\xf4\x8f\xbf\xbd"
+        "B";
+    EXPECT_EQ(text.printable(mixed), "AB");
+    EXPECT_EQ(text.measure(mixed, 30).x, text.measure("AB", 30).x);
+    EXPECT_NE(text.rasterize(mixed, 30, false), nullptr);
+    EXPECT_EQ(text.rasterize("\xf4\x8f\xbf\xbd", 30, false), nullptr);
+
+    // A Latin-only font keeps the digits of a Chinese label.
+    fs::path dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!fs::exists(dejavu)) GTEST_SKIP() << "no DejaVuSans";
+    TtfTextRenderer latin(TtfTextRenderer::Options{dejavu.string(), {}});
+    EXPECT_EQ(latin.printable("关卡 12"), " 12");
+    EXPECT_GT(latin.measure("关卡 12", 30).x, 0);
+}
+
+// A camera over a small world: a red box at the centre, a gradient band at the bottom.
+void buildSmallScene(Scene& scene) {
+    ObjRef cam = scene.createObject("camera");
+    auto* camera = cam->addComponent<Camera>();
+    camera->backgroundColor = Color::hex(0x102030);
+    ObjRef box = scene.createObject("box");
+    auto* s = box->addComponent<SpriteRenderer>();
+    s->size = {2, 2};
+    s->color = Color(1, 0, 0);
+    ObjRef band = scene.createObject("band");
+    band->setPosition(Vec2{0, -8});
+    auto* g = band->addComponent<SpriteRenderer>();
+    g->size = {10.8f, 3};
+    g->material.setColor("_Color", Color(0, 0, 1));
+    g->material.setColor("_Color2", Color(0, 1, 0));
+    ObjRef label = scene.createObject("label");
+    label->setPosition(Vec2{0, 5});
+    auto* t = label->addComponent<WorldText>();
+    t->text = "关卡 7";
+    t->size = 1;
+}
+
+TEST(Screenshot, SavesANineBySixteenPngOfTheScene) {
+    Scene scene;
+    buildSmallScene(scene);
+    std::string path = tempPng("shot");
+    ASSERT_TRUE(saveScreenshot(scene, path, 3));
+    PngInfo png = probePng(path);
+    fs::remove(path);
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.width, 540);
+    EXPECT_EQ(png.height, 960);
+    EXPECT_GT(png.colors, 3);
+    // 50 pixels per world unit at 540 × 960: the box covers the centre, not (100, 300).
+    Color centre = png.at(270, 480);
+    EXPECT_GT(centre.r, 0.9f);
+    EXPECT_LT(centre.g, 0.1f);
+    Color bg = png.at(100, 300);
+    EXPECT_NEAR(bg.b, float(0x30) / 255, 0.01f);
+    // Gradient from "_Color" at the bottom (blue) to "_Color2" at the top (green); the band
+    // spans pixel rows 805 to 955.
+    Color low = png.at(270, 953), high = png.at(270, 807);
+    EXPECT_GT(low.b, 0.8f);
+    EXPECT_GT(high.g, 0.8f);
+    EXPECT_LT(high.b, 0.2f);
+}
+
+TEST(Screenshot, LetterboxesIntoAWideTarget) {
+    Scene scene;
+    buildSmallScene(scene);
+    std::string path = tempPng("wide");
+    ASSERT_TRUE(saveScreenshot(scene, path, 1, 800, 960));
+    PngInfo png = probePng(path);
+    fs::remove(path);
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.at(10, 480), Color(0, 0, 0, 1));  // bar
+    EXPECT_GT(png.at(400, 480).r, 0.9f);            // box still at the centre
+}
+
+TEST(Screenshot, ReportsAnUnwritablePath) {
+    Scene scene;
+    buildSmallScene(scene);
+    Log::beginCapture();
+    EXPECT_FALSE(saveScreenshot(scene, "/nonexistent/dir/x.png", 1));
+    auto lines = Log::endCapture();
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST(SdlRenderer, TextIsRasterisedOnceNotEveryFrame) {
+    Scene scene;
+    buildSmallScene(scene);
+    ObjRef score = scene.createObject("score");
+    auto* t = score->addComponent<WorldText>();
+    t->text = "+250";
+    t->outlineWidth = 0.05f;
+    OffscreenTarget target(540, 960);
+    ASSERT_TRUE(target.ok()) << target.error();
+    SdlRenderer renderer(target.renderer());
+    scene.setRenderer(&renderer);
+    scene.tick(kFrameTime);
+    size_t first = renderer.stats().textRasterizations;
+    EXPECT_EQ(first, 3u);  // the label, the score and the score's outline
+    for (int i = 0; i < 10; ++i) {
+        // A fade changes only the tint.
+        t->color = Color(1, 1, 1, 1 - 0.05f * float(i));
+        scene.tick(kFrameTime);
+    }
+    EXPECT_EQ(renderer.stats().textRasterizations, first);
+    t->text = "+500";
+    scene.tick(kFrameTime);
+    EXPECT_EQ(renderer.stats().textRasterizations, first + 2);
+    // A pop-in scale tween runs through a few raster sizes, not one per frame.
+    size_t before = renderer.stats().textRasterizations;
+    for (int i = 0; i <= 30; ++i) {
+        score->setLocalScale(1 + float(i) / 30.0f);
+        scene.tick(kFrameTime);
+    }
+    EXPECT_LT(renderer.stats().textRasterizations - before, 2u * 14);
+    scene.setRenderer(nullptr);
+}
+
+TEST(SdlRenderer, ShapesAreTessellatedOncePerShape) {
+    Scene scene;
+    buildSmallScene(scene);
+    OffscreenTarget target(540, 960);
+    SdlRenderer renderer(target.renderer());
+    renderer.draw(scene);
+    size_t builds = renderer.stats().meshBuilds;
+    EXPECT_GT(builds, 0u);
+    for (int i = 0; i < 5; ++i) renderer.draw(scene);
+    EXPECT_EQ(renderer.stats().meshBuilds, builds);
+    EXPECT_EQ(renderer.stats().items, 3u);
+}
+
+}  // namespace
