@@ -1,0 +1,694 @@
+#include "core/global_variables.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ads/ad_manager.h"
+#include "ads/event_controller.h"
+#include "ads/social_events_manager.h"
+#include "combat/agression_manager.h"
+#include "combat/armor_manager.h"
+#include "combat/player_control.h"
+#include "combat/protector_manager.h"
+#include "combat/wow_manager.h"
+#include "core/perm_data.h"
+#include "device/local_notification_manager.h"
+#include "device/sound_manager.h"
+#include "economy/booster_manager.h"
+#include "economy/booster_mission_manager.h"
+#include "economy/fuel_recover_manager.h"
+#include "economy/gift_manager.h"
+#include "economy/gold_manager.h"
+#include "economy/reward_button_manager.h"
+#include "economy/score_manager.h"
+#include "economy/skin_manager.h"
+#include "economy/upgrade_manager.h"
+#include "levels/building_manager.h"
+#include "levels/collectable_manager.h"
+#include "levels/color_manager.h"
+#include "levels/level_generator.h"
+#include "levels/mid_task_manager.h"
+#include "online/internet_manager.h"
+#include "online/network_manager.h"
+#include "online/rank_manager.h"
+#include "online/remote_config_manager.h"
+#include "online/remote_data_manager.h"
+#include "platform/analytics.h"
+#include "platform/camera.h"
+#include "platform/haptics.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/text.h"
+#include "platform/trail_renderer.h"
+#include "playfield/area_manager.h"
+#include "ui/game_button_manager.h"
+#include "ui/progress_manager.h"
+#include "ui/tutorial_manager.h"
+
+namespace tumbrix {
+
+using engine::log;
+using engine::ObjRef;
+using engine::Routine;
+
+GlobalVariables* GlobalVariables::instance = nullptr;
+
+namespace {
+void show(const ObjRef& o, bool visible) {
+    if (o) o->setActive(visible);
+}
+bool showing(const ObjRef& o) {
+    return o && o->activeSelf();
+}
+void setText(const ObjRef& o, const std::string& text) {
+    if (!o) return;
+    if (auto* t = o->getComponent<engine::Text>()) t->setText(text);
+}
+std::string trim(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+    return s.substr(a, b - a);
+}
+}  // namespace
+
+// ---- singleton rule and start sequence ----
+
+void GlobalVariables::awake() {
+    if (instance && instance != this && instance->obj()) {
+        gameObject().destroy();
+        return;
+    }
+    instance = this;
+    ownsInstance_ = true;
+}
+
+void GlobalVariables::onDestroy() {
+    if (ownsInstance_ && instance == this) instance = nullptr;
+}
+
+void GlobalVariables::start() {
+    if (!ownsInstance_) return;
+    startSequence();
+}
+
+int GlobalVariables::remote(const std::string& key) const {
+    return remoteDataManager ? remoteDataManager->getData(key) : 0;
+}
+
+void GlobalVariables::startSequence() {
+    engine::GameObject& hub = gameObject();
+    // 1.
+    destroyBonusItem();
+    rateBackMenushown = 0;
+    // 2.
+    colorManager = hub.getComponent<ColorManager>();
+    startPoint = scene().findIncludingInactive("startpoint");
+    camstartPoint = scene().findIncludingInactive("camstartpoint");
+    // 3.
+    checkpointY = firstBottom ? firstBottom->position().y : -500;
+    levelUpY = 10;
+    carklevelfreqVal = 5;
+    camlock = false;
+    resetable = false;
+    show(victoryAnim, false);
+    // 4.
+    levelGenerator = hub.getComponent<LevelGenerator>();
+    tutorialManager = hub.getComponent<TutorialManager>();
+    gameButtonManager = hub.getComponent<GameButtonManager>();
+    progressManager = hub.getComponent<ProgressManager>();
+    goldManager = hub.getComponent<GoldManager>();
+    scoreManager = hub.getComponent<ScoreManager>();
+    skinManager = hub.getComponent<SkinManager>();
+    adManager = hub.getComponent<AdManager>();
+    networkManager = hub.getComponent<NetworkManager>();
+    rankManager = hub.getComponent<RankManager>();
+    socialEventsManager = hub.getComponent<SocialEventsManager>();
+    remoteConfigManager = hub.getComponent<RemoteConfigManager>();
+    soundManager = hub.getComponent<SoundManager>();
+    eventController = hub.getComponent<EventController>();
+    fuelRecoverManager = hub.getComponent<FuelRecoverManager>();
+    armorManager = hub.getComponent<ArmorManager>();
+    upgradeManager = hub.getComponent<UpgradeManager>();
+    protectorManager = hub.getComponent<ProtectorManager>();
+    rewardButtonManager = hub.getComponent<RewardButtonManager>();
+    giftManager = hub.getComponent<GiftManager>();
+    wowManager = hub.getComponent<WowManager>();
+    boosterManager = hub.getComponent<BoosterManager>();
+    boosterMissionManager = hub.getComponent<BoosterMissionManager>();
+    collectableManager = hub.getComponent<CollectableManager>();
+    localNotificationManager = hub.getComponent<LocalNotificationManager>();
+    buildingManager = hub.getComponent<BuildingManager>();
+    internetManager = hub.getComponent<InternetManager>();
+    agressionManager = hub.getComponent<AgressionManager>();
+    midTaskManager = hub.getComponent<MidTaskManager>();
+    remoteDataManager = hub.getComponent<RemoteDataManager>();
+    if (remoteDataManager)
+        remoteDataManager->printLog = [this](const std::string& s) { printLog(s); };
+    // 5.
+    show(gameButtonManager->skinPanel, false);
+    show(gameButtonManager->newSkinPanel, false);
+    show(gameButtonManager->startPanel, true);
+    // 6.
+    permData = hub.getComponent<PermData>();
+    permData->init();
+    permData->increaseAndSaveSessionStarted(1);
+    // 7.
+    goldManager->refreshGoldText();
+    scoreManager->refreshHiScoreText();
+    skinManager->initSkin();
+    // 8.
+    show(menuPanel, true);
+    show(statue1, true);
+    show(statue2, false);
+    // 9.
+    level = permData->savedLevel;
+    prepareArea(level);
+    // 10.
+    levelGenerator->init(level);
+    adManager->init();
+    startProcess();
+    boosterManager->init();
+    // 11.
+    try {
+        std::string nick = trim(permData->nick);
+        if (nick.empty()) {
+            permData->setNick("Player");
+            log("***Nick Yok. Player olarak isleniyor..");
+        } else if (nick.find("Player") != std::string::npos) {
+            log("***Nick player durumda. Degistirilebilir");
+        } else {
+            permData->setNickEntered();
+            log("***Nick VAR ve Player icermiyor. Nick girildi olarak isaretleniyor");
+        }
+        rankManager->saveHiScore(permData->hiscore);
+    } catch (const std::exception& e) {
+        log(std::string("CheckMainRank Err: ") + e.what());
+    }
+    // 12.
+    rateUsClicked = permData->rateus == 1;
+    // 13.
+    show(gameButtonManager->vibrationOff, permData->vibration == 0);
+    show(gameButtonManager->soundsOff, permData->sound == 0);
+    // 14.
+    try {
+        if (auto* h = scene().services().haptics) h->vibrate(150);
+    } catch (const std::exception& e) {
+        log(std::string("Vibration Err: ") + e.what());
+    }
+    // 15.
+    show(awardPanel, false);
+    upgradeManager->init();
+    collectableManager->init();
+}
+
+void GlobalVariables::startProcess() {
+    if (permData->sessionStart > 1) {
+        startNormal();
+        return;
+    }
+    adManager->hideBanner();
+    try {
+        if (auto* a = scene().services().analytics) a->logEvent("tutorial_started");
+    } catch (const std::exception& e) {
+        log(std::string("***Level Log Err:") + e.what());
+    }
+    startTutorial();
+}
+
+void GlobalVariables::startNormal() {
+    dTime = time().now();
+    diff = time().now() - dTime;
+    show(gameButtonManager->startPanel, false);
+    show(preparing, true);
+    startRoutine(waitAndStartNormal());
+}
+
+void GlobalVariables::startTutorial() {
+    dTime = time().now();
+    diff = time().now() - dTime;
+    show(environmentPanel, false);
+    show(startMenu, false);
+    show(gameButtonManager->startPanel, false);
+    show(preparing, true);
+    startRoutine(waitAndStartTutorial());
+}
+
+// True when both ad kinds have answered or the wait has lasted `limitSeconds`.
+bool GlobalVariables::waitFinished(double limitSeconds) {
+    bool answered = adManager->interstitialReady != 0 && adManager->bannerReady != 0;
+    return answered || diff.count() >= limitSeconds;
+}
+
+Routine GlobalVariables::waitAndStartNormal() {
+    bool first = true;
+    for (;;) {
+        if (!first) diff = time().now() - dTime;
+        first = false;
+        if (waitFinished(4.5)) break;
+        co_await engine::nextFrame();
+    }
+    show(gameButtonManager->startPanel, true);
+    show(preparing, false);
+    show(environmentPanel, true);
+    show(tutorialPanel, false);
+    show(startMenu, true);
+    show(tutorialManager->tutorialBlock, false);
+    afterWaitPorcesses();
+}
+
+Routine GlobalVariables::waitAndStartTutorial() {
+    bool first = true;
+    for (;;) {
+        if (!first) diff = time().now() - dTime;
+        first = false;
+        if (waitFinished(5.0)) break;
+        co_await engine::nextFrame();
+    }
+    tutorialManager->initTutorial();
+    show(tutorialPanel, true);
+    show(gameButtonManager->infoCanvas, true);
+    show(player, true);
+    show(preparing, false);
+    afterWaitPorcesses();
+}
+
+void GlobalVariables::afterWaitPorcesses() {
+    try {
+        // 1.
+        buildingManager->init();
+        // 2.
+        if (remoteOn("freeboosteron")) levelEndBooster = levelEndBooster2;
+        // 3.
+        if (remoteOn("timeevent")) eventController->startRoutine(eventController->timerProcess());
+        // 4.
+        eventController->appStartEvent();
+        // 5.
+        bool colourful = remoteOn("renklimenu");
+        show(menuButton1, colourful);
+        show(menuButton2, !colourful);
+        // 6.
+        if (remoteOn("spinnerwithbooster"))
+            levelGenerator->levelCompPanel = levelGenerator->levelCompPanel2;
+        // 7.
+        bool gasMenu = remoteOn("gasrewardedmenu");
+        show(normalStartButton, !gasMenu);
+        show(mainRewardButtonArea, gasMenu);
+        show(tapToStartButton, gasMenu);
+        // 8.
+        try {
+            adManager->resetPermanent();
+        } catch (const std::exception& e) {
+            log(e.what());
+        }
+        // 9.
+        easyFirst5On = remoteOn("easyFirst5");
+        easy4 = remoteOn("easy4");
+        easypackV1 = remoteOn("easypackV1");
+        reviveOn = remoteOn("revive");
+        nohardafter20on = remoteOn("nohardafter20");
+        // 10.
+        if (remoteOn("failbooster")) {
+            retryPanel = retryPanel2;
+            levelGenerator->retryPanel = retryPanel2;
+        }
+        // 11.
+        permData->adFreqInSec = remote("intfreq");
+        permData->startAdLevel = remote("intStart");
+        // 12.
+        agressionManager->startAgressionBar();
+        // 13.
+        if (remoteOn("newmenu"))
+            upgradeManager->setNew();
+        else
+            upgradeManager->setOld();
+        upgradeManager->initGUI();
+        // 14.
+        if (remoteOn("mixedLevelsAfter20")) mixedLevelsAfter20 = true;
+        // 15.
+        try {
+            for (int i = 0; i <= 12; ++i) {
+                int price = remote("armorlvl" + std::to_string(i + 2));
+                armorManager->armors.at(size_t(i)).price = price;
+                armorManager->armorsNew.at(size_t(i)).price = price;
+            }
+            upgradeManager->initGUI();
+        } catch (const std::exception& e) {
+            log(e.what());
+        }
+        // 16.
+        try {
+            rankRange = remote("rankRange");
+        } catch (const std::exception& e) {
+            log(e.what());
+        }
+        // 17.
+        try {
+            for (int id = 1; id <= 17; ++id) {
+                std::string n = std::to_string(id + 1);
+                skinManager->setUnlockLevel(id, remote("skinlvl" + n + "n"));
+                skinManager->setPrice(id, remote("skinlvl" + n + "price"));
+            }
+        } catch (const std::exception& e) {
+            log(e.what());
+        }
+        // 18.
+        if (remoteOn("halffuel")) {
+            upgradeManager->fuelPrice = 500;
+            upgradeManager->initGUI();
+        } else {
+            upgradeManager->fuelPrice = 1000;
+        }
+        // 19.
+        if (remoteOn("castlebooster")) buildingManager->rewardPanel = buildingManager->rewardPanel2;
+        // 20.
+        if (remoteOn("rankatlevelend"))
+            levelGenerator->levelCompPanel3 = levelGenerator->levelCompPanel4;
+        // 21.
+        carklevelfreqVal = remote("carklevelfreq");
+        // 22.
+        if (remoteOn("popupcontrol")) popupcontrolOn = true;
+        // 23.
+        if (remoteOn("startbuttonbarv2")) startbuttonbarOn = true;
+        // 24.
+        if (remoteOn("giftpack2")) {
+            giftpackOn = true;
+            buildingManager->rewardPanel = giftPackPanel;
+            buildingManager->initNew();
+        }
+        // 25.
+        if (remoteOn("skinmode")) {
+            levelGenerator->levelCompPanel3 = levelGenerator->levelCompPanel3plus;
+            show(gameButtonManager->inGameSkinButton, true);
+        } else {
+            show(gameButtonManager->inGameSkinButton, false);
+        }
+        // 26.
+        show(gameButtonManager->inGameSpinnerButton, remoteOn("spinonmenu"));
+        // 27.
+        skinManager->setSkinMenuGoldText(remote("skinmenureward"));
+        // 28.
+        maintutorialOn = remoteOn("mainTutorial");
+        // 29.
+        upgradeManager->setFuelPrice(remote("fuelPriceVal"));
+        upgradeManager->init();
+    } catch (const std::exception& e) {
+        log(e.what());
+    }
+}
+
+void GlobalVariables::afterLevelBegin() {
+    gameButtonManager->showLevelStartBar();
+    skinManager->checkAndShowSkinEarnPanel();
+}
+
+Routine GlobalVariables::WaitAndDo(float t, std::function<void()> call) {
+    co_await engine::wait(t);
+    if (call) call();
+}
+
+void GlobalVariables::printLog(const std::string&) {}
+
+// ---- level lifecycle ----
+
+void GlobalVariables::prepareArea(int targetLevel) {
+    PlayerControl* ball = player ? player->getComponent<PlayerControl>() : nullptr;
+    // 1.
+    if (ball) ball->resetLife();
+    // 2.
+    currentState = STATE_GAMING;
+    level = targetLevel;
+    show(victoryAnim, false);
+    // 3.
+    statueActivator(targetLevel);
+    // 4.
+    show(levelGenerator->levelCompPanel, false);
+    show(levelGenerator->levelCompPanel3, false);
+    show(levelGenerator->levelCompPanel3plus, false);
+    show(levelGenerator->levelCompPanel4, false);
+    show(levelGenerator->restartPanel, false);
+    // 5.
+    setText(levelText, std::to_string(targetLevel));
+    setText(progressBarText, "关卡 " + std::to_string(targetLevel));
+    boosterManager->setBoosterProgressBarLevelText(targetLevel);
+    // 6.
+    levelGenerator->destroyAreas();
+    resetPosition();
+    levelGenerator->init(targetLevel);
+    // 7.
+    scoreManager->refreshAndStartBonusTimer();
+    // 8.
+    try {
+        socialEventsManager->LogLevelStartedEvent(std::to_string(level));
+    } catch (const std::exception& e) {
+        log(std::string("Social Event Err: ") + e.what());
+    }
+    // 9.
+    camlock = false;
+    // 10.
+    gameButtonManager->showBoosterButton();
+    gameButtonManager->showFuelGButton();
+    // 11.
+    if (player && tutorialManager->onTutorialAfterBlockPoint) {
+        engine::Vec3 p = player->position();
+        p.x = tutorialManager->onTutorialAfterBlockPoint->position().x;
+        player->setPosition(p);
+        if (auto* trail = player->getComponent<engine::TrailRenderer>()) trail->clear();
+    }
+}
+
+void GlobalVariables::statueActivator(int targetLevel) {
+    int t = targetLevel;
+    if (t == 3)
+        t = 9;
+    else if (t == 9)
+        t = 3;
+    for (size_t i = 0; i < statues.size(); ++i) show(statues[i], t == int(i) + 1);
+    if (t >= 14 && statues.size() > 13) show(statues[13], true);
+}
+
+void GlobalVariables::resetPosition() {
+    checkpointY = -500;
+    levelUpY = 100;
+    engine::Vec3 start = startPoint ? startPoint->position() : engine::Vec3{};
+    if (engine::Camera* cam = scene().mainCamera()) {
+        engine::Vec3 c = cam->gameObject().position();
+        cam->gameObject().setPosition(engine::Vec3{start.x, start.y, c.z});
+    }
+    if (player) {
+        engine::Vec3 p = player->position();
+        player->setPosition(engine::Vec3{p.x, start.y, p.z});
+        if (auto* trail = player->getComponent<engine::TrailRenderer>()) trail->clear();
+    }
+    try {
+        ObjRef dragon = agressionManager->agressionPrefab->find("dragon");
+        if (auto* trail = dragon->getComponent<engine::TrailRenderer>()) trail->clear();
+    } catch (const std::exception& e) {
+        log(std::string("resetPosition: ") + e.what());
+    }
+}
+
+void GlobalVariables::resetLevelUpY() {
+    levelUpY = 5000;
+}
+
+void GlobalVariables::checkUpperLockForCurrentArea() {
+    try {
+        currentArea->getComponent<AreaManager>()->checkUpperLock();
+    } catch (const std::exception&) {
+    }
+}
+
+bool GlobalVariables::startPanelShowing() const {
+    return gameButtonManager && showing(gameButtonManager->startPanel);
+}
+
+void GlobalVariables::hideOverlayChildren() {
+    if (!gameui) return;
+    for (const char* name : {"progressarea", "goup", "boosterprogress"})
+        show(gameui->find(name), false);
+}
+
+void GlobalVariables::showRetryPanel() {
+    if (currentState != STATE_GAMING || levelEndShown) return;
+    currentState = STATE_GAME_OVER;
+    goldManager->increaseGold(10);
+    startRoutine(waitAndshowRetryPanelAction());
+}
+
+Routine GlobalVariables::waitAndshowRetryPanelAction() {
+    co_await engine::wait(1);
+    runShowRetryPanel();
+}
+
+void GlobalVariables::runShowRetryPanel() {
+    if (startPanelShowing()) return;
+    // 1.
+    agressionManager->resetData();
+    agressionManager->stopCountdown();
+    rewardButtonManager->initAreas();
+    // 2.
+    hideOverlayChildren();
+    // 3.
+    scoreManager->stopBonusTimer();
+    // 4.
+    float total = levelGenerator->totalEnemy;
+    bool revive = reviveOn && total > 0 && (total - levelGenerator->enemyLeft) / total > 0.55f;
+    show(revive ? levelGenerator->retryPanel3 : retryPanel, true);
+    // 5.
+    try {
+        socialEventsManager->LogLevelFailedEvent(std::to_string(level));
+        collectableManager->checkCompletedAction();
+    } catch (const std::exception& e) {
+        log(std::string("Level Failed Err: ") + e.what());
+    }
+}
+
+void GlobalVariables::showLevelEndPanel() {
+    if (currentState != STATE_GAMING || levelEndShown) return;
+    // 1.
+    setText(earnText, std::to_string(upgradeManager->getLevelEndEarn()));
+    // 2.
+    camlock = true;
+    levelEndShown = true;
+    show(victoryAnim, true);
+    currentState = STATE_LEVEL_FINISHED;
+    // 3.
+    startRoutine(waitAndRunLevelEndAction());
+    agressionManager->stopCountdown();
+}
+
+Routine GlobalVariables::waitAndRunLevelEndAction() {
+    soundManager->playVictory();
+    co_await engine::wait(1);
+    runLevelEndAction();
+}
+
+void GlobalVariables::runLevelEndAction() {
+    if (startPanelShowing()) return;
+    // 1.
+    collectableManager->checkCompletedAction();
+    // 2.
+    show(goldButton, true);
+    show(shieldButton, false);
+    // 3.
+    scoreManager->stopBonusTimer();
+    hideOverlayChildren();
+    // 4.
+    scoreManager->addAndupdateHiScore(permData->score + scoreManager->bonus);
+    // 5.
+    int f = remote("freeboosteron");
+    int s = permData->savedLevel;
+    bool boosterTest = (f == 1 && s >= 5 && s % 2 != 0) || (f != 1 && levelEndcounter % 2 != 0);
+    if (remote("quicklevelpass") == 1) {
+        int n = giftpackOn ? s : s + 1;
+        if (carklevelfreqVal == 0 || n % carklevelfreqVal != 0) {
+            show(levelGenerator->levelCompPanel3, true);
+        } else if (s % 2 != 0 || giftpackOn) {
+            show(levelGenerator->levelCompPanel, true);
+        } else {
+            boosterPanelAction(f);
+        }
+    } else if (boosterTest) {
+        boosterPanelAction(f);
+    } else {
+        show(levelGenerator->levelCompPanel, true);
+    }
+    // 6.
+    levelEndcounter += 1;
+    // 7.
+    try {
+        socialEventsManager->LogLevelCompleteEvent(std::to_string(level));
+    } catch (const std::exception& e) {
+        log(std::string("Level Complete Err: ") + e.what());
+    }
+}
+
+void GlobalVariables::nextLevel() {
+    // 1.
+    destroyBonusItem();
+    // 2.
+    camlock = false;
+    levelEndShown = false;
+    scoreManager->resetScore();
+    show(player, true);
+    // 3.
+    if (level < maxLevel) {
+        level += 1;
+        permData->setSavedLevel(level);
+    } else {
+        level = 1;
+    }
+    // 4.
+    try {
+        eventController->trackLevel(level);
+        if (auto* a = scene().services().analytics) a->logEvent("level_" + std::to_string(level));
+    } catch (const std::exception& e) {
+        log(std::string("***Level Log Err:") + e.what());
+    }
+    // 5.
+    prepareArea(level);
+    afterLevelBegin();
+}
+
+void GlobalVariables::retry() {
+    try {
+        showBonus();
+        if (auto* a = scene().services().analytics)
+            a->logEvent("retry_lvl_" + std::to_string(level));
+        socialEventsManager->LogLevelRestartEvent(std::to_string(level));
+    } catch (const std::exception&) {
+    }
+    prepareArea(level);
+}
+
+void GlobalVariables::backToMenu() {
+    collectableManager->checkCompletedAction();
+    show(player, false);
+    show(startMenu, true);
+    show(environmentPanel, true);
+    show(tutorialPanel, false);
+}
+
+void GlobalVariables::backToMenuAndStopMusic() {
+    soundManager->fadeOutMusic();
+    backToMenu();
+}
+
+void GlobalVariables::shakeCam() {
+    startRoutine(ShakeNow(0.15f, 0.2f));
+}
+
+Routine GlobalVariables::ShakeNow(float duration, float magnitude) {
+    engine::Camera* cam = scene().mainCamera();
+    if (!cam) co_return;
+    ObjRef camObj = cam->obj();
+    engine::Vec3 p = camObj->position();
+    float elapsed = 0;
+    while (elapsed < duration) {
+        float a = random().range(-0.5f, 0.5f);
+        float b = random().range(-0.5f, 0.5f);
+        if (!camObj) co_return;
+        camObj->setPosition(engine::Vec3{p.x + a * magnitude, p.y + b * magnitude, p.z});
+        elapsed += time().deltaTime();
+        co_await engine::nextFrame();
+    }
+    if (camObj) camObj->setPosition(p);
+}
+
+// ---- level-end rewards (the offer panels come with the level-end flows) ----
+
+void GlobalVariables::boosterPanelAction(int) {
+    show(levelGenerator->levelCompPanel, true);
+}
+
+void GlobalVariables::destroyBonusItem() {
+    if (generatedBonusItem) generatedBonusItem->destroy();
+    generatedBonusItem = {};
+}
+
+void GlobalVariables::checkAndShowBonus() {}
+void GlobalVariables::showBonus() {}
+void GlobalVariables::openLevelEndGiftPanel() {}
+
+}  // namespace tumbrix

@@ -1,0 +1,251 @@
+#pragma once
+// The hub: shared game state, references to every manager, start-up and the level lifecycle.
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/obj_ref.h"
+#include "platform/routine.h"
+#include "platform/time.h"
+
+namespace tumbrix {
+
+class LevelGenerator;
+class TutorialManager;
+class GameButtonManager;
+class ProgressManager;
+class GoldManager;
+class ScoreManager;
+class SkinManager;
+class AdManager;
+class NetworkManager;
+class RankManager;
+class SocialEventsManager;
+class RemoteConfigManager;
+class SoundManager;
+class EventController;
+class FuelRecoverManager;
+class ArmorManager;
+class UpgradeManager;
+class ProtectorManager;
+class RewardButtonManager;
+class GiftManager;
+class WowManager;
+class BoosterManager;
+class BoosterMissionManager;
+class CollectableManager;
+class LocalNotificationManager;
+class BuildingManager;
+class InternetManager;
+class AgressionManager;
+class MidTaskManager;
+class ColorManager;
+class PermData;
+class RemoteDataManager;
+
+/// The one hub of the game scene; every manager sits on the same object.
+class GlobalVariables : public engine::Component {
+  public:
+    static GlobalVariables* instance;
+
+    // Game state and level.
+    static constexpr int STATE_GAMING = 0;
+    static constexpr int STATE_GAME_OVER = 1;
+    static constexpr int STATE_LEVEL_FINISHED = 2;
+    int currentState = 0;
+    int level = 1;
+    int maxLevel = 9999;
+    bool levelEndShown = false;
+    int levelEndcounter = 0;
+    int currentRewardLevelEnd = 0;
+    int bonusCount = 0;
+    int rateBackMenushown = 0;
+    bool resetable = false;
+
+    // Camera and play-field coordination.
+    float checkpointY = -500;
+    float levelUpY = 10;
+    bool camlock = false;
+    bool camlockUp = false;
+    bool camlockDown = false;
+    engine::ObjRef currentArea;
+    engine::ObjRef startPoint;
+    engine::ObjRef camstartPoint;
+    engine::ObjRef firstBottom;
+    engine::ObjRef firstCamBottom;
+    engine::Vec3 offset{};
+    float smoothSpeed = 0.12f;
+
+    // Remote-feature flags and tuning values.
+    bool easyFirst5On = false;
+    bool easy4 = false;
+    bool nohardafter20on = false;
+    bool mixedLevelsAfter20 = false;
+    bool easypackV1 = false;
+    bool reviveOn = false;
+    bool popupcontrolOn = false;
+    bool startbuttonbarOn = false;
+    bool giftpackOn = false;
+    bool maintutorialOn = false;
+    bool hardpackV1 = false;
+    int carklevelfreqVal = 5;
+    int rankRange = 10;
+
+    // Managers on the hub's own object (looked up at start).
+    LevelGenerator* levelGenerator = nullptr;
+    TutorialManager* tutorialManager = nullptr;
+    GameButtonManager* gameButtonManager = nullptr;
+    ProgressManager* progressManager = nullptr;
+    GoldManager* goldManager = nullptr;
+    ScoreManager* scoreManager = nullptr;
+    SkinManager* skinManager = nullptr;
+    AdManager* adManager = nullptr;
+    NetworkManager* networkManager = nullptr;
+    RankManager* rankManager = nullptr;
+    SocialEventsManager* socialEventsManager = nullptr;
+    RemoteConfigManager* remoteConfigManager = nullptr;
+    SoundManager* soundManager = nullptr;
+    EventController* eventController = nullptr;
+    FuelRecoverManager* fuelRecoverManager = nullptr;
+    ArmorManager* armorManager = nullptr;
+    UpgradeManager* upgradeManager = nullptr;
+    ProtectorManager* protectorManager = nullptr;
+    RewardButtonManager* rewardButtonManager = nullptr;
+    GiftManager* giftManager = nullptr;
+    WowManager* wowManager = nullptr;
+    BoosterManager* boosterManager = nullptr;
+    BoosterMissionManager* boosterMissionManager = nullptr;
+    CollectableManager* collectableManager = nullptr;
+    LocalNotificationManager* localNotificationManager = nullptr;
+    BuildingManager* buildingManager = nullptr;
+    InternetManager* internetManager = nullptr;
+    AgressionManager* agressionManager = nullptr;
+    MidTaskManager* midTaskManager = nullptr;
+    ColorManager* colorManager = nullptr;
+    PermData* permData = nullptr;
+    RemoteDataManager* remoteDataManager = nullptr;
+
+    // Play field and effects (scene).
+    engine::ObjRef player;
+    engine::ObjRef goldPrefab;
+    engine::ObjRef notEnoughGoldPrefab;
+    engine::ObjRef flagEffect;
+    engine::ObjRef injuryEffect;
+    std::vector<engine::ObjRef> statues;
+    engine::ObjRef statue1;
+    engine::ObjRef statue2;
+    engine::ObjRef victoryAnim;
+    engine::ObjRef bonusItemPlace;
+    engine::ObjRef bonusItemprefab;
+    engine::ObjRef generatedBonusItem;
+
+    // Interface (scene).
+    engine::ObjRef gameui;
+    engine::ObjRef levelStartBar;
+    engine::ObjRef menuPanel;
+    engine::ObjRef tutorialPanel;
+    engine::ObjRef environmentPanel;
+    engine::ObjRef gameAreaPanel;
+    engine::ObjRef startMenu;
+    engine::ObjRef retryPanel;
+    engine::ObjRef retryPanel2;
+    engine::ObjRef retryPanel3;
+    engine::ObjRef scorePanel;
+    engine::ObjRef awardPanel;
+    engine::ObjRef goldButton;
+    engine::ObjRef shieldButton;
+    engine::ObjRef normalStartButton;
+    engine::ObjRef tapToStartButton;
+    engine::ObjRef mainRewardButtonArea;
+    engine::ObjRef retryButton;
+    engine::ObjRef retryWithShieldButton;
+    engine::ObjRef menuButton1;
+    engine::ObjRef menuButton2;
+    engine::ObjRef goUpText;
+    engine::ObjRef preparing;
+    engine::ObjRef earnText;
+    engine::ObjRef levelEndBooster;
+    engine::ObjRef levelEndBooster2;
+    engine::ObjRef giftPackPanel;
+    engine::ObjRef giftPackloseitButton;
+    engine::ObjRef giftPackOpenButton;
+    engine::ObjRef giftPackImage;
+    engine::ObjRef giftPackGold;
+    engine::ObjRef giftPackMusta;
+    engine::ObjRef giftPacktwinspear;
+    engine::ObjRef giftPackProtector;
+    engine::ObjRef giftPackProtector2;
+    engine::ObjRef levelText;
+    engine::ObjRef progressBarText;
+
+    // Start-up timing.
+    engine::WallTime dTime{};
+    std::chrono::duration<double> diff{0};
+
+    float val = 0;
+    float x = 0;
+    float y = 0;
+
+    // Lifecycle hooks.
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+    // Start-up.
+    void startProcess();
+    void startNormal();
+    void startTutorial();
+    engine::Routine waitAndStartNormal();
+    engine::Routine waitAndStartTutorial();
+    void afterWaitPorcesses();
+    void afterLevelBegin();
+    int getLevel() const { return level; }
+    void setLevel(int l) { level = l; }
+    /// Waits `time` seconds of game time, then runs `call` once. Start it on the hub.
+    engine::Routine WaitAndDo(float time, std::function<void()> call);
+    /// Debug-log hook; the text is dropped.
+    void printLog(const std::string& log);
+
+    // Level lifecycle.
+    void prepareArea(int targetLevel);
+    void statueActivator(int targetLevel);
+    void resetPosition();
+    void resetLevelUpY();
+    void checkUpperLockForCurrentArea();
+    void showRetryPanel();
+    engine::Routine waitAndshowRetryPanelAction();
+    void runShowRetryPanel();
+    void showLevelEndPanel();
+    engine::Routine waitAndRunLevelEndAction();
+    void runLevelEndAction();
+    void nextLevel();
+    void retry();
+    void backToMenu();
+    void backToMenuAndStopMusic();
+    void shakeCam();
+    engine::Routine ShakeNow(float duration, float magnitude);
+
+    // Level-end rewards and the bonus item.
+    void boosterPanelAction(int f);
+    void destroyBonusItem();
+    void checkAndShowBonus();
+    void showBonus();
+    void openLevelEndGiftPanel();
+
+    /// Rate-us check run after a level (filled in by the rate-us flow).
+    bool rateUsClicked = false;
+
+  private:
+    void startSequence();
+    void hideOverlayChildren();
+    bool startPanelShowing() const;
+    int remote(const std::string& key) const;
+    bool remoteOn(const std::string& key) const { return remote(key) == 1; }
+    bool waitFinished(double limitSeconds);
+    bool ownsInstance_ = false;
+};
+
+}  // namespace tumbrix

@@ -1,0 +1,7 @@
+#include "playfield/area_manager.h"
+
+namespace tumbrix {
+
+void AreaManager::checkUpperLock() {}
+
+}  // namespace tumbrix
