@@ -16,6 +16,7 @@ float ParticleBurst::next01() {
 }
 
 void ParticleBurst::play() {
+    pending_ = false;
     particles_.clear();
     played_ = true;
     Vec2 origin = gameObject().position().xy();
@@ -50,10 +51,16 @@ Color ParticleBurst::colorOf(const Particle& p) const {
 }
 
 void ParticleBurst::onEnable() {
-    if (playOnEnable) play();
+    // Emitted on the next update, so fields set right after addComponent or instantiate
+    // (count, colours, the position) are the ones used.
+    if (playOnEnable) pending_ = true;
 }
 
 void ParticleBurst::update() {
+    if (pending_) {
+        pending_ = false;
+        play();
+    }
     float dt = Component::time().deltaTime();
     float keep = damping >= 1 ? 1 : std::pow(std::max(damping, 0.0f), dt);
     for (Particle& p : particles_) {

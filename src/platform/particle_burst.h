@@ -9,7 +9,8 @@
 
 namespace engine {
 
-/// Emits `count` particles at its object's world position when enabled (or on play()),
+/// Emits `count` particles at its object's world position on the first update after being
+/// enabled (or at once on play()),
 /// simulates them in world space and draws each as a small shape whose size and colour run
 /// from start to end over its life. Cosmetic: it draws from its own generator, not the game's.
 class ParticleBurst : public RenderComponent {
@@ -51,8 +52,8 @@ class ParticleBurst : public RenderComponent {
     RenderKind renderKind() const override { return RenderKind::Particles; }
     /// Starts a new burst (the old particles are dropped).
     void play();
-    /// True while some particle lives.
-    bool isAlive() const { return !particles_.empty(); }
+    /// True while some particle lives (or a burst is about to be emitted).
+    bool isAlive() const { return pending_ || !particles_.empty(); }
     const std::vector<Particle>& particles() const { return particles_; }
     /// Size and colour of a particle at its current age.
     float sizeOf(const Particle& p) const;
@@ -66,6 +67,7 @@ class ParticleBurst : public RenderComponent {
     std::vector<Particle> particles_;
     uint32_t rng_ = 0x9e3779b9u;
     bool played_ = false;
+    bool pending_ = false;
 };
 
 }  // namespace engine

@@ -60,13 +60,15 @@ TEST(ParticleBurst, PlaysOnEnableAndDiesAfterItsLifetime) {
     ObjRef fx = scene.createObject("fx");
     fx->setPosition(Vec2{3, 4});
     auto* burst = fx->addComponent<ParticleBurst>();
-    ASSERT_TRUE(burst->isAlive());  // onEnable ran inside addComponent
-    EXPECT_EQ(burst->particles().size(), 20u);
-    for (const auto& p : burst->particles()) EXPECT_EQ(p.position, (Vec2{3, 4}));
+    burst->count = 30;  // set after addComponent: still the count emitted
+    EXPECT_TRUE(burst->isAlive());
+    scene.tick(kFrame);
+    ASSERT_EQ(burst->particles().size(), 30u);
+    for (const auto& p : burst->particles())
+        EXPECT_LT(Vec2::distance(p.position, {3, 4}), burst->speedMax * kFrame + 1e-4);
 
     float longest = burst->lifetime * (1 + burst->lifetimeJitter);
     int frames = int(std::ceil(longest / kFrame)) + 2;
-    scene.tick(kFrame);
     EXPECT_TRUE(burst->isAlive());
     for (int i = 0; i < frames; ++i) scene.tick(kFrame);
     EXPECT_FALSE(burst->isAlive());

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "platform/sdl/demo_scene.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/offscreen_target.h"
 #include "platform/sdl/screenshot.h"
@@ -229,6 +230,25 @@ TEST(SdlRenderer, ShapesAreTessellatedOncePerShape) {
     for (int i = 0; i < 5; ++i) renderer.draw(scene);
     EXPECT_EQ(renderer.stats().meshBuilds, builds);
     EXPECT_EQ(renderer.stats().items, 3u);
+}
+
+TEST(Screenshot, DemoSceneShowsItsPanelOverTheWorld) {
+    Scene scene;
+    buildDemoScene(scene);
+    std::string path = tempPng("demo");
+    ASSERT_TRUE(saveScreenshot(scene, path, 60));
+    PngInfo png = probePng(path);
+    fs::remove(path);
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.width * 16, png.height * 9);
+    EXPECT_GT(png.colors, 200);
+    // Inside the popped-in panel, between its widgets: the panel's dark gradient.
+    Color inPanel = png.at(270, 520);
+    EXPECT_LT(inPanel.r, 0.3f);
+    EXPECT_LT(inPanel.g, 0.3f);
+    // Outside the panel, near the top: the world's bright gradient area.
+    Color world = png.at(270, 20);
+    EXPECT_GT(world.r + world.g + world.b, 1.2f);
 }
 
 }  // namespace

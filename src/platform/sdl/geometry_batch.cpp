@@ -133,11 +133,26 @@ void GeometryBatch::setClip(const PixelRect* clip) {
     clipped_ = clip != nullptr;
     if (clip) {
         clip_ = *clip;
-        SDL_Rect r{clip->x, clip->y, std::max(0, clip->w), std::max(0, clip->h)};
+        // SDL takes an empty rect as "no clipping": use a pixel outside the target instead.
+        SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
+        if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
         SDL_RenderSetClipRect(renderer_, &r);
     } else {
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
+}
+
+void GeometryBatch::pushClip(const PixelRect& r) {
+    clipStack_.emplace_back(clipped_, clip_);
+    PixelRect n = clipped_ ? clip_.intersect(r) : r;
+    setClip(&n);
+}
+
+void GeometryBatch::popClip() {
+    if (clipStack_.empty()) return;
+    auto [was, rect] = clipStack_.back();
+    clipStack_.pop_back();
+    setClip(was ? &rect : nullptr);
 }
 
 void GeometryBatch::flush() {

@@ -48,6 +48,9 @@ class GeometryBatch {
     void texture(SDL_Texture* t, float x, float y, float w, float h, Color color);
     /// Clip for what follows (none: the whole target).
     void setClip(const PixelRect* clip);
+    /// Narrows the clip to its intersection with `r` until popClip.
+    void pushClip(const PixelRect& r);
+    void popClip();
     /// Sends what was gathered.
     void flush();
 
@@ -70,6 +73,7 @@ class GeometryBatch {
     std::vector<Vec2> scratch_;
     bool clipped_ = false;
     PixelRect clip_;
+    std::vector<std::pair<bool, PixelRect>> clipStack_;
 };
 
 }  // namespace engine
