@@ -5,7 +5,10 @@
 
 #include "platform/canvas.h"
 #include "platform/game_object.h"
+#include "platform/graphic.h"
+#include "platform/rect_mask.h"
 #include "platform/scene.h"
+#include "platform/vertical_layout_group.h"
 
 namespace engine {
 
@@ -15,6 +18,34 @@ Vec2 mul(Vec2 a, Vec2 b) {
 }
 }  // namespace
 
+RectTransform::RectTransform(const RectTransform& o)
+    : Component(o),
+      anchorMin_(o.anchorMin_),
+      anchorMax_(o.anchorMax_),
+      pivot_(o.pivot_),
+      anchored_(o.anchored_),
+      sizeDelta_(o.sizeDelta_),
+      written_(o.written_),
+      wroteOnce_(o.wroteOnce_),
+      size_(o.size_) {}
+
+const RectTransform::Siblings& RectTransform::siblings() {
+    GameObject& g = gameObject();
+    if (siblings_.count == g.componentCount()) return siblings_;
+    siblings_ = {};
+    siblings_.count = g.componentCount();
+    siblings_.graphic = g.getComponent<Graphic>();
+    siblings_.mask = g.getComponent<RectMask>();
+    siblings_.layout = g.getComponent<VerticalLayoutGroup>();
+    siblings_.canvas = g.getComponent<Canvas>();
+    return siblings_;
+}
+
+Vec2 RectTransform::screenSize() const {
+    const Screen& s = gameObject().scene().screen();
+    return {float(s.width), float(s.height)};
+}
+
 RectTransform* RectTransform::parentRect() const {
     GameObject* p = gameObject().parentPtr();
     return p ? p->getComponent<RectTransform>() : nullptr;
@@ -22,18 +53,14 @@ RectTransform* RectTransform::parentRect() const {
 
 Vec2 RectTransform::parentSize() const {
     if (RectTransform* p = parentRect()) return p->size();
-    const Screen& s = gameObject().scene().screen();
-    return {float(s.width), float(s.height)};
+    return screenSize();
 }
 
 Vec2 RectTransform::anchorReference() const {
     RectTransform* p = parentRect();
     // At the top of a tree the parent rect is the screen with its origin bottom-left; a
     // canvas there covers the whole screen whatever its anchors.
-    if (!p && gameObject().getComponent<Canvas>()) {
-        const Screen& s = gameObject().scene().screen();
-        return mul({float(s.width), float(s.height)}, pivot_);
-    }
+    if (!p && gameObject().getComponent<Canvas>()) return mul(screenSize(), pivot_);
     Vec2 ps = parentSize();
     Vec2 parentPivot = p ? p->pivot() : Vec2{};
     Vec2 anchor = anchorMin_ + mul(anchorMax_ - anchorMin_, pivot_);
@@ -41,10 +68,7 @@ Vec2 RectTransform::anchorReference() const {
 }
 
 Vec2 RectTransform::size() {
-    if (!parentRect() && gameObject().getComponent<Canvas>()) {
-        const Screen& s = gameObject().scene().screen();
-        return {float(s.width), float(s.height)};
-    }
+    if (!parentRect() && gameObject().getComponent<Canvas>()) return screenSize();
     return mul(parentSize(), anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
@@ -57,9 +81,28 @@ void RectTransform::writeLocal(Vec2 p) {
 }
 
 void RectTransform::resolve() {
+    size_ = size();
+    sync(anchorReference());
+}
+
+Vec2 RectTransform::resolveUnder(RectTransform* parent) {
+    Vec2 ref;
+    if (!parent && canvas()) {
+        size_ = screenSize();
+        ref = mul(size_, pivot_);
+    } else {
+        Vec2 ps = parent ? parent->size_ : screenSize();
+        Vec2 pp = parent ? parent->pivot_ : Vec2{};
+        size_ = mul(ps, anchorMax_ - anchorMin_) + sizeDelta_;
+        ref = mul(ps, anchorMin_ + mul(anchorMax_ - anchorMin_, pivot_) - pp);
+    }
+    sync(ref);
+    return size_;
+}
+
+void RectTransform::sync(Vec2 ref) {
     GameObject& g = gameObject();
     Vec2 lp = g.localPosition().xy();
-    Vec2 ref = anchorReference();
     if (wroteOnce_ && !(lp == written_)) {
         // Moved by its transform: that is the new place.
         anchored_ = lp - ref;

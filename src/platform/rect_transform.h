@@ -6,6 +6,11 @@
 
 namespace engine {
 
+class Canvas;
+class Graphic;
+class RectMask;
+class VerticalLayoutGroup;
+
 /// Rectangle of a UI object in reference pixels (origin bottom-left), laid out like this:
 /// the anchors pick a point or a region of the parent rect (0..1 of its size); sizeDelta is
 /// the size added to the anchor region; anchoredPosition is the pivot's offset from the
@@ -19,6 +24,10 @@ namespace engine {
 /// Rotation is not applied to the rect (UI rects are axis aligned).
 class RectTransform : public Component {
   public:
+    RectTransform() = default;
+    /// Copies the layout; caches start empty.
+    RectTransform(const RectTransform& o);
+
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     Vec2 pivot() const { return pivot_; }
@@ -53,6 +62,8 @@ class RectTransform : public Component {
     Vec2 screenToLocal(Vec2 screen);
     bool containsScreenPoint(Vec2 screen) { return worldRect().contains(screen); }
 
+    /// Takes its place as soon as the object is active (inside a build: when it ends).
+    void awake() override { resolve(); }
     /// Brings the object's localPosition in step (see the class note); worldRect calls it
     /// for the whole parent chain. The UI system runs it for every rect once a frame.
     void resolve();
@@ -61,7 +72,29 @@ class RectTransform : public Component {
     /// screen is the parent rect).
     RectTransform* parentRect() const;
 
+    // For walks of the UI tree (parents before children).
+    /// resolve() against `parent`, already resolved in this walk (none: top of a tree);
+    /// returns the size.
+    Vec2 resolveUnder(RectTransform* parent);
+    /// Size as of the last resolve.
+    Vec2 resolvedSize() const { return size_; }
+    /// UI components on the same object (cached; components are never removed).
+    Graphic* graphic() { return siblings().graphic; }
+    RectMask* mask() { return siblings().mask; }
+    VerticalLayoutGroup* layoutGroup() { return siblings().layout; }
+    Canvas* canvas() { return siblings().canvas; }
+
   private:
+    struct Siblings {
+        int count = -1;
+        Graphic* graphic = nullptr;
+        RectMask* mask = nullptr;
+        VerticalLayoutGroup* layout = nullptr;
+        Canvas* canvas = nullptr;
+    };
+    const Siblings& siblings();
+    void sync(Vec2 ref);
+    Vec2 screenSize() const;
     Vec2 parentSize() const;
     /// Anchor reference point relative to the parent's pivot, in parent units.
     Vec2 anchorReference() const;
@@ -76,6 +109,8 @@ class RectTransform : public Component {
     // the object by its transform.
     Vec2 written_{};
     bool wroteOnce_ = false;
+    Vec2 size_{};
+    Siblings siblings_;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/scene.h"
+
 namespace engine {
 
 TweenCore* Tween::core() const {

@@ -28,32 +28,8 @@ bool nestedCanvas(const Canvas* c) {
 void visitTree(GameObject& g, const std::function<void(GameObject&)>& visit) {
     if (!g.activeInHierarchy()) return;
     visit(g);
-    // Children may be added while visiting (drawers do not, layouts do not): copy.
-    std::vector<GameObject*> kids = g.children();
-    for (GameObject* k : kids) visitTree(*k, visit);
-}
-
-// Topmost raycast target in `g`'s subtree: children last-first, then the object itself.
-Graphic* hitIn(GameObject& g, Vec2 p) {
-    if (!g.activeInHierarchy()) return nullptr;
-    bool clipped = false;
-    if (auto* mask = g.getComponent<RectMask>(); mask && mask->enabled()) {
-        auto* rt = g.getComponent<RectTransform>();
-        clipped = rt && !rt->worldRect().contains(p);
-    }
-    if (!clipped) {
-        const std::vector<GameObject*>& kids = g.children();
-        for (size_t i = kids.size(); i-- > 0;)
-            if (Graphic* h = hitIn(*kids[i], p)) return h;
-    }
-    auto* rt = g.getComponent<RectTransform>();
-    if (!rt) return nullptr;
-    std::vector<Graphic*> graphics = g.getComponents<Graphic>();
-    for (size_t i = graphics.size(); i-- > 0;) {
-        Graphic* gr = graphics[i];
-        if (gr->raycastTarget && gr->enabled() && rt->worldRect().contains(p)) return gr;
-    }
-    return nullptr;
+    const std::vector<GameObject*>& kids = g.children();
+    for (size_t i = 0; i < kids.size(); ++i) visitTree(*kids[i], visit);
 }
 
 template <class T>
@@ -62,7 +38,100 @@ T* enabledOn(GameObject& g) {
     return t && t->enabled() ? t : nullptr;
 }
 
+Rect intersect(Rect a, Rect b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 }  // namespace
+
+// ---- walks ----
+
+Ui::Pose Ui::childPose(const Pose& parent, const GameObject& g) {
+    Vec3 lp = g.localPosition();
+    Vec3 ls = g.localScale();
+    Vec2 offset{lp.x * parent.scale.x, lp.y * parent.scale.y};
+    if (parent.rot != 0) offset = rotate(offset, parent.rot);
+    return {parent.pos + offset,
+            parent.rot + g.localRotation(),
+            {parent.scale.x * ls.x, parent.scale.y * ls.y}};
+}
+
+Ui::Pose Ui::rootPose(const GameObject& canvasObject) {
+    const GameObject* p = canvasObject.parentPtr();
+    if (!p) return {};
+    Vec3 s = p->lossyScale();
+    return {p->position().xy(), p->rotation(), {s.x, s.y}};
+}
+
+Rect Ui::rectFrom(const Pose& pose, RectTransform& rt) {
+    Vec2 s = rt.resolvedSize();
+    Vec2 pv = rt.pivot();
+    Rect r{pose.pos.x - pv.x * s.x * pose.scale.x, pose.pos.y - pv.y * s.y * pose.scale.y,
+           s.x * pose.scale.x, s.y * pose.scale.y};
+    if (r.w < 0) {
+        r.x += r.w;
+        r.w = -r.w;
+    }
+    if (r.h < 0) {
+        r.y += r.h;
+        r.h = -r.h;
+    }
+    return r;
+}
+
+void Ui::walk(GameObject& g, RectTransform* parentRt, const Pose& parentPose, UiNode node,
+              const std::function<void(const UiNode&)>& visit) const {
+    if (!g.activeInHierarchy()) return;
+    auto* rt = g.getComponent<RectTransform>();
+    if (rt) rt->resolveUnder(parentRt);
+    Pose pose = childPose(parentPose, g);
+    node.object = &g;
+    node.rect = rt;
+    node.rotation = pose.rot;
+    node.world = rt ? rectFrom(pose, *rt) : Rect{pose.pos.x, pose.pos.y, 0, 0};
+    visit(node);
+    if (rt && rt->mask() && rt->mask()->enabled()) {
+        node.clip = node.clipped ? intersect(node.clip, node.world) : node.world;
+        node.clipped = true;
+    }
+    ++node.depth;
+    const std::vector<GameObject*>& kids = g.children();
+    for (size_t i = 0; i < kids.size(); ++i) walk(*kids[i], rt, pose, node, visit);
+}
+
+// Topmost raycast target in `g`'s subtree: children last-first, then the object itself.
+Graphic* Ui::hitIn(GameObject& g, RectTransform* parentRt, const Pose& parentPose, Vec2 p) const {
+    if (!g.activeInHierarchy()) return nullptr;
+    auto* rt = g.getComponent<RectTransform>();
+    if (rt) rt->resolveUnder(parentRt);
+    Pose pose = childPose(parentPose, g);
+    Rect world{};
+    if (rt) world = rectFrom(pose, *rt);
+    bool clipped = rt && rt->mask() && rt->mask()->enabled() && !world.contains(p);
+    if (!clipped) {
+        const std::vector<GameObject*>& kids = g.children();
+        for (size_t i = kids.size(); i-- > 0;)
+            if (Graphic* h = hitIn(*kids[i], rt, pose, p)) return h;
+    }
+    if (!rt || !rt->graphic() || !world.contains(p)) return nullptr;
+    std::vector<Graphic*> graphics = g.getComponents<Graphic>();
+    for (size_t i = graphics.size(); i-- > 0;)
+        if (graphics[i]->raycastTarget && graphics[i]->enabled()) return graphics[i];
+    return nullptr;
+}
+
+void Ui::layoutIn(GameObject& g, RectTransform* parentRt) {
+    if (!g.activeInHierarchy()) return;
+    auto* rt = g.getComponent<RectTransform>();
+    if (rt) rt->resolveUnder(parentRt);
+    const std::vector<GameObject*>& kids = g.children();
+    for (size_t i = 0; i < kids.size(); ++i) layoutIn(*kids[i], rt);
+    // After the children: a child's fitted height feeds this stack.
+    if (rt)
+        if (VerticalLayoutGroup* v = rt->layoutGroup(); v && v->enabled()) v->refresh();
+}
 
 Ui::Ui(Scene& scene) : scene_(scene) {}
 
@@ -95,9 +164,27 @@ void Ui::forEachInDrawOrder(const std::function<void(GameObject&)>& visit) const
 
 Graphic* Ui::hitTest(Vec2 screen) const {
     std::vector<Canvas*> order = canvasesInOrder();
-    for (size_t i = order.size(); i-- > 0;)
-        if (Graphic* g = hitIn(order[i]->gameObject(), screen)) return g;
+    for (size_t i = order.size(); i-- > 0;) {
+        GameObject& root = order[i]->gameObject();
+        if (Graphic* g = hitIn(root, nullptr, rootPose(root), screen)) return g;
+    }
     return nullptr;
+}
+
+void Ui::forEachNode(const std::function<void(const UiNode&)>& visit) const {
+    for (Canvas* c : canvasesInOrder()) {
+        GameObject& root = c->gameObject();
+        walk(root, nullptr, rootPose(root), UiNode{}, visit);
+    }
+}
+
+bool Ui::pointerOverUi() const {
+    uint64_t frame = scene_.time().frameCount();
+    if (pointerOverFrame_ != frame) {
+        pointerOverFrame_ = frame;
+        pointerOverUi_ = hitTest(scene_.input().pointerPosition()) != nullptr;
+    }
+    return pointerOverUi_;
 }
 
 Button* Ui::buttonAt(Vec2 p) const {
@@ -114,19 +201,7 @@ Button* Ui::buttonAt(Vec2 p) const {
 // ---- layout ----
 
 void Ui::refreshLayout() {
-    std::vector<Canvas*> order = canvasesInOrder();
-    // Layouts bottom-up (a child's fitted height feeds its parent's stack), then every rect
-    // top-down.
-    std::function<void(GameObject&)> layouts = [&](GameObject& g) {
-        if (!g.activeInHierarchy()) return;
-        for (GameObject* k : g.children()) layouts(*k);
-        if (auto* v = enabledOn<VerticalLayoutGroup>(g)) v->refresh();
-    };
-    for (Canvas* c : order) layouts(c->gameObject());
-    for (Canvas* c : order)
-        visitTree(c->gameObject(), [](GameObject& g) {
-            if (auto* rt = g.getComponent<RectTransform>()) rt->resolve();
-        });
+    for (Canvas* c : canvasesInOrder()) layoutIn(c->gameObject(), nullptr);
 }
 
 // ---- input ----
@@ -165,7 +240,7 @@ void Ui::processInput() {
                 break;
         }
     }
-    pointerOverUi_ = hitTest(in.pointerPosition()) != nullptr;
+    pointerOverFrame_ = ~0ull;  // asked for on demand
 }
 
 void Ui::pointerDown(Vec2 p) {

@@ -13,11 +13,28 @@ namespace engine {
 
 class Scene;
 class Canvas;
+class RectTransform;
 class Button;
 class Graphic;
 class InputField;
 class ScrollView;
 class Slider;
+
+/// One object of a canvas tree as the drawer sees it, in draw order.
+struct UiNode {
+    GameObject* object = nullptr;
+    /// Its rect, or none for an object without one.
+    RectTransform* rect = nullptr;
+    /// Screen rect (scaled by the object and its parents; rotation not applied).
+    Rect world{};
+    /// World rotation in degrees about the rect's pivot.
+    float rotation = 0;
+    /// Where the drawing is clipped by RectMasks above it (when `clipped`).
+    Rect clip{};
+    bool clipped = false;
+    /// Depth below the canvas object (the canvas is 0).
+    int depth = 0;
+};
 
 /// The scene's UI system. Run by the loop right after input and before update.
 ///
@@ -44,8 +61,8 @@ class Ui {
     /// rects made during update are in place).
     void refreshLayout();
 
-    /// The pointer is over a raycast target (as of this frame's input).
-    bool pointerOverUi() const { return pointerOverUi_; }
+    /// The pointer is over a raycast target (checked at the first query of a frame).
+    bool pointerOverUi() const;
     /// This frame's press landed on the UI (game input should ignore it).
     bool pressConsumedByUi() const { return pressConsumed_; }
     /// The press being held (or released this frame) started on the UI.
@@ -57,6 +74,9 @@ class Ui {
     std::vector<Canvas*> canvasesInOrder() const;
     /// Visits every active object of the canvas trees in draw order.
     void forEachInDrawOrder(const std::function<void(GameObject&)>& visit) const;
+    /// Same with each object's resolved screen rect and clip (one walk, no lookups up the
+    /// tree: the way to draw a frame).
+    void forEachNode(const std::function<void(const UiNode&)>& visit) const;
 
     /// Clicks `button` (an object with a Button) when it is alive, active in the hierarchy,
     /// enabled and interactable; true if the listeners ran. Occlusion is not checked.
@@ -82,6 +102,18 @@ class Ui {
     void pointerDown(Vec2 p);
     void pointerMove(Vec2 p);
     void pointerUp(Vec2 p);
+    struct Pose {
+        Vec2 pos{};
+        float rot = 0;
+        Vec2 scale{1, 1};
+    };
+    static Pose childPose(const Pose& parent, const GameObject& g);
+    static Pose rootPose(const GameObject& canvasObject);
+    static Rect rectFrom(const Pose& pose, RectTransform& rt);
+    void walk(GameObject& g, RectTransform* parentRt, const Pose& parentPose, UiNode node,
+              const std::function<void(const UiNode&)>& visit) const;
+    Graphic* hitIn(GameObject& g, RectTransform* parentRt, const Pose& parentPose, Vec2 p) const;
+    void layoutIn(GameObject& g, RectTransform* parentRt);
     /// The button a press at `p` would go to (none when the topmost hit has no button).
     Button* buttonAt(Vec2 p) const;
     void dragSlider(Vec2 p);
@@ -90,7 +122,8 @@ class Ui {
     std::vector<Canvas*> canvases_;
     uint64_t nextSerial_ = 1;
 
-    bool pointerOverUi_ = false;
+    mutable bool pointerOverUi_ = false;
+    mutable uint64_t pointerOverFrame_ = ~0ull;
     bool pressConsumed_ = false;
     bool pressOnUi_ = false;
     bool held_ = false;
