@@ -130,7 +130,9 @@ void UiDrawer::node(GameObject& g, PixelRect clip, Zoom zoom) {
                 zoom = {zoom.s * f, zoom.o * f + c * (1 - f)};
             }
         }
-        float k = box_->scale * zoom.s;
+        // Pixels per reference pixel for sizes the rect does not carry (font size, corner
+        // radius, line width): they follow the object's scale like its rect does.
+        float k = box_->scale * zoom.s * std::fabs(g.lossyScale().y);
         Rect px = toPixels(r, zoom);
         batch_.setClip(&clip);
         for (int i = 0, n = g.componentCount(); i < n; ++i) {
@@ -164,7 +166,7 @@ void UiDrawer::image(const Image& img, Rect px, Color tint, float k) {
     float fill = img.fillMethod == FillMethod::None ? 1.0f : img.fillAmount();
     if (fill <= 0) return;
     if (img.fillMethod == FillMethod::Radial360 && fill < 1) {
-        radial(img, px, bottom, top);
+        radial(img, px, bottom, top, k);
         return;
     }
     float w = px.w, h = px.h;
@@ -207,7 +209,7 @@ void UiDrawer::image(const Image& img, Rect px, Color tint, float k) {
     if (cut) batch_.popClip();
 }
 
-void UiDrawer::radial(const Image& img, Rect px, Color bottom, Color top) {
+void UiDrawer::radial(const Image& img, Rect px, Color bottom, Color top, float k) {
     float fill = img.fillAmount();
     float hw = px.w / 2, hh = px.h / 2;
     Vec2 c{px.x + hw, px.y + hh};
@@ -248,7 +250,7 @@ void UiDrawer::radial(const Image& img, Rect px, Color bottom, Color top) {
         else
             std::sort(angles.begin(), angles.end());
     }
-    float thickness = img.shape == "ring" ? img.thickness * box_->scale : 0;
+    float thickness = img.shape == "ring" ? img.thickness * k : 0;
     auto colorAt = [&](Vec2 p) {
         float t = px.h > 0 ? (px.y + px.h - p.y) / px.h : 0;
         return lerp(bottom, top, t);

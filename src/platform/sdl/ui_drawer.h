@@ -64,7 +64,7 @@ class UiDrawer {
     void node(GameObject& g, PixelRect clip, Zoom zoom);
     void image(const Image& img, Rect r, Color tint, float k);
     void text(const Text& t, Rect r, Color tint, float k, const InputField* caretOf);
-    void radial(const Image& img, Rect px, Color bottom, Color top);
+    void radial(const Image& img, Rect px, Color bottom, Color top, float k);
     const Layout& layout(const Text& t, float w, float h, float k);
     void build(Layout& out, const Text& t, float wrapWidth, float scale);
     /// Reference rect (after zoom) → output pixels, top-left origin.
