@@ -175,11 +175,12 @@ Rect RectTransform::worldRect() {
     // Parents first: each one's place depends on its parent's size.
     std::vector<RectTransform*> chain;
     for (RectTransform* r = this; r; r = r->parentRect()) chain.push_back(r);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->resolve();
+    for (size_t i = chain.size(); i-- > 0;)
+        chain[i]->resolveUnder(i + 1 < chain.size() ? chain[i + 1] : nullptr);
     GameObject& g = gameObject();
     Vec2 at = g.position().xy();
     Vec3 sc = g.lossyScale();
-    Vec2 s = size();
+    Vec2 s = size_;
     Rect r{at.x - pivot_.x * s.x * sc.x, at.y - pivot_.y * s.y * sc.y, s.x * sc.x, s.y * sc.y};
     if (r.w < 0) {
         r.x += r.w;
