@@ -6,7 +6,11 @@
 #include <filesystem>
 
 #include "platform/camera.h"
+#include "platform/canvas.h"
+#include "platform/image.h"
 #include "platform/log.h"
+#include "platform/rect_mask.h"
+#include "platform/rect_transform.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/sdl/demo_scene.h"
@@ -249,6 +253,73 @@ TEST(Screenshot, DemoSceneShowsItsPanelOverTheWorld) {
     // Outside the panel, near the top: the world's bright gradient area.
     Color world = png.at(270, 20);
     EXPECT_GT(world.r + world.g + world.b, 1.2f);
+}
+
+// A canvas over a plain camera: reference pixels map to 540 × 960 at half scale.
+struct UiShot {
+    Scene scene;
+    ObjRef canvas;
+    UiShot() {
+        scene.createObject("camera")->addComponent<Camera>()->backgroundColor = Color::black();
+        canvas = scene.createObject("canvas");
+        canvas->addComponent<RectTransform>();
+        canvas->addComponent<Canvas>();
+    }
+    Image* image(ObjRef parent, Vec2 at, Vec2 size, const char* shape, Color c) {
+        ObjRef o = scene.createObject("img", parent);
+        o->addComponent<RectTransform>()->place({0, 0}, {0.5f, 0.5f}, at, size);
+        auto* img = o->addComponent<Image>();
+        img->shape = shape;
+        img->color = c;
+        return img;
+    }
+    PngInfo shoot() {
+        std::string path = tempPng("ui");
+        bool ok = saveScreenshot(scene, path, 1);
+        PngInfo png = probePng(path);
+        fs::remove(path);
+        EXPECT_TRUE(ok);
+        return png;
+    }
+};
+
+TEST(SdlRenderer, RadialFillAndMaskClipping) {
+    UiShot ui;
+    // A quarter of a circle from the top, clockwise: the upper-right quarter.
+    Image* pie = ui.image(ui.canvas, {540, 1400}, {400, 400}, "circle", Color(1, 0, 0));
+    pie->fillMethod = FillMethod::Radial360;
+    pie->fillOrigin = 2;
+    pie->setFillAmount(0.25f);
+    // A green box wider than its masked parent shows only inside the parent.
+    Image* frame = ui.image(ui.canvas, {540, 500}, {400, 200}, "rect", Color(0, 0, 1));
+    frame->gameObject().addComponent<RectMask>();
+    ui.image(frame->obj(), {200, 100}, {800, 100}, "rect", Color(0, 1, 0));
+    // Half a bar filled from the left.
+    Image* bar = ui.image(ui.canvas, {540, 900}, {400, 40}, "rect", Color(1, 1, 0));
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->setFillAmount(0.5f);
+    PngInfo png = ui.shoot();
+    ASSERT_TRUE(png.ok);
+    struct Probe {
+        Vec2 reference;
+        Color want;
+    };
+    const Probe probes[] = {
+        {{600, 1460}, Color(1, 0, 0)},  // upper right of the pie
+        {{480, 1460}, Color(0, 0, 0)},  // upper left: not filled
+        {{600, 1340}, Color(0, 0, 0)},  // lower right: not filled
+        {{540, 500}, Color(0, 1, 0)},   // the child inside the mask
+        {{540, 560}, Color(0, 0, 1)},   // the parent around it
+        {{250, 500}, Color(0, 0, 0)},   // the child outside the mask: clipped
+        {{400, 900}, Color(1, 1, 0)},   // filled half of the bar
+        {{680, 900}, Color(0, 0, 0)},   // empty half
+    };
+    for (const Probe& p : probes) {
+        Color got = png.at(int(p.reference.x / 2), int(960 - p.reference.y / 2));
+        EXPECT_NEAR(got.r, p.want.r, 0.05f) << p.reference.x << "," << p.reference.y;
+        EXPECT_NEAR(got.g, p.want.g, 0.05f) << p.reference.x << "," << p.reference.y;
+        EXPECT_NEAR(got.b, p.want.b, 0.05f) << p.reference.x << "," << p.reference.y;
+    }
 }
 
 }  // namespace
