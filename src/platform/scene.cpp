@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/camera.h"
+#include "platform/ads.h"
 #include "platform/http.h"
+#include "platform/remote_config.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/tween.h"
@@ -477,7 +479,10 @@ void Scene::tick(double realDelta) {
     routines_.resumeFrame();
     dispatch(kHookLateUpdate);
     tweens_->update();
-    if (services_.http) services_.http->poll();  // transfers advance once a frame
+    // Outside services advance once a frame on the main thread, never blocking.
+    if (services_.http) services_.http->poll();
+    if (services_.ads) services_.ads->update(time_.unscaledTime());
+    if (services_.remoteConfig) services_.remoteConfig->update();
     if (renderer_) renderer_->draw(*this);
     routines_.resumeEndOfFrame();
     sweepDestroyed();
