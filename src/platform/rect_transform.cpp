@@ -8,6 +8,7 @@
 #include "platform/graphic.h"
 #include "platform/rect_mask.h"
 #include "platform/scene.h"
+#include "platform/slider.h"
 #include "platform/vertical_layout_group.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ const RectTransform::Siblings& RectTransform::siblings() {
     siblings_.mask = g.getComponent<RectMask>();
     siblings_.layout = g.getComponent<VerticalLayoutGroup>();
     siblings_.canvas = g.getComponent<Canvas>();
+    siblings_.slider = g.getComponent<Slider>();
     return siblings_;
 }
 

@@ -9,6 +9,7 @@ namespace engine {
 class Canvas;
 class Graphic;
 class RectMask;
+class Slider;
 class VerticalLayoutGroup;
 
 /// Rectangle of a UI object in reference pixels (origin bottom-left), laid out like this:
@@ -83,6 +84,7 @@ class RectTransform : public Component {
     RectMask* mask() { return siblings().mask; }
     VerticalLayoutGroup* layoutGroup() { return siblings().layout; }
     Canvas* canvas() { return siblings().canvas; }
+    Slider* slider() { return siblings().slider; }
 
   private:
     struct Siblings {
@@ -91,6 +93,7 @@ class RectTransform : public Component {
         RectMask* mask = nullptr;
         VerticalLayoutGroup* layout = nullptr;
         Canvas* canvas = nullptr;
+        Slider* slider = nullptr;
     };
     const Siblings& siblings();
     void sync(Vec2 ref);

@@ -39,9 +39,21 @@ void Slider::setNormalizedValue(float n) {
     setValue(minValue + (maxValue - minValue) * (std::isnan(n) ? n : clamp01(n)));
 }
 
+void Slider::refresh() {
+    float n = normalizedValue();
+    if (std::isnan(n)) n = 0;
+    if (n != shown_ || !(fillRect == shownFill_) || !(handleRect == shownHandle_) ||
+        direction != shownDirection_)
+        applyVisuals();
+}
+
 void Slider::applyVisuals() {
     float n = normalizedValue();
     if (std::isnan(n)) n = 0;
+    shown_ = n;
+    shownFill_ = fillRect;
+    shownHandle_ = handleRect;
+    shownDirection_ = direction;
     auto drive = [&](ObjRef target, bool handle) {
         GameObject* g = target.get();
         if (!g) return;

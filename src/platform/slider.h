@@ -40,10 +40,16 @@ class Slider : public Component {
     void awake() override { applyVisuals(); }
     /// Moves the fill and handle to the value (setValue does it too).
     void applyVisuals();
+    /// applyVisuals when the value, range or fill objects changed since (the UI calls it
+    /// each frame, so fields set directly show up).
+    void refresh();
 
   private:
     bool store(float v);
     float value_ = 0;
+    float shown_ = -1;
+    ObjRef shownFill_, shownHandle_;
+    SliderDirection shownDirection_ = SliderDirection::LeftToRight;
 };
 
 }  // namespace engine

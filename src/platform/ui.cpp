@@ -129,8 +129,9 @@ void Ui::layoutIn(GameObject& g, RectTransform* parentRt) {
     const std::vector<GameObject*>& kids = g.children();
     for (size_t i = 0; i < kids.size(); ++i) layoutIn(*kids[i], rt);
     // After the children: a child's fitted height feeds this stack.
-    if (rt)
-        if (VerticalLayoutGroup* v = rt->layoutGroup(); v && v->enabled()) v->refresh();
+    if (!rt) return;
+    if (VerticalLayoutGroup* v = rt->layoutGroup(); v && v->enabled()) v->refresh();
+    if (Slider* s = rt->slider()) s->refresh();
 }
 
 Ui::Ui(Scene& scene) : scene_(scene) {}

@@ -360,6 +360,12 @@ TEST_F(UiFixture, SliderAndFillClampToTheirRange) {
     EXPECT_TRUE(std::isnan(slider->value()));
     expectRect(fill->getComponent<RectTransform>()->worldRect(), {40, 940, 0, 40});
 
+    // Fields set directly show at the next UI pass.
+    slider->setValue(15);
+    slider->maxValue = 30;
+    run.frames(1);
+    expectRect(fill->getComponent<RectTransform>()->worldRect(), {40, 940, 250, 40});
+
     auto* img = box("bar", canvas, {0, 0}, {10, 10})->addComponent<Image>();
     for (auto [in, want] : {std::pair{1.5f, 1.0f}, {-0.5f, 0.0f}, {0.4f, 0.4f}, {NAN, 0.0f}}) {
         img->setFillAmount(in);
