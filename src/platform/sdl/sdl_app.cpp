@@ -135,12 +135,14 @@ void SdlApp::handleEvent(Scene& scene, const SDL_Event& e) {
 }
 
 void SdlApp::frame(Scene& scene) {
+    if (!renderer_) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(scene, e);
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = double(now - lastCounter_) / double(freq);
     lastCounter_ = now;
+    scene.setRenderer(renderer_.get());
     // A stall (dragging the window, a debugger) must not come back as one huge frame.
     scene.tick(std::clamp(dt, 0.0, 0.25));
     SDL_RenderPresent(sdlRenderer_);
