@@ -1,25 +1,84 @@
 #pragma once
-// 2D physics on Box2D: bodies, colliders, contacts. (Filled in by the physics layer.)
+// The scene's 2D physics world (Box2D underneath) and its contact delivery.
 
-#include "platform/component.h"
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/box_collider2d.h"
+#include "platform/circle_collider2d.h"
+#include "platform/collider2d.h"
+#include "platform/collision2d.h"
+#include "platform/math.h"
+#include "platform/polygon_collider2d.h"
+#include "platform/raycast_hit2d.h"
+#include "platform/rigidbody2d.h"
 
 namespace engine {
 
 class Scene;
-class Collider2D : public Component {};
-struct Collision2D {};
+class GameObject;
+struct BodyLink;
+struct ColliderLink;
 
-/// The scene's physics world.
+/// Owns the world. Each fixed step: colliders enabled since the last step get their shapes,
+/// transforms moved by code carry their bodies along, the world steps, bodies write their
+/// pose back. Then the contacts that began in the step are delivered: onCollisionEnter to
+/// both sides, or onTriggerEnter to both sides when either collider is a trigger. A side is
+/// the collider's object and, when its body sits on an ancestor, the body's object; every
+/// component there that declares the hook is called, enabled or not. A contact is dropped
+/// when either collider has been hidden or disabled meanwhile (also by an earlier callback);
+/// objects whose destroy is pending still get theirs.
 class Physics {
-public:
-    explicit Physics(Scene& scene) : scene_(scene) {}
-    /// One fixed step of `dt` seconds.
-    void step(float dt) { (void)dt; }
-    /// Delivers the begin-contacts queued by the last step.
-    void deliverContacts() {}
+  public:
+    explicit Physics(Scene& scene);
+    ~Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
 
-private:
+    /// Units/s² (default (0, -9.81)).
+    Vec2 gravity() const;
+    void setGravity(Vec2 g);
+    /// Solver iterations per step.
+    int velocityIterations = 8;
+    int positionIterations = 3;
+
+    /// One fixed step of `dt` seconds.
+    void step(float dt);
+    /// Delivers the begin-contacts queued by the last step.
+    void deliverContacts();
+    /// Pushes pending colliders and transforms moved by code into the world (steps and
+    /// queries do it themselves).
+    void syncTransforms();
+
+    /// Nearest collider along the ray from `origin` in `direction` within `distance`.
+    RaycastHit2D raycast(Vec2 origin, Vec2 direction, float distance = 1e6f,
+                         bool hitTriggers = true);
+    /// A collider whose shape contains the point, or nullptr.
+    Collider2D* overlapPoint(Vec2 point, bool hitTriggers = true);
+    /// Bodies in the world, static collider bodies included.
+    int bodyCount() const;
+    /// Begin-contacts waiting for delivery.
+    size_t queuedContacts() const;
+
+  private:
+    friend class Rigidbody2D;
+    friend class Collider2D;
+    struct Impl;
+
+    // From the components.
+    BodyLink& ensureBody(Rigidbody2D& rb);
+    void bodyStateChanged(Rigidbody2D& rb);
+    void releaseBody(Rigidbody2D& rb);
+    void colliderEnabled(Collider2D& c);
+    void colliderDisabled(Collider2D& c);
+    void releaseCollider(Collider2D& c);
+    void colliderShapeChanged(Collider2D& c);
+    void colliderMaterialChanged(Collider2D& c);
+    void teleport(Rigidbody2D& rb, Vec2 p, float degrees);
+
     Scene& scene_;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace engine
