@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/camera.h"
 #include "platform/ads.h"
+#include "platform/camera.h"
 #include "platform/http.h"
-#include "platform/remote_config.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/remote_config.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 
@@ -410,7 +410,6 @@ void Scene::destroyNow(GameObject* g) {
     detach(g);
     // Free the slots: bumping the generation turns every handle into none.
     std::vector<GameObject*> stack{g};
-    std::vector<std::unique_ptr<GameObject>> doomed;
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -420,13 +419,17 @@ void Scene::destroyNow(GameObject* g) {
             --templateCount_;
         else
             --liveCount_;
-        doomed.push_back(std::move(s.obj));
+        graveyard_.push_back(std::move(s.obj));
         ++s.gen;
         freeSlots_.push_back(o->index_);
     }
     if (mainCamera_ && mainCamera_->dead()) mainCamera_ = nullptr;
-    // Component destructors may touch other systems; the objects die after every slot is free.
-    doomed.clear();
+}
+
+void Scene::buryDead() {
+    // The hook lists still point at the dead components: drop them before freeing.
+    compactHookLists();
+    graveyard_.clear();
 }
 
 void Scene::sweepDestroyed() {
@@ -450,7 +453,7 @@ void Scene::sweepDestroyed() {
         for (ObjRef& r : refs)
             if (GameObject* g = r.get()) destroyNow(g);
     }
-    compactHookLists();
+    buryDead();
 }
 
 void Scene::compactHookLists() {
@@ -537,7 +540,7 @@ void Scene::clearAll() {
     pendingDestroy_.clear();
     timedDestroys_.clear();
     pendingActivation_.clear();
-    compactHookLists();
+    buryDead();
     routines_.stopAll();
     tweens_->killAll();
     mainCamera_ = nullptr;

@@ -152,6 +152,7 @@ class Scene {
     void destroyNow(GameObject* g);
     void releaseTree(GameObject* g);
     void compactHookLists();
+    void buryDead();
     void doSceneSwitch();
     void clearAll();
     void detach(GameObject* g);
@@ -169,6 +170,8 @@ class Scene {
     Renderer* renderer_ = nullptr;
 
     std::vector<Slot> slots_;
+    // Objects swept this frame, freed once nothing points at their components.
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<uint32_t> freeSlots_;
     std::vector<GameObject*> roots_;
     std::vector<GameObject*> templates_;
