@@ -1,0 +1,178 @@
+#include "core/perm_data.h"
+
+#include <chrono>
+#include <cmath>
+#include <exception>
+
+#include "platform/error.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/store.h"
+
+namespace tumbrix {
+
+engine::Store& PermData::store() const {
+    engine::Store* s = scene().services().store;
+    if (!s) throw engine::Error("stored settings are not available");
+    return *s;
+}
+
+void PermData::init() {
+    engine::Store& s = store();
+    adFreqInSec = 90;
+
+    sessionStart = s.getInt("sessionStart", 0);
+    gold = s.getInt("gold", 0);
+    hiscore = s.getInt("hiscore", 0);
+    hiscore2 = s.getInt("hiscore2", 0);
+    consent = s.getInt("consent", 0);
+    rateus = s.getInt("rateus", 0);
+    vibration = s.getInt("vibration", 1);
+    sound = s.getInt("sound", 1);
+    rankVal = s.getInt("rankVal", 0);
+    savedLevel = s.getInt("savedLevel", 1);
+
+    uid = s.has("uid") ? s.getString("uid") : std::to_string(nanoTime());
+
+    nick = s.getString("nick", "");
+    nickEntered = s.getInt("nickEntered", 0);
+    scoreBoard = s.getString("scoreBoard", "");
+
+    nextFuelRecoverTime.reset();
+    if (s.has("nextFuelRecoverTime")) nextFuelRecoverTime = s.getString("nextFuelRecoverTime");
+
+    // A fresh identifier is stored at once, so it never changes afterwards.
+    setUid();
+    // The last full-screen ad counts as shown just before launch.
+    setInterstitialTime(15);
+}
+
+void PermData::setRankVal(int rank) {
+    rankVal = rank;
+    store().setInt("rankVal", rankVal);
+}
+
+void PermData::setScoreBoard(const std::string& text) {
+    scoreBoard = text;
+    store().setString("scoreBoard", scoreBoard);
+}
+
+void PermData::setSavedLevel(int value) {
+    savedLevel = value;
+    store().setInt("savedLevel", savedLevel);
+}
+
+void PermData::setNick(const std::string& text) {
+    nick = text;
+    store().setString("nick", nick);
+}
+
+void PermData::setNickEntered() {
+    nickEntered = 1;
+    store().setInt("nickEntered", 1);
+}
+
+void PermData::setUid() {
+    store().setString("uid", uid);
+    engine::log("Uid: " + uid);
+}
+
+void PermData::vibrationOff() {
+    vibration = 0;
+    store().setInt("vibration", vibration);
+}
+
+void PermData::vibrationOn() {
+    vibration = 1;
+    store().setInt("vibration", vibration);
+}
+
+void PermData::soundsOff() {
+    sound = 0;
+    store().setInt("sound", sound);
+}
+
+void PermData::soundsOn() {
+    sound = 1;
+    store().setInt("sound", sound);
+}
+
+void PermData::setConsent(int choice) {
+    consent = choice;
+    store().setInt("consent", consent);
+}
+
+bool PermData::isConsentResponsed() {
+    // Only the key's presence counts: a stored 0 is an answer too.
+    return store().has("consent");
+}
+
+void PermData::increaseAndSaveSessionStarted(int amount) {
+    sessionStart += amount;
+    store().setInt("sessionStart", sessionStart);
+}
+
+void PermData::increaseAndSaveGold(int amount) {
+    gold += amount;
+    store().setInt("gold", gold);
+}
+
+void PermData::setAndSaveHiScore(int amount) {
+    hiscore = amount;
+    store().setInt("hiscore", hiscore);
+    setAndSaveHiScore2(amount);
+}
+
+void PermData::setAndSaveHiScore2(int amount) {
+    hiscore2 = amount;
+    store().setInt("hiscore2", hiscore2);
+}
+
+void PermData::setRatedUs() {
+    rateus = 1;
+    store().setInt("rateus", 1);
+}
+
+void PermData::setInterstitialTime(int seconds) {
+    interstitialTime = time().now() - std::chrono::seconds(seconds);
+    isInterstitialInit = true;
+}
+
+void PermData::setInterstitialTime() {
+    try {
+        interstitialTime = time().now();
+        isInterstitialInit = true;
+    } catch (const std::exception& e) {
+        engine::log(std::string("setInterstitialTime: ") + e.what());
+    }
+}
+
+bool PermData::nextFuelRecoverTimeExists() {
+    return store().has("nextFuelRecoverTime") && nextFuelRecoverTime.has_value();
+}
+
+void PermData::saveNextFuelRecoverTime(const std::string& val) {
+    nextFuelRecoverTime = val;
+    store().setString("nextFuelRecoverTime", val);
+}
+
+void PermData::resetNextFuelRecoverTime() {
+    nextFuelRecoverTime.reset();
+    store().deleteKey("nextFuelRecoverTime");
+}
+
+int64_t PermData::nanoTime() {
+    try {
+        double seconds = time().monotonicSeconds();
+        if (!std::isfinite(seconds)) return 0;
+        auto ticks = static_cast<int64_t>(std::llround(seconds * 1e9));
+        // (T × 10000) ÷ 10000 × 100 in wrapping 64-bit arithmetic: a large T overflows the
+        // product, and the identifier keeps whatever that leaves.
+        auto scaled = static_cast<int64_t>(static_cast<uint64_t>(ticks) * 10000u);
+        return static_cast<int64_t>(static_cast<uint64_t>(scaled / 10000) * 100u);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+}  // namespace tumbrix
