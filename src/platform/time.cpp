@@ -12,14 +12,22 @@ WallTime Time::now() const {
     return virtualStart_ + real + wallOffset_;
 }
 
-double Time::monotonicSeconds() const {
-    if (virtual_) return unscaledTime_;
+namespace {
+double steadySeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+double Time::monotonicSeconds() const {
+    // Virtual runs start from the real reading, so values made from it differ between runs.
+    if (virtual_) return monotonicBase_ + unscaledTime_;
+    return steadySeconds();
 }
 
 void Time::useVirtualClocks(WallTime start) {
     virtual_ = true;
+    monotonicBase_ = steadySeconds() - unscaledTime_;
     virtualStart_ = start - std::chrono::duration_cast<WallClock::duration>(
                                 std::chrono::duration<double>(unscaledTime_));
 }

@@ -65,6 +65,7 @@ class Time {
     int fixedStepsThisFrame_ = 0;
     bool virtual_ = false;
     WallTime virtualStart_{};
+    double monotonicBase_ = 0;
     std::chrono::seconds wallOffset_{0};
 };
 
