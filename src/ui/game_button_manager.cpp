@@ -1,118 +1,524 @@
 #include "ui/game_button_manager.h"
 
+#include <exception>
+
+#include "ads/ad_manager.h"
+#include "combat/agression_manager.h"
+#include "combat/player_control.h"
+#include "core/global_variables.h"
+#include "core/perm_data.h"
+#include "device/sound_manager.h"
+#include "economy/booster_manager.h"
+#include "economy/gift_manager.h"
+#include "economy/gold_manager.h"
+#include "economy/multiplier_manager.h"
+#include "economy/score_manager.h"
+#include "economy/skin_manager.h"
+#include "economy/upgrade_manager.h"
+#include "levels/collectable_manager.h"
+#include "levels/level_generator.h"
+#include "online/internet_manager.h"
+#include "online/remote_config_manager.h"
+#include "online/remote_data_manager.h"
+#include "platform/analytics.h"
+#include "platform/device.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+
 namespace tumbrix {
 
-void GameButtonManager::update() {}
+using engine::ObjRef;
 
-void GameButtonManager::startWithInternetCheck() {}
+namespace {
+GlobalVariables& hub() {
+    return *GlobalVariables::instance;
+}
+void show(const ObjRef& o) {
+    if (o) o->setActive(true);
+}
+void hide(const ObjRef& o) {
+    if (o) o->setActive(false);
+}
+void showIf(const ObjRef& o, bool visible) {
+    if (o) o->setActive(visible);
+}
+// Hiding first makes the panel run its show-time behaviour again.
+void reopen(const ObjRef& o) {
+    hide(o);
+    show(o);
+}
+bool showing(const ObjRef& o) {
+    return o && o->activeSelf();
+}
+// A child of the in-game overlay, or none.
+ObjRef overlayChild(const char* name) {
+    const ObjRef& ui = hub().gameui;
+    return ui ? ui->find(name) : ObjRef{};
+}
+PlayerControl* ball() {
+    const ObjRef& p = hub().player;
+    return p ? p->getComponent<PlayerControl>() : nullptr;
+}
+int remote(const std::string& key) {
+    return hub().remoteDataManager->getData(key);
+}
+// Analytics failures never stop a button.
+void logEvent(engine::Scene& scene, const std::string& name) {
+    try {
+        if (auto* a = scene.services().analytics) a->logEvent(name);
+    } catch (const std::exception&) {
+    }
+}
+}  // namespace
 
-void GameButtonManager::startWithBooster() {}
+void GameButtonManager::update() {
+    if (input().backKeyDown()) quitAction();
+}
 
-void GameButtonManager::backAndStart() {}
+// ---- level flow ----
 
-void GameButtonManager::startButton() {}
+void GameButtonManager::startWithInternetCheck() {
+    hub().agressionManager->resetData();
+    hub().internetManager->checkInternet([this] { startWithBooster(); }, ObjRef{});
+}
 
-void GameButtonManager::retry(int) {}
+void GameButtonManager::startWithBooster() {
+    hub().boosterManager->startWithBooster();
+}
 
-void GameButtonManager::retryWithNoAds() {}
+void GameButtonManager::backAndStart() {
+    hub().destroyBonusItem();
+    hide(purchaseArea);
+    hide(boosterArea);
+    hide(upgradeArea);
+    backToMenu(false);
+    startButton();
+}
 
-void GameButtonManager::nextLevel(int) {}
+void GameButtonManager::startButton() {
+    GlobalVariables& h = hub();
+    PermData& record = *h.permData;
+    // 1.
+    h.levelEndShown = false;
+    h.scoreManager->resetScore();
+    // 2.
+    closeBoosterseArea();
+    closeUpgradeArea();
+    h.boosterManager->deactivateAll();
+    // 3.
+    show(h.upgradeManager->startButton);
+    hide(h.upgradeManager->startButtonNextLevel);
+    hide(h.upgradeManager->startButtonInGame);
+    // 4.
+    h.boosterManager->boosterModify(false);
+    // 5.
+    hide(startPanel);
+    show(infoCanvas);
+    record.score = 0;
+    h.remoteConfigManager->checkBoosterProgress();
+    // 6. The level is built twice; the second build is the one played.
+    show(h.player);
+    h.level = record.savedLevel;
+    h.prepareArea(h.level);
+    h.levelGenerator->init(record.savedLevel);
+    // 7.
+    show(h.gameui);
+    h.scoreManager->resetScore();
+    show(h.awardPanel);
+    h.scoreManager->refreshAndStartBonusTimer();
+    h.soundManager->playMusic();
+    // 8.
+    if (remote("hidebanner") == 1)
+        h.adManager->hideBanner();
+    else
+        h.adManager->showBanner();
+    // 9.
+    h.soundManager->checkSounds();
+    h.remoteConfigManager->checkBoosterProgress();
+    // 10. The first level teaches the upward fling.
+    ObjRef goup = overlayChild("goup");
+    if (record.savedLevel == 1) {
+        if (goup) goup->setLocalScale(1);
+        show(goup);
+        if (h.maintutorialOn) show(mainTutorial);
+    } else {
+        hide(goup);
+        hide(mainTutorial);
+    }
+    // 11.
+    h.collectableManager->startGenerateableProcess();
+    showLevelStartBar();
+}
 
-void GameButtonManager::nextLevelWithNoAds() {}
+// The reward code is carried through but not granted here.
+void GameButtonManager::retry(int) {
+    GlobalVariables& h = hub();
+    // 1.
+    showLevelStartBar();
+    engine::log("LEVEL - " + std::to_string(h.level));
+    // 2.
+    h.scoreManager->resetScore();
+    h.boosterManager->boosterModify(true);
+    h.remoteConfigManager->checkBoosterProgress();
+    // 3.
+    hide(h.levelGenerator->retryPanel);
+    hide(h.levelGenerator->retryPanel3);
+    h.levelGenerator->destroyAreas();
+    // 4.
+    hide(startPanel);
+    show(infoCanvas);
+    show(h.player);
+    // 5.
+    h.retry();
+}
 
-void GameButtonManager::revive() {}
+void GameButtonManager::retryWithNoAds() {
+    hub().adManager->showInterstitialWithCheck();
+    retry(0);
+}
 
-void GameButtonManager::backToMenu(bool) {}
+// The reward code is carried through but not granted here.
+void GameButtonManager::nextLevel(int) {
+    GlobalVariables& h = hub();
+    // 1.
+    closeUpgradeArea();
+    // 2.
+    if (h.soundManager->continousSounds != 1) h.soundManager->playMusic();
+    // 3.
+    hide(h.giftManager->giftPanel);
+    h.boosterManager->deactivateAll();
+    h.boosterManager->boosterModify(false);
+    h.remoteConfigManager->checkBoosterProgress();
+    // 4.
+    hide(levelCompletedPanel);
+    // 5.
+    h.nextLevel();
+    h.checkAndShowBonus();
+}
 
-void GameButtonManager::backToMenu() {}
+void GameButtonManager::nextLevelWithNoAds() {
+    hub().adManager->showInterstitialWithCheck();
+    nextLevel(0);
+}
 
-void GameButtonManager::backToMenuAndStopMusic() {}
+// The ball is shown where it died; nothing moves it.
+void GameButtonManager::revive() {
+    GlobalVariables& h = hub();
+    h.currentState = GlobalVariables::STATE_GAMING;
+    hide(h.levelGenerator->retryPanel3);
+    if (PlayerControl* p = ball()) p->life = 6;
+    show(h.player);
+}
 
-void GameButtonManager::quit() {}
+void GameButtonManager::backToMenu(bool showAd) {
+    GlobalVariables& h = hub();
+    PermData& record = *h.permData;
+    // 1.
+    hide(h.levelStartBar);
+    hide(h.internetManager->failPanel);
+    hide(h.internetManager->checkingPanel);
+    hide(h.levelEndBooster);
+    h.destroyBonusItem();
+    hide(h.boosterManager->boosterEarnedArea);
+    hide(h.giftManager->giftPanel);
+    // 2.
+    hide(skinPanel);
+    hide(newSkinPanel);
+    hide(boosterArea);
+    hide(runOutPanel);
+    hide(h.awardPanel);
+    hide(h.levelGenerator->retryPanel);
+    hide(h.levelGenerator->retryPanel3);
+    // 3. The menu shows the stored level behind it.
+    h.level = record.savedLevel;
+    h.prepareArea(h.level);
+    h.levelGenerator->init(record.savedLevel);
+    // 4.
+    hide(h.retryPanel);
+    record.score = 0;
+    h.scoreManager->refreshScoreText();
+    // 5.
+    for (const char* name : {"progressarea", "goup", "boosterprogress"}) hide(overlayChild(name));
+    // 6.
+    h.backToMenu();
+    // 7.
+    hide(inGameboosterButton);
+    hide(fuelGButton);
+    // 8.
+    if (showAd && remote("backtomenuad") == 1) h.adManager->showInterstitialWithCheck();
+}
 
-void GameButtonManager::quitEnter() {}
+void GameButtonManager::backToMenu() {
+    backToMenu(true);
+}
 
-void GameButtonManager::quitYes(engine::ObjRef) {}
+void GameButtonManager::backToMenuAndStopMusic() {
+    hide(hub().goUpText);
+    hub().soundManager->fadeOutMusic();
+    backToMenu(true);
+}
 
-void GameButtonManager::quitNo(engine::ObjRef) {}
+void GameButtonManager::quit() {
+    hide(hub().levelStartBar);
+    hide(quitpanel);
+    hide(purchaseArea);
+    hide(boosterArea);
+    closeUpgradeArea();
+    backToMenu(true);
+}
 
-void GameButtonManager::quitNoMain(engine::ObjRef) {}
+void GameButtonManager::quitEnter() {
+    quit();
+    startWithInternetCheck();
+}
 
-void GameButtonManager::quitYesMain() {}
+void GameButtonManager::quitYes(ObjRef panel) {
+    closeMainSpinner();
+    hub().soundManager->fadeOutMusic();
+    hide(panel);
+    hide(purchaseArea);
+    hide(boosterArea);
+    closeUpgradeArea();
+    backToMenu(true);
+}
 
-void GameButtonManager::quitAction() {}
+void GameButtonManager::quitNo(ObjRef panel) {
+    hide(panel);
+}
 
-void GameButtonManager::restart() {}
+void GameButtonManager::quitNoMain(ObjRef panel) {
+    hide(panel);
+}
 
-void GameButtonManager::showUpgradeArea() {}
+void GameButtonManager::quitYesMain() {
+    try {
+        if (auto* d = scene().services().device) d->quit();
+    } catch (const std::exception& e) {
+        engine::log(std::string("Err: ") + e.what());
+    }
+    scene().quit();
+}
 
-void GameButtonManager::closeUpgradeArea() {}
+void GameButtonManager::quitAction() {
+    const GlobalVariables* h = GlobalVariables::instance;
+    bool inMenu = showing(startPanel) || (h && showing(h->tutorialPanel));
+    if (inMenu) {
+        // In the menu the key only dismisses the quit dialog.
+        if (showing(quitpanelMain)) hide(quitpanelMain);
+        return;
+    }
+    showIf(quitpanel, !showing(quitpanel));
+}
 
-void GameButtonManager::showBoosterArea() {}
+void GameButtonManager::restart() {
+    scene().loadScene("loader");
+}
 
-void GameButtonManager::closeBoosterseArea() {}
+// ---- panels ----
 
-void GameButtonManager::showBoosterAreaByInGameButton() {}
+void GameButtonManager::showUpgradeArea() {
+    show(upgradeArea);
+}
 
-void GameButtonManager::continueButtonInGameBoosterArea() {}
+void GameButtonManager::closeUpgradeArea() {
+    hide(upgradeArea);
+}
 
-void GameButtonManager::showRunOutPanel() {}
+void GameButtonManager::showBoosterArea() {
+    reopen(upgradeArea);
+}
 
-void GameButtonManager::closeRunOutPanel() {}
+void GameButtonManager::closeBoosterseArea() {
+    hide(boosterArea);
+    hide(upgradeArea);
+}
 
-void GameButtonManager::showSettingsPanel() {}
+void GameButtonManager::showBoosterAreaByInGameButton() {
+    GlobalVariables& h = hub();
+    hide(h.levelStartBar);
+    hide(h.upgradeManager->startButton);
+    hide(h.upgradeManager->startButtonNextLevel);
+    show(h.upgradeManager->startButtonInGame);
+    hide(h.levelGenerator->levelCompPanel);
+    hide(h.levelGenerator->levelCompPanel3);
+    hide(h.levelGenerator->levelCompPanel3plus);
+    hide(h.levelGenerator->levelCompPanel4);
+    reopen(upgradeArea);
+}
 
-void GameButtonManager::closeSettingsPanel() {}
+void GameButtonManager::continueButtonInGameBoosterArea() {
+    show(hub().levelStartBar);
+    hide(upgradeArea);
+}
 
-void GameButtonManager::showLevelStartBar() {}
+void GameButtonManager::showRunOutPanel() {
+    show(runOutPanel);
+}
 
-void GameButtonManager::closeLevelStartBar() {}
+void GameButtonManager::closeRunOutPanel() {
+    hide(runOutPanel);
+}
 
-void GameButtonManager::openSkinMenu() {}
+void GameButtonManager::showSettingsPanel() {
+    checkSoundsIcon();
+    show(settingsArea);
+}
 
-void GameButtonManager::openNewSkinPanel() {}
+void GameButtonManager::closeSettingsPanel() {
+    checkSoundsIcon();
+    hide(settingsArea);
+}
 
-void GameButtonManager::closeNewSkinPanel() {}
+void GameButtonManager::showLevelStartBar() {
+    GlobalVariables& h = hub();
+    if (h.permData->savedLevel <= 1 || !h.startbuttonbarOn) return;
+    show(h.levelStartBar);
+    showIf(inGamefuelButton, h.upgradeManager->currentCharLevel >= 2);
+}
 
-void GameButtonManager::backFromSkinMenu() {}
+void GameButtonManager::closeLevelStartBar() {
+    hide(hub().levelStartBar);
+}
 
-void GameButtonManager::skinPanelnoobClick() {}
+void GameButtonManager::openSkinMenu() {
+    logEvent(scene(), "skin_open");
+    hub().skinManager->initSkin();
+    openNewSkinPanel();
+}
 
-void GameButtonManager::skinPanelproClick() {}
+void GameButtonManager::openNewSkinPanel() {
+    hide(hub().levelStartBar);
+    if (PlayerControl* p = ball()) p->movable = false;
+    skinPanelnoobClick();
+    show(newSkinPanel);
+}
 
-void GameButtonManager::skinPanelvipClick() {}
+void GameButtonManager::closeNewSkinPanel() {
+    if (!showing(startPanel)) {
+        show(hub().levelStartBar);
+        if (PlayerControl* p = ball()) p->movable = true;
+    }
+    hide(newSkinPanel);
+}
 
-void GameButtonManager::menuEarnButton() {}
+void GameButtonManager::backFromSkinMenu() {
+    show(hub().scorePanel);
+    show(startPanel);
+    hide(skinPanel);
+    hide(newSkinPanel);
+}
 
-void GameButtonManager::openMainSpinner() {}
+void GameButtonManager::skinPanelnoobClick() {
+    show(area1);
+    hide(area2);
+    hide(area3);
+    show(buttonbg1);
+    hide(buttonbg2);
+    hide(buttonbg3);
+}
 
-void GameButtonManager::closeMainSpinner() {}
+void GameButtonManager::skinPanelproClick() {
+    hide(area1);
+    show(area2);
+    hide(area3);
+    hide(buttonbg1);
+    show(buttonbg2);
+    hide(buttonbg3);
+}
 
-void GameButtonManager::openMainTutorial() {}
+void GameButtonManager::skinPanelvipClick() {
+    hide(area1);
+    hide(area2);
+    show(area3);
+    hide(buttonbg1);
+    hide(buttonbg2);
+    show(buttonbg3);
+}
 
-void GameButtonManager::closeMainTutorial() {}
+void GameButtonManager::menuEarnButton() {
+    openMainSpinner();
+}
 
-void GameButtonManager::showlevelEndGold() {}
+void GameButtonManager::openMainSpinner() {
+    hide(hub().levelStartBar);
+    hide(hub().player);
+    show(mainSpinner);
+}
+
+void GameButtonManager::closeMainSpinner() {
+    showLevelStartBar();
+    show(hub().player);
+    hide(mainSpinner);
+}
+
+void GameButtonManager::openMainTutorial() {
+    show(mainTutorial);
+}
+
+void GameButtonManager::closeMainTutorial() {
+    hide(mainTutorial);
+}
+
+void GameButtonManager::showlevelEndGold() {
+    show(goldEffect);
+    show(goldEffect2);
+}
 
 void GameButtonManager::showPurchaseArea() {}
 
-void GameButtonManager::showRewardedRetry() {}
+// ---- rewarded-video buttons (the grant comes with the completed video) ----
 
-void GameButtonManager::showShieldRetry() {}
+void GameButtonManager::showRewardedRetry() {
+    hub().adManager->showRewarded(AdManager::REWARD_TYPE_RETRY);
+}
 
-void GameButtonManager::showShieldNextLevel() {}
+void GameButtonManager::showShieldRetry() {
+    hub().adManager->showRewarded(AdManager::REWARD_TYPE_SHIELD_RETRY);
+}
 
-void GameButtonManager::reviveAds() {}
+void GameButtonManager::showShieldNextLevel() {
+    hub().adManager->showRewarded(AdManager::REWARD_TYPE_SHIELD_NEXT_LEVEL);
+}
 
-void GameButtonManager::showRewardedDouble() {}
+void GameButtonManager::reviveAds() {
+    hub().adManager->showRewarded(AdManager::REWARD_TYPE_REVIVE);
+}
 
-void GameButtonManager::showRewardedDoubleAfterAd() {}
+void GameButtonManager::showRewardedDouble() {
+    AdManager& ads = *hub().adManager;
+    if (ads.isRewardedReady()) {
+        // Freeze the needle so the offered factor is the one paid.
+        try {
+            MultiplierManager* needle =
+                cursor ? cursor->getComponent<MultiplierManager>() : nullptr;
+            if (needle) needle->selected = true;
+        } catch (const std::exception&) {
+        }
+        logEvent(scene(), "rewarded_multiplier");
+    }
+    ads.showRewarded(AdManager::REWARD_TYPE_DOUBLEREWARD);
+}
 
-void GameButtonManager::mainRewardedGasButton() {}
+void GameButtonManager::showRewardedDoubleAfterAd() {
+    GlobalVariables& h = hub();
+    h.soundManager->playReward();
+    h.goldManager->increaseGold(h.goldManager->rewardAmountMultip);
+    h.giftManager->showGiftPanel();
+}
 
-void GameButtonManager::inGameBoosterButton() {}
+void GameButtonManager::mainRewardedGasButton() {
+    hub().adManager->showRewarded(AdManager::REWARD_MAIN_GAS);
+}
 
-void GameButtonManager::skinMenuReward() {}
+void GameButtonManager::inGameBoosterButton() {
+    hub().adManager->showRewarded(AdManager::REWARD_TYPE_INGAMEBOOSTER);
+}
+
+void GameButtonManager::skinMenuReward() {
+    AdManager& ads = *hub().adManager;
+    if (ads.isRewardedReady()) logEvent(scene(), "rewarded_skin_menu");
+    ads.showRewarded(AdManager::REWARD_TYPE_SKINGOLDEARN);
+}
 
 void GameButtonManager::vibrationOnOff() {}
 
