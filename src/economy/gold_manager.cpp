@@ -1,13 +1,38 @@
 #include "economy/gold_manager.h"
 
+#include "core/global_variables.h"
+#include "core/perm_data.h"
+#include "economy/short_number.h"
+#include "economy/upgrade_manager.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/text.h"
+#include "ui/game_button_manager.h"
+
 namespace tumbrix {
 
-void GoldManager::increaseGold() {}
+void GoldManager::increaseGold() {
+    try {
+        increaseGold(GlobalVariables::instance->upgradeManager->getLevelEndEarn());
+    } catch (const std::exception&) {
+        engine::log("increaseGold err");
+    }
+}
 
-void GoldManager::increaseGold(int) {}
+void GoldManager::increaseGold(int amount) {
+    GlobalVariables::instance->permData->increaseAndSaveGold(amount);
+    refreshGoldText();
+}
 
-void GoldManager::decreaseGold(int) {}
+void GoldManager::decreaseGold(int amount) {
+    GlobalVariables::instance->permData->increaseAndSaveGold(-amount);
+    refreshGoldText();
+}
 
-void GoldManager::refreshGoldText() {}
+void GoldManager::refreshGoldText() {
+    GlobalVariables* hub = GlobalVariables::instance;
+    if (goldText) goldText->setText(shortNumber(hub->permData->gold));
+    if (hub->gameButtonManager) hub->gameButtonManager->checkInGameGasButton();
+}
 
 }  // namespace tumbrix

@@ -53,7 +53,7 @@ void UpgradeManager::setOld() {}
 void UpgradeManager::setTexts() {}
 
 int UpgradeManager::getLevelEndEarn() {
-    return 0;
+    return 100;  // the gold of a finished level
 }
 
 void UpgradeManager::calculateBoosterGolds() {}
