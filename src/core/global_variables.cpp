@@ -186,7 +186,7 @@ void GlobalVariables::startSequence() {
         log(std::string("CheckMainRank Err: ") + e.what());
     }
     // 12.
-    rateUsClicked = permData->rateus == 1;
+    permData->rateUsClicked = permData->rateus == 1;
     // 13.
     show(gameButtonManager->vibrationOff, permData->vibration == 0);
     show(gameButtonManager->soundsOff, permData->sound == 0);
@@ -676,19 +676,216 @@ Routine GlobalVariables::ShakeNow(float duration, float magnitude) {
     if (camObj) camObj->setPosition(p);
 }
 
-// ---- level-end rewards (the offer panels come with the level-end flows) ----
+// ---- rate-us popup ----
 
-void GlobalVariables::boosterPanelAction(int) {
-    show(levelGenerator->levelCompPanel, true);
+bool GlobalVariables::rateUsLevel() {
+    int s = permData->savedLevel;
+    for (const char* key : {"rateus1", "rateus2", "rateus3"})
+        if (remote(key) == s) return true;
+    return false;
+}
+
+void GlobalVariables::rateUsPopup() {
+    rateUsPopup(rateUsLevel());
+}
+
+void GlobalVariables::rateUsPopup(bool showIt) {
+    if (showIt && !permData->rateUsClicked) show(gameButtonManager->rateUsPanel, true);
+}
+
+// ---- level-end rewards and the bonus item ----
+
+namespace {
+constexpr const char* kBoosterPictures[4] = {"musta", "twinspear", "protector", "protector2"};
+constexpr int kBoosterRewards[4] = {
+    AdManager::REWARD_LEVEL_END_MUSTA, AdManager::REWARD_LEVEL_END_TWINSP,
+    AdManager::REWARD_LEVEL_END_PROTECTOR, AdManager::REWARD_LEVEL_END_PROTECTOR2};
+// The fixed offer of a level, or -1 when it is drawn.
+int fixedBooster(int savedLevel, const int (&levels)[4]) {
+    for (int k = 0; k < 4; ++k)
+        if (levels[k] == savedLevel) return k;
+    return -1;
+}
+}  // namespace
+
+int GlobalVariables::chooseLevelEndBooster(int f, int s) {
+    int k = random().range(0, 2);
+    try {
+        static constexpr int kFree[4] = {5, 7, 9, 11};
+        static constexpr int kPaid[4] = {2, 4, 6, 8};
+        int fixed = fixedBooster(s, f == 1 ? kFree : kPaid);
+        if (fixed >= 0)
+            k = fixed;
+        else if (s >= 5)
+            k = random().range(0, 4);
+    } catch (const std::exception& e) {
+        log(std::string("boosterPanelAction: ") + e.what());
+    }
+    return k;
+}
+
+void GlobalVariables::boosterPanelAction(int f) {
+    int s = permData->savedLevel;
+    int k = chooseLevelEndBooster(f, s);
+    ObjRef buttons = levelEndBooster->child(0);
+    if (remoteOn("freeboosteron")) {
+        show(buttons->find("claim2"), s == 5);
+        show(buttons->find("claim"), s != 5);
+    }
+    show(levelEndBooster, true);
+    currentRewardLevelEnd = kBoosterRewards[k];
+    ObjRef pictures = buttons->child(0);
+    for (int i = 0; i < 4; ++i) show(pictures->find(kBoosterPictures[i]), i == k);
+}
+
+void GlobalVariables::logRewardEvent() {
+    try {
+        if (auto* a = scene().services().analytics) a->logEvent("rewarded_panel_booster");
+    } catch (const std::exception&) {
+    }
+}
+
+void GlobalVariables::claimLevelEndBooster() {
+    logRewardEvent();
+    log("***REWARDED_BOOSTER");
+    adManager->showRewarded(currentRewardLevelEnd);
+}
+
+void GlobalVariables::claimLevelEndBoosterAfterReward() {
+    claimLevelEndBoosterAfterReward(showing(retryPanel));
+}
+
+void GlobalVariables::grantLevelEndBooster(int uses, bool fuelToo) {
+    switch (currentRewardLevelEnd) {
+        case AdManager::REWARD_LEVEL_END_MUSTA:
+            boosterManager->activateMustaNoStart(uses);
+            break;
+        case AdManager::REWARD_LEVEL_END_TWINSP:
+            boosterManager->activateTwSpearNoStart(uses);
+            break;
+        case AdManager::REWARD_LEVEL_END_PROTECTOR:
+            boosterManager->activateProtectorNoStart(uses);
+            break;
+        case AdManager::REWARD_LEVEL_END_PROTECTOR2:
+            boosterManager->activateProtector2NoStart(uses);
+            break;
+        case AdManager::REWARD_LEVEL_END_GAS:
+            if (fuelToo) {
+                soundManager->playReward();
+                upgradeManager->fillFuelByAd();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void GlobalVariables::claimLevelEndBoosterAfterReward(bool isRetry) {
+    show(levelEndBooster, false);
+    grantLevelEndBooster(remoteOn("freeboosteron") ? 5 : 1, true);
+    if (isRetry)
+        gameButtonManager->retryWithNoAds();
+    else
+        giftManager->showGiftWithGold();
+}
+
+void GlobalVariables::claimLevelEndBoosterFree() {
+    show(levelEndBooster, false);
+    grantLevelEndBooster(5, false);
+    giftManager->showGiftWithGold();
+}
+
+void GlobalVariables::noThanksLevelEndBooster() {
+    show(levelEndBooster, false);
+    giftManager->showGiftWithGold(levelEndBooster);
+}
+
+void GlobalVariables::openLevelEndGiftPanel() {
+    for (const ObjRef& o : {giftPackPanel, giftPackloseitButton, giftPackOpenButton, giftPackImage})
+        show(o, true);
+    for (const ObjRef& o :
+         {giftPackGold, giftPackMusta, giftPacktwinspear, giftPackProtector, giftPackProtector2})
+        show(o, false);
+}
+
+void GlobalVariables::claimLevelEndGiftPack() {
+    log("***REWARDED_BOOSTER");
+    if (!adManager->isRewardedReady()) return;
+    try {
+        if (auto* a = scene().services().analytics) a->logEvent("rewarded_panel_levelend_gift");
+    } catch (const std::exception&) {
+    }
+    show(giftPackloseitButton, false);
+    show(giftPackOpenButton, false);
+    adManager->showRewarded(AdManager::REWARD_TYPE_LEVELENDGIFTPACK);
+}
+
+void GlobalVariables::claimLevelEndGiftPackAfterReward() {
+    int r = random().range(0, 4);
+    if (collectableManager->collectEffect2 && giftPackImage) {
+        engine::Vec3 at = giftPackImage->position();
+        scene().instantiate(collectableManager->collectEffect2, {at.x, at.y, 0}, 0);
+    }
+    soundManager->playReward();
+    show(giftPackloseitButton, false);
+    show(giftPackOpenButton, false);
+    show(giftPackImage, false);
+    switch (r) {
+        case 0:
+            show(giftPackGold, true);
+            goldManager->increaseGold(250);
+            break;
+        case 1:
+            show(giftPackMusta, true);
+            boosterManager->activateMustaNoStart(1);
+            break;
+        case 2:
+            show(giftPacktwinspear, true);
+            boosterManager->activateTwSpearNoStart(1);
+            break;
+        default:
+            show(giftPackProtector, true);
+            boosterManager->activateProtectorNoStart(1);
+            break;
+    }
+    startRoutine(WaitAndDo(1.2f, [this] {
+        show(giftPackPanel, false);
+        show(buildingManager->rewardPanel, false);
+        showLevelEndPanel();
+    }));
+}
+
+bool GlobalVariables::inGameMustaRunning() const {
+    return boosterManager && showing(boosterManager->inGamemusta);
+}
+
+void GlobalVariables::checkAndShowBonus() {
+    bonusCount += 1;
+    try {
+        int t = random().range(9, 12);
+        if (t < bonusCount && !inGameMustaRunning()) showBonus();
+    } catch (const std::exception&) {
+    }
+}
+
+void GlobalVariables::showBonus() {
+    bonusCount += 1;
+    try {
+        destroyBonusItem();
+        if (inGameMustaRunning()) return;
+        bonusCount = 0;
+        if (!bonusItemprefab) return;
+        engine::Vec3 at = bonusItemPlace ? bonusItemPlace->position() : engine::Vec3{};
+        generatedBonusItem = scene().instantiate(bonusItemprefab, {at.x, at.y, 0}, 0);
+    } catch (const std::exception&) {
+    }
 }
 
 void GlobalVariables::destroyBonusItem() {
-    if (generatedBonusItem) generatedBonusItem->destroy();
-    generatedBonusItem = {};
+    try {
+        if (generatedBonusItem) generatedBonusItem->destroy();
+    } catch (const std::exception&) {
+    }
 }
-
-void GlobalVariables::checkAndShowBonus() {}
-void GlobalVariables::showBonus() {}
-void GlobalVariables::openLevelEndGiftPanel() {}
 
 }  // namespace tumbrix

@@ -229,14 +229,26 @@ class GlobalVariables : public engine::Component {
     engine::Routine ShakeNow(float duration, float magnitude);
 
     // Level-end rewards and the bonus item.
-    void boosterPanelAction(int f);
-    void destroyBonusItem();
+    void boosterPanelAction(int freeboosteron);
+    void claimLevelEndBooster();
+    void claimLevelEndBoosterFree();
+    void claimLevelEndBoosterAfterReward();
+    void claimLevelEndBoosterAfterReward(bool isRetry);
+    void noThanksLevelEndBooster();
+    void openLevelEndGiftPanel();
+    void claimLevelEndGiftPack();
+    void claimLevelEndGiftPackAfterReward();
+    void logRewardEvent();
     void checkAndShowBonus();
     void showBonus();
-    void openLevelEndGiftPanel();
+    void destroyBonusItem();
 
-    /// Rate-us check run after a level (filled in by the rate-us flow).
-    bool rateUsClicked = false;
+    // Rate-us popup.
+    /// The stored level is one of the remote rate-us levels.
+    bool rateUsLevel();
+    void rateUsPopup();
+    void rateUsPopup(bool show);
+    bool rateUsPopupBackButton() { return false; }
 
   private:
     void startSequence();
@@ -245,6 +257,9 @@ class GlobalVariables : public engine::Component {
     int remote(const std::string& key) const;
     bool remoteOn(const std::string& key) const { return remote(key) == 1; }
     bool waitFinished(double limitSeconds);
+    int chooseLevelEndBooster(int freeboosteron, int savedLevel);
+    void grantLevelEndBooster(int uses, bool fuelToo);
+    bool inGameMustaRunning() const;
     bool ownsInstance_ = false;
 };
 

@@ -1,6 +1,9 @@
 #include "ui/game_button_manager.h"
 
+#include <cctype>
 #include <exception>
+
+#include "build_settings.h"
 
 #include "ads/ad_manager.h"
 #include "combat/agression_manager.h"
@@ -520,39 +523,131 @@ void GameButtonManager::skinMenuReward() {
     ads.showRewarded(AdManager::REWARD_TYPE_SKINGOLDEARN);
 }
 
-void GameButtonManager::vibrationOnOff() {}
+// ---- settings, consent and contact ----
 
-void GameButtonManager::soundOnOff() {}
-
-void GameButtonManager::checkSoundsIcon() {}
-
-void GameButtonManager::showPrivacyPolicy() {}
-
-void GameButtonManager::consentShow() {}
-
-void GameButtonManager::consentYes() {}
-
-void GameButtonManager::consentNo() {}
-
-void GameButtonManager::rateUs() {}
-
-void GameButtonManager::closeRateUs() {}
-
-void GameButtonManager::SendEmail() {}
-
-std::string GameButtonManager::MyEscapeURL(const std::string&) {
-    return {};
+void GameButtonManager::vibrationOnOff() {
+    PermData& record = *hub().permData;
+    if (record.vibration == 1) {
+        record.vibrationOff();
+        show(vibrationOff);
+    } else {
+        record.vibrationOn();
+        hide(vibrationOff);
+    }
 }
 
-void GameButtonManager::initVibration() {}
+void GameButtonManager::soundOnOff() {
+    PermData& record = *hub().permData;
+    if (record.sound != 0) {
+        record.soundsOff();
+        show(soundsOff);
+    } else {
+        record.soundsOn();
+        hide(soundsOff);
+    }
+}
 
-void GameButtonManager::releaseVibration() {}
+void GameButtonManager::checkSoundsIcon() {
+    PermData& record = *hub().permData;
+    if (record.sound == 1) {
+        record.soundsOn();
+        hide(soundsOff);
+    } else {
+        record.soundsOff();
+        show(soundsOff);
+    }
+}
 
-void GameButtonManager::vibr1() {}
+void GameButtonManager::showPrivacyPolicy() {
+    openUrl(std::string(build::kSiteUrl) + build::kPrivacyPath);
+}
 
-void GameButtonManager::vibr2() {}
+void GameButtonManager::consentShow() {
+    show(consent);
+}
 
-void GameButtonManager::vibr3() {}
+void GameButtonManager::consentYes() {
+    answerConsent(1, "consent_yes");
+}
+
+void GameButtonManager::consentNo() {
+    answerConsent(0, "consent_no");
+}
+
+void GameButtonManager::answerConsent(int answer, const char* event) {
+    hide(consent);
+    hub().permData->setConsent(answer);
+    hub().adManager->init();
+    logEvent(scene(), event);
+}
+
+void GameButtonManager::rateUs() {
+    logEvent(scene(), "rateus_clicked");
+    hide(rateUsPanel);
+    hub().permData->setRatedUs();
+    hub().permData->rateUsClicked = true;
+    openUrl(build::kStoreUrl);
+}
+
+void GameButtonManager::closeRateUs() {
+    logEvent(scene(), "rateus_closed");
+    hub().permData->rateUsClicked = true;
+    hide(rateUsPanel);
+}
+
+void GameButtonManager::SendEmail() {
+    std::string subject = MyEscapeURL("Contact - Tumbrix");
+    openUrl(std::string("mailto:") + build::kContactEmail + "?subject=" + subject + "&body=");
+}
+
+std::string GameButtonManager::MyEscapeURL(const std::string& url) {
+    // Form encoding (blank as "+"), then every "+" written as "%20".
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : url) {
+        bool plain = std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '*';
+        if (plain) {
+            out += char(c);
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    std::string spaced;
+    for (char c : out) spaced += c == '+' ? std::string("%20") : std::string(1, c);
+    return spaced;
+}
+
+void GameButtonManager::openUrl(const std::string& url) {
+    try {
+        if (auto* device = scene().services().device) device->openUrl(url);
+    } catch (const std::exception& e) {
+        engine::log(std::string("Err: ") + e.what());
+    }
+}
+
+void GameButtonManager::initVibration() {
+    engine::log("initVibration");
+}
+
+void GameButtonManager::releaseVibration() {
+    engine::log("releaseVibration");
+}
+
+void GameButtonManager::vibr1() {
+    engine::log("vibr1");
+}
+
+void GameButtonManager::vibr2() {
+    engine::log("vibr2");
+}
+
+void GameButtonManager::vibr3() {
+    engine::log("vibr3");
+}
 
 void GameButtonManager::showBoosterButton() {}
 

@@ -227,6 +227,11 @@ class GameButtonManager : public engine::Component {
     /// Logs its name only.
     void vibr3();
 
+  private:
+    void answerConsent(int answer, const char* event);
+    void openUrl(const std::string& url);
+
+  public:
     // In-game buttons, fuel panel and gold purchases.
     /// Pops in the in-game booster button when it is on.
     void showBoosterButton();
