@@ -1,0 +1,40 @@
+#include "content/scenes.h"
+
+#include "content/game_content.h"
+#include "content/loader_screen.h"
+#include "content/screens.h"
+#include "platform/scene.h"
+
+namespace tumbrix {
+
+void buildGameScene(engine::Scene& scene) {
+    // Every component exists before the first awake, so the hub finds all its managers.
+    scene.beginBuild();
+    content::GameContent c(scene);
+    content::buildHubObject(c);
+    content::buildPlayField(c);
+    content::buildCanvases(c);
+    content::buildGameHud(c);
+    content::buildMenuScreen(c);
+    content::buildLevelEndPanels(c);
+    content::buildRetryPanels(c);
+    content::buildShopPanels(c);
+    content::buildSkinPanels(c);
+    content::buildSpinnerPanel(c);
+    content::buildSettingsPanel(c);
+    content::buildOverlays(c);
+    scene.endBuild();
+}
+
+void buildLoaderScene(engine::Scene& scene) {
+    scene.beginBuild();
+    content::buildLoaderScreen(scene);
+    scene.endBuild();
+}
+
+void registerScenes(engine::Scene& scene) {
+    scene.registerScene(0, "loader", buildLoaderScene);
+    scene.registerScene(1, "game", buildGameScene);
+}
+
+}  // namespace tumbrix

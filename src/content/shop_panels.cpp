@@ -1,0 +1,264 @@
+// The upgrade and booster areas, the menu's booster shop, the run-out panel, the in-game fuel
+// and booster shops, the "not enough gold" notices and the connectivity notices.
+
+#include "content/booster_icons.h"
+#include "content/hub_call.h"
+#include "content/palette.h"
+#include "content/panel_parts.h"
+#include "content/screens.h"
+#include "core/global_variables.h"
+#include "economy/fuel_recover_manager.h"
+#include "economy/upgrade_manager.h"
+#include "online/internet_manager.h"
+#include "platform/game_object.h"
+#include "platform/image.h"
+#include "platform/rect_transform.h"
+#include "platform/scene.h"
+#include "platform/slider.h"
+#include "platform/text.h"
+#include "ui/game_button_manager.h"
+
+namespace tumbrix::content {
+
+using engine::Color;
+using engine::ObjRef;
+using engine::Vec2;
+
+namespace {
+
+using Handler = void (GameButtonManager::*)();
+
+std::function<void()> on(Handler h) {
+    return HubCall::buttons([h](GameButtonManager& g) { (g.*h)(); });
+}
+
+// A price tag: a coin and the amount, on the right of a button caption.
+void price(GameContent& c, ObjRef button, const std::string& amount, float x) {
+    c.ui.coin("coin", button, {x, 6}, 64);
+    c.ui.label("price", button, amount, 56, {x + 105, 6}, {140, 80}, Palette::goldTop);
+}
+
+void buildUpgradeArea(GameContent& c) {
+    GameButtonManager& gbm = *c.buttons;
+    auto& upgrade = c.get<UpgradeManager>();
+    const Vec2 size{940, 1500};
+    ObjRef card;
+    ObjRef panel =
+        c.ui.modal("upgradeArea", c.popupCanvas, "UPGRADE", size, ButtonStyle::orange(), &card);
+    closeButton(c, card, size, on(&GameButtonManager::closeUpgradeArea));
+
+    // The character with its armor plate.
+    ObjRef hero = c.ui.rect("character", card, {0, 420}, {420, 420});
+    c.ui.gradient(c.ui.rect("glow", hero, {0, 0}, {420, 420}), "circle",
+                  Palette::orangeTop.withAlpha(0.4f), Palette::orangeBottom.withAlpha(0));
+    c.ui.gradient(c.ui.rect("ball", hero, {0, 0}, {240, 240}), "circle", Color::white(),
+                  Palette::cyan);
+    ObjRef armor = c.ui.rect("focus", hero, {0, 0}, {300, 300});
+    c.ui.image(armor, "ring", Palette::goldTop)->thickness = 18;
+    c.ui.label("charLevel", card, "LEVEL 1", 72, {0, 170}, {600, 100});
+
+    ObjRef up =
+        c.ui.button("upgradeButton", card, "UPGRADE", {0, 20}, {680, 160}, ButtonStyle::orange(),
+                    HubCall::manager<UpgradeManager>(&GlobalVariables::upgradeManager,
+                                                     [](UpgradeManager& u) { u.upgrade(); }),
+                    66);
+    price(c, up, "500", 130);
+    up->find("label")->setLocalPosition({-110, 8, 0});
+
+    // Fuel gauge with its two refills.
+    c.ui.label("fuelTitle", card, "FUEL", 56, {-300, -130}, {200, 70}, Palette::textSoft);
+    c.ui.fuelCan("can", card, {-330, -230}, 100);
+    c.ui.bar("fuelSlider", card, {60, -230}, {600, 70}, Palette::redTop, Palette::redBottom, 1);
+    ObjRef buy = c.ui.button(
+        "purchaseFuelButton", card, "FILL", {-200, -390}, {400, 140}, ButtonStyle::blue(),
+        HubCall::manager<UpgradeManager>(&GlobalVariables::upgradeManager,
+                                         [](UpgradeManager& u) { u.purchaseFuel(); }),
+        56);
+    price(c, buy, "1000", 20);
+    buy->find("label")->setLocalPosition({-100, 8, 0});
+    ObjRef ad =
+        c.ui.button("fuelAdButton", card, "FILL", {220, -390}, {360, 140}, ButtonStyle::purple(),
+                    HubCall::manager<UpgradeManager>(&GlobalVariables::upgradeManager,
+                                                     [](UpgradeManager& u) { u.fuelByAd(); }),
+                    56);
+    c.ui.videoBadge("ad", ad, {110, 6}, 56);
+
+    // One of the three start buttons shows, by where the area was opened from.
+    upgrade.startButton =
+        c.ui.button("startButton", card, "START", {0, -590}, {640, 170}, ButtonStyle::green(),
+                    on(&GameButtonManager::backAndStart), 84);
+    upgrade.startButtonNextLevel =
+        c.ui.button("startButtonNextLevel", card, "NEXT LEVEL", {0, -590}, {640, 170},
+                    ButtonStyle::green(), on(&GameButtonManager::nextLevelWithNoAds), 76);
+    upgrade.startButtonNextLevel->setActive(false);
+    upgrade.startButtonInGame = c.ui.button(
+        "startButtonInGame", card, "CONTINUE", {0, -590}, {640, 170}, ButtonStyle::green(),
+        on(&GameButtonManager::continueButtonInGameBoosterArea), 76);
+    upgrade.startButtonInGame->setActive(false);
+    panel->setActive(false);
+    gbm.upgradeArea = panel;
+}
+
+struct BoosterSlot {
+    const char* name;
+    BoosterIcon icon;
+};
+
+const BoosterSlot kBoosters[] = {
+    {"spear", BoosterIcon::Spear},         {"twspear", BoosterIcon::TwinSpear},
+    {"twinknive", BoosterIcon::TwinKnife}, {"musta", BoosterIcon::Musta},
+    {"protector", BoosterIcon::Protector}, {"protector2", BoosterIcon::Protector2},
+};
+
+void buildBoosterArea(GameContent& c) {
+    const Vec2 size{940, 1200};
+    ObjRef card;
+    ObjRef panel =
+        c.ui.modal("boosterArea", c.popupCanvas, "BOOSTERS", size, ButtonStyle::purple(), &card);
+    closeButton(c, card, size, on(&GameButtonManager::closeBoosterseArea));
+    c.ui.label("hint", card, "Pick one for your next level", 54, {0, 400}, {820, 80},
+               Palette::textSoft);
+    for (int i = 0; i < 6; ++i) {
+        Vec2 at{-280.0f + 280.0f * float(i % 3), 170.0f - 320.0f * float(i / 3)};
+        ObjRef slot = c.ui.rect(kBoosters[i].name, card, at, {240, 290});
+        c.ui.image(slot, "rounded", Palette::well, 36);
+        boosterIcon(c.ui, "icon", slot, {0, 30}, 180, kBoosters[i].icon);
+        c.ui.label("count", slot, "x0", 52, {0, -105}, {200, 70}, Palette::goldTop);
+    }
+    c.ui.button("shop", card, "SHOP", {0, -470}, {520, 150}, ButtonStyle::gold(),
+                on(&GameButtonManager::showPurchaseArea), 70);
+    panel->setActive(false);
+    c.buttons->boosterArea = panel;
+}
+
+// One offer row: icon, text and a gold price button.
+void offer(GameContent& c, ObjRef parent, const std::string& name, float y, BoosterIcon icon,
+           const std::string& text, Handler buy) {
+    ObjRef row = c.ui.rect(name, parent, {0, y}, {820, 260});
+    c.ui.image(row, "rounded", Palette::well, 40);
+    boosterIcon(c.ui, "icon", row, {-290, 0}, 200, icon);
+    c.ui.label("text", row, text, 56, {20, 50}, {400, 80});
+    ObjRef b = c.ui.button("buy", row, "", {60, -55}, {320, 120}, ButtonStyle::green(), on(buy));
+    price(c, b, "500", -70);
+}
+
+void buildPurchaseArea(GameContent& c) {
+    GameButtonManager& gbm = *c.buttons;
+    const Vec2 size{920, 1000};
+    ObjRef card;
+    ObjRef panel =
+        c.ui.modal("purchaseArea", c.popupCanvas, "SHOP", size, ButtonStyle::gold(), &card);
+    closeButton(c, card, size, on(&GameButtonManager::closePurchaseArea));
+    ObjRef offers = c.ui.rect("goldedPurchases", card, {0, -20}, {820, 640});
+    offer(c, offers, "musta", 150, BoosterIcon::Musta, "HAMMER x10",
+          &GameButtonManager::buyMustaWithGoldFromMenu);
+    offer(c, offers, "spear", -150, BoosterIcon::Spear, "SPEAR x10",
+          &GameButtonManager::buySpearWithGoldFromMenu);
+    gbm.goldedPurchases = offers;
+    gbm.notenoughGoldMenu =
+        toast(c, "notenoughGoldMenu", card, "NOT ENOUGH GOLD", ButtonStyle::red());
+    panel->setActive(false);
+    gbm.purchaseArea = panel;
+}
+
+void buildRunOut(GameContent& c) {
+    const Vec2 size{900, 1000};
+    ObjRef card;
+    ObjRef panel =
+        c.ui.modal("runOutPanel", c.popupCanvas, "OUT OF FUEL", size, ButtonStyle::red(), &card);
+    closeButton(c, card, size, on(&GameButtonManager::closeRunOutPanel));
+    c.ui.fuelCan("can", card, {0, 230}, 280);
+    c.ui.label("text", card, "Full tank in", 56, {0, 20}, {700, 80}, Palette::textSoft);
+    ObjRef countdown =
+        c.ui.label("countdown", card, "--:--", 80, {0, -70}, {600, 100}, Palette::goldTop);
+    c.get<FuelRecoverManager>().countDownText = countdown->getComponent<engine::Text>();
+    ObjRef refill =
+        c.ui.button("refill", card, "REFILL NOW", {0, -290}, {640, 170}, ButtonStyle::green(),
+                    on(&GameButtonManager::mainRewardedGasButton), 72);
+    c.ui.videoBadge("ad", refill, {250, 6}, 60);
+    panel->setActive(false);
+    c.buttons->runOutPanel = panel;
+}
+
+// The fuel and booster shops opened from inside a level.
+void buildInGameShops(GameContent& c) {
+    GameButtonManager& gbm = *c.buttons;
+    const Vec2 size{900, 1000};
+    ObjRef card;
+    ObjRef fuel =
+        c.ui.modal("ingameBuyFuelPanel", c.popupCanvas, "FUEL", size, ButtonStyle::red(), &card);
+    closeButton(c, card, size, on(&GameButtonManager::closeingameBuyFuelPanel));
+    c.ui.fuelCan("can", card, {0, 220}, 240);
+    c.ui.label("text", card, "Fuel for one level", 56, {0, 20}, {700, 80}, Palette::textSoft);
+    ObjRef goldArea = c.ui.rect("fuelGoldArea", card, {0, -200}, {660, 180});
+    ObjRef gold = c.ui.button("buy", goldArea, "FILL", {0, 0}, {620, 170}, ButtonStyle::green(),
+                              on(&GameButtonManager::inGameRewardedGasButton), 72);
+    price(c, gold, "100", 90);
+    gold->find("label")->setLocalPosition({-120, 8, 0});
+    gbm.fuelGoldArea = goldArea;
+    ObjRef adArea = c.ui.rect("fuelAdArea", card, {0, -200}, {660, 180});
+    ObjRef ad = c.ui.button("watch", adArea, "FILL", {0, 0}, {620, 170}, ButtonStyle::purple(),
+                            on(&GameButtonManager::inGameRewardedGasButton), 72);
+    c.ui.videoBadge("ad", ad, {200, 6}, 64);
+    adArea->setActive(false);
+    gbm.fuelAdArea = adArea;
+    gbm.notenoughGold = toast(c, "notenoughGold", card, "NOT ENOUGH GOLD", ButtonStyle::red());
+    fuel->setActive(false);
+    gbm.ingameBuyFuelPanel = fuel;
+
+    ObjRef shopCard;
+    ObjRef shop = c.ui.modal("boosterBuyArea", c.popupCanvas, "BOOSTERS", size,
+                             ButtonStyle::purple(), &shopCard);
+    closeButton(c, shopCard, size, on(&GameButtonManager::closeBoosterBuyPanel));
+    offer(c, shopCard, "musta", 150, BoosterIcon::Musta, "HAMMER x3",
+          &GameButtonManager::buyMustaWithGold);
+    offer(c, shopCard, "spear", -150, BoosterIcon::Spear, "SPEAR x3",
+          &GameButtonManager::buySpearWithGold);
+    shop->setActive(false);
+    gbm.boosterBuyArea = shop;
+}
+
+void buildConnectivity(GameContent& c) {
+    auto& net = c.get<InternetManager>();
+    ObjRef card;
+    ObjRef checking =
+        c.ui.modal("checkingPanel", c.popupCanvas, "", {760, 420}, ButtonStyle::blue(), &card);
+    c.ui.label("text", card, "Checking connection...", 60, {0, 0}, {680, 120});
+    checking->setActive(false);
+    net.checkingPanel = checking;
+
+    ObjRef failCard;
+    ObjRef fail = c.ui.modal("failPanel", c.popupCanvas, "NO INTERNET", {860, 760},
+                             ButtonStyle::red(), &failCard);
+    c.ui.label("text", failCard, "Connect to the internet and try again.", 56, {0, 100}, {760, 180},
+               Palette::textSoft);
+    c.ui.button("ok", failCard, "OK", {0, -170}, {420, 150}, ButtonStyle::blue(),
+                HubCall::manager<InternetManager>(&GlobalVariables::internetManager,
+                                                  [](InternetManager& i) { i.hideBoxes(); }),
+                72);
+    fail->setActive(false);
+    net.failPanel = fail;
+}
+
+}  // namespace
+
+void buildShopPanels(GameContent& c) {
+    buildUpgradeArea(c);
+    buildBoosterArea(c);
+    buildPurchaseArea(c);
+    buildRunOut(c);
+    buildInGameShops(c);
+    buildConnectivity(c);
+
+    c.hub->notEnoughGoldPrefab =
+        toastTemplate(c, "notEnoughGoldPrefab", "NOT ENOUGH GOLD", ButtonStyle::red());
+    // Pops over the menu's fuel button when a video refilled the tank.
+    ObjRef gasUp = c.scene.createTemplate("mainRewardGasUpPrefab");
+    gasUp->addComponent<engine::RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                                        {420, 140});
+    c.ui.fuelCan("can", gasUp, {-130, 0}, 110);
+    c.ui.label("text", gasUp, "+FUEL", 80, {60, 0}, {280, 120}, Palette::greenTop);
+    c.buttons->mainRewardGasUpPrefab = gasUp;
+}
+
+}  // namespace tumbrix::content
