@@ -1,7 +1,11 @@
 #include "core/app_set.h"
 
+#include "platform/scene.h"
+
 namespace tumbrix {
 
-void AppSet::awake() {}
+void AppSet::awake() {
+    time().setTargetFrameRate(60);
+}
 
 }  // namespace tumbrix

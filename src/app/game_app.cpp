@@ -1,0 +1,170 @@
+#include "app/game_app.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "content/scenes.h"
+#include "platform/desktop_ads.h"
+#include "platform/desktop_analytics.h"
+#include "platform/desktop_attribution.h"
+#include "platform/desktop_device.h"
+#include "platform/desktop_haptics.h"
+#include "platform/desktop_notifications.h"
+#include "platform/desktop_remote_config.h"
+#include "platform/desktop_share.h"
+#include "platform/desktop_social.h"
+#include "platform/estimated_text_renderer.h"
+#include "platform/event_log.h"
+#include "platform/headless/headless_runner.h"
+#include "platform/http.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/sdl/demo_scene.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/ttf_text_renderer.h"
+#include "platform/silent_audio.h"
+#include "platform/store.h"
+
+namespace tumbrix {
+
+namespace fs = std::filesystem;
+
+std::string defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    fs::path base = xdg && *xdg ? fs::path(xdg) : fs::path(home ? home : ".") / ".local/share";
+    return (base / "tumbrix").string();
+}
+
+GameApp::GameApp(Options options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() {
+    // The scene goes first: its components still talk to the services while they close.
+    scene_.reset();
+}
+
+void GameApp::openServices(bool headless) {
+    dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    std::error_code ec;
+    fs::create_directories(dataDir_, ec);
+    if (ec) engine::log("Cannot create the data folder " + dataDir_ + ": " + ec.message());
+    engine::Log::toFile((fs::path(dataDir_) / "game.log").string());
+    store_ = std::make_unique<engine::Store>((fs::path(dataDir_) / "prefs.sqlite").string());
+    http_ = std::make_unique<engine::Http>();
+    events_ = std::make_unique<engine::EventLog>((fs::path(dataDir_) / "events.jsonl").string());
+    analytics_ = std::make_unique<engine::DesktopAnalytics>(*events_);
+    attribution_ = std::make_unique<engine::DesktopAttribution>(*events_);
+    social_ = std::make_unique<engine::DesktopSocial>(*events_);
+    auto device = std::make_unique<engine::DesktopDevice>();
+    if (headless) {
+        // Nobody is watching an unattended run: links are logged, not opened.
+        device->launcher = [](const std::vector<std::string>& argv, std::string&) {
+            engine::log("Open URL (headless): " + (argv.size() > 1 ? argv[1] : std::string()));
+            return true;
+        };
+    }
+    device_ = std::move(device);
+    share_ = std::make_unique<engine::DesktopShare>(*device_);
+    haptics_ = std::make_unique<engine::DesktopHaptics>();
+    notifications_ = std::make_unique<engine::DesktopNotifications>();
+    engine::AdSimSettings ads;
+    // Unattended runs close ad overlays by themselves.
+    ads.autoClose = headless || options_.autoplay > 0;
+    ads_ = std::make_unique<engine::DesktopAds>(ads);
+    remote_ = std::make_unique<engine::DesktopRemoteConfig>(dataDir_, http_.get());
+    if (!options_.remoteFile.empty()) remote_->setFromFile(options_.remoteFile);
+    for (auto& [k, v] : options_.remote) remote_->set(k, v);
+}
+
+void GameApp::buildScene(bool headless) {
+    engine::Services s;
+    s.store = store_.get();
+    s.http = http_.get();
+    s.events = events_.get();
+    s.analytics = analytics_.get();
+    s.attribution = attribution_.get();
+    s.social = social_.get();
+    s.device = device_.get();
+    s.share = share_.get();
+    s.haptics = haptics_.get();
+    s.notifications = notifications_.get();
+    s.ads = ads_.get();
+    s.remoteConfig = remote_.get();
+    scene_ = std::make_unique<engine::Scene>(s);
+    engine::Scene& scene = *scene_;
+    if (headless) {
+        audio_ =
+            std::make_unique<engine::SilentAudio>([&scene] { return scene.time().unscaledTime(); });
+    } else {
+        audio_ = std::make_unique<engine::SdlAudio>();
+    }
+    scene.services().audio = audio_.get();
+    // Layout measures text with an estimate until a window brings the real font.
+    textEstimate_ = std::make_unique<engine::EstimatedTextRenderer>();
+    scene.services().text = textEstimate_.get();
+    if (headless) scene.time().useVirtualClocks(engine::WallClock::now());
+    remote_->setClock([&scene] { return scene.time().now(); });
+    if (options_.seed) scene.random().seed(*options_.seed);
+    if (options_.demo) {
+        scene.registerScene(0, "demo", [](engine::Scene& sc) { engine::buildDemoScene(sc); });
+        scene.loadSceneNow("demo");
+    } else {
+        registerScenes(scene);
+        scene.loadSceneNow("loader");
+    }
+}
+
+int GameApp::run() {
+    if (options_.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+    bool headless = options_.headless || !options_.screenshot.empty();
+    openServices(headless);
+    buildScene(headless);
+    if (!options_.screenshot.empty()) return runScreenshot();
+    if (headless) return runHeadless();
+    return runWindowed();
+}
+
+int GameApp::runScreenshot() {
+    bool ok = engine::saveScreenshot(*scene_, options_.screenshot, options_.frames, options_.width,
+                                     options_.height);
+    if (!ok) return 1;
+    std::printf("screenshot %s (%dx%d after %d frames)\n", options_.screenshot.c_str(),
+                options_.width, options_.height, options_.frames);
+    return 0;
+}
+
+int GameApp::runHeadless() {
+    engine::HeadlessRunner runner(*scene_);
+    double limit = options_.seconds > 0 ? options_.seconds : 60.0;
+    runner.seconds(limit);
+    std::printf("headless run ended after %.1f s, %llu frames\n", scene_->time().unscaledTime(),
+                static_cast<unsigned long long>(scene_->frameCount()));
+    return 0;
+}
+
+int GameApp::runWindowed() {
+    engine::SdlApp::Options wo;
+    wo.width = options_.width;
+    wo.height = options_.height;
+    engine::SdlApp app(wo);
+    if (!app.open()) {
+        engine::log("No window could be opened; running headless instead.");
+        return runHeadless();
+    }
+    if (app.renderer()) scene_->services().text = &app.renderer()->text();
+    int rc = app.run(*scene_);
+    store_->flush();
+    // SDL goes down with the window: the scene and the mixer must be gone first.
+    scene_.reset();
+    audio_.reset();
+    return rc;
+}
+
+}  // namespace tumbrix

@@ -1,0 +1,72 @@
+#pragma once
+// The game program: outside services, the scene, and the chosen way to run it.
+
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+
+namespace engine {
+class Scene;
+class Store;
+class Http;
+class EventLog;
+class Analytics;
+class Attribution;
+class Social;
+class Device;
+class Share;
+class Haptics;
+class Notifications;
+class Ads;
+class Audio;
+class DesktopRemoteConfig;
+class TextRenderer;
+}  // namespace engine
+
+namespace tumbrix {
+
+/// Owns everything a run needs and outlives the scene it serves.
+class GameApp {
+  public:
+    explicit GameApp(Options options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    /// Runs in the mode the options ask for; the process exit code.
+    int run();
+
+    engine::Scene& scene() { return *scene_; }
+    const std::string& dataDir() const { return dataDir_; }
+
+  private:
+    void openServices(bool headless);
+    void buildScene(bool headless);
+    int runHeadless();
+    int runWindowed();
+    int runScreenshot();
+
+    Options options_;
+    std::string dataDir_;
+    std::unique_ptr<engine::Store> store_;
+    std::unique_ptr<engine::Http> http_;
+    std::unique_ptr<engine::EventLog> events_;
+    std::unique_ptr<engine::Analytics> analytics_;
+    std::unique_ptr<engine::Attribution> attribution_;
+    std::unique_ptr<engine::Social> social_;
+    std::unique_ptr<engine::Device> device_;
+    std::unique_ptr<engine::Share> share_;
+    std::unique_ptr<engine::Haptics> haptics_;
+    std::unique_ptr<engine::Notifications> notifications_;
+    std::unique_ptr<engine::Ads> ads_;
+    std::unique_ptr<engine::Audio> audio_;
+    std::unique_ptr<engine::DesktopRemoteConfig> remote_;
+    std::unique_ptr<engine::TextRenderer> textEstimate_;
+    std::unique_ptr<engine::Scene> scene_;
+};
+
+/// Where a run keeps its files when no --data-dir is given (created if missing).
+std::string defaultDataDir();
+
+}  // namespace tumbrix

@@ -1,0 +1,94 @@
+#pragma once
+// The full game scene on scripted services, driven frame by frame.
+
+#include <memory>
+
+#include "content/scenes.h"
+#include "core/global_variables.h"
+#include "core/perm_data.h"
+#include "economy/gold_manager.h"
+#include "levels/level_generator.h"
+#include "online/remote_data_manager.h"
+#include "platform/headless/headless_runner.h"
+#include "platform/scene.h"
+#include "platform/scripted_ads.h"
+#include "platform/scripted_analytics.h"
+#include "platform/scripted_attribution.h"
+#include "platform/scripted_device.h"
+#include "platform/scripted_haptics.h"
+#include "platform/scripted_notifications.h"
+#include "platform/scripted_remote_config.h"
+#include "platform/scripted_share.h"
+#include "platform/scripted_social.h"
+#include "platform/silent_audio.h"
+#include "platform/store.h"
+#include "ui/game_button_manager.h"
+
+namespace testing_support {
+
+/// One install of the game: the store survives relaunches, each launch is a new scene.
+class GameFixture {
+  public:
+    engine::Store store{":memory:"};
+    engine::ScriptedAnalytics analytics;
+    engine::ScriptedAttribution attribution;
+    engine::ScriptedSocial social;
+    engine::ScriptedDevice device;
+    engine::ScriptedShare share;
+    engine::ScriptedHaptics haptics;
+    engine::ScriptedNotifications notifications;
+    engine::ScriptedAds ads;
+    engine::ScriptedRemoteConfig remote;
+    engine::SilentAudio audio;
+    std::unique_ptr<engine::Scene> scene;
+    std::unique_ptr<engine::HeadlessRunner> run;
+
+    ~GameFixture() {
+        run.reset();
+        scene.reset();
+    }
+
+    /// Builds the game scene (its objects awake, nothing started yet).
+    void build() {
+        run.reset();
+        scene.reset();
+        engine::Services s;
+        s.store = &store;
+        s.analytics = &analytics;
+        s.attribution = &attribution;
+        s.social = &social;
+        s.device = &device;
+        s.share = &share;
+        s.haptics = &haptics;
+        s.notifications = &notifications;
+        s.ads = &ads;
+        s.remoteConfig = &remote;
+        s.audio = &audio;
+        scene = std::make_unique<engine::Scene>(s);
+        scene->random().seed(7);
+        run = std::make_unique<engine::HeadlessRunner>(*scene);
+        tumbrix::registerScenes(*scene);
+        scene->loadSceneNow("game");
+    }
+
+    /// Builds and runs the first frame (the start sequence).
+    void launch() {
+        build();
+        run->frames(1);
+    }
+
+    tumbrix::GlobalVariables& hub() { return *tumbrix::GlobalVariables::instance; }
+    tumbrix::GameButtonManager& buttons() { return *hub().gameButtonManager; }
+    tumbrix::LevelGenerator& generator() { return *hub().levelGenerator; }
+    tumbrix::PermData& record() { return *hub().permData; }
+    /// Makes every remote read of `key` answer `value` (through the ad network's override).
+    void setRemote(std::map<std::string, long long> values) {
+        hub().remoteDataManager->adOverride = [values](const std::string& k, long long fb) {
+            auto it = values.find(k);
+            return it == values.end() ? fb : it->second;
+        };
+    }
+    static bool shown(const engine::ObjRef& o) { return o && o->activeInHierarchy(); }
+};
+
+}  // namespace testing_support
