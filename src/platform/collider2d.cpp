@@ -1,4 +1,5 @@
 #include "platform/collider2d.h"
+#include "platform/rect_transform.h"
 
 #include <box2d/box2d.h>
 
@@ -104,6 +105,7 @@ Collider2D::~Collider2D() {
 }
 
 void Collider2D::onEnable() {
+    if (geometryOnly || gameObject().getComponent<RectTransform>()) return;
     scene().physics().colliderEnabled(*this);
 }
 

@@ -28,6 +28,10 @@ class Collider2D : public Component {
 
     /// A trigger reports overlaps (onTriggerEnter) and does not push.
     bool isTrigger = false;
+    /// Only for bounds and touching tests, never in the physics world. Colliders on UI
+    /// objects (with a RectTransform) are always so: their pixel coordinates are not the
+    /// arena's.
+    bool geometryOnly = false;
     /// Shape offset in the object's local space.
     Vec2 offset{};
     /// Coulomb friction (mixed by geometric mean).

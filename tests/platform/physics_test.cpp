@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/physics.h"
+#include "platform/rect_transform.h"
 #include "platform/scene.h"
 
 using namespace engine;
@@ -573,3 +574,21 @@ TEST_F(PhysicsTest, ClonesOfATemplateGetTheirOwnBodies) {
 }
 
 }  // namespace
+
+// UI colliders live in pixel space: they answer bounds tests and never meet the arena.
+TEST_F(PhysicsTest, UiCollidersStayOutOfThePhysicsWorld) {
+    ground();
+    ObjRef segment = object("segment", {0, 2});
+    segment->addComponent<RectTransform>();
+    BoxCollider2D* seg = box(segment, {4, 1});
+    ContactLog* segLog = log(segment);
+    ObjRef ball = object("ball", {0, 4});
+    body(ball);
+    circle(ball, 0.25f);
+    frames(90);
+    EXPECT_TRUE(segLog->hits.empty());
+    EXPECT_LT(ball->position().y, 1.0f);  // fell through the segment onto the ground
+    Vec2 at = segment->position().xy();
+    EXPECT_TRUE(seg->overlapPoint(at + Vec2{1.9f, 0.4f}));
+    EXPECT_FALSE(seg->overlapPoint(at + Vec2{2.1f, 0.4f}));
+}
