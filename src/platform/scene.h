@@ -197,26 +197,6 @@ class Scene {
     std::vector<std::pair<const GameObject*, GameObject*>> remapTable_;
 };
 
-// ---- inline handle access ----
-
-inline GameObject* ObjRef::get() const {
-    return scene_ ? scene_->resolve(index_, gen_) : nullptr;
-}
-
-inline GameObject* ObjRef::operator->() const {
-    GameObject* g = get();
-    if (!g) throw MissingObject("The object you are trying to access has been destroyed");
-    return g;
-}
-
-inline ObjRef::ObjRef(const GameObject* obj) {
-    if (obj) *this = obj->ref();
-}
-
-inline ObjRef::ObjRef(const ObjRef& o) : scene_(o.scene_), index_(o.index_), gen_(o.gen_) {
-    if (scene_ && scene_->remapping()) *this = scene_->remap(*this);
-}
-
 template <class T>
 T* Scene::findObjectOfType(bool includeInactive) const {
     for (GameObject* r : roots_)

@@ -1,0 +1,26 @@
+#include "platform/obj_ref.h"
+
+#include "platform/error.h"
+#include "platform/scene.h"
+
+namespace engine {
+
+// Out of line so every user of a handle links, whatever it includes.
+
+GameObject* ObjRef::get() const { return scene_ ? scene_->resolve(index_, gen_) : nullptr; }
+
+GameObject* ObjRef::operator->() const {
+    GameObject* g = get();
+    if (!g) throw MissingObject("The object you are trying to access has been destroyed");
+    return g;
+}
+
+ObjRef::ObjRef(const GameObject* obj) {
+    if (obj) *this = obj->ref();
+}
+
+ObjRef::ObjRef(const ObjRef& o) : scene_(o.scene_), index_(o.index_), gen_(o.gen_) {
+    if (scene_ && scene_->remapping()) *this = scene_->remap(*this);
+}
+
+}  // namespace engine
