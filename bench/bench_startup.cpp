@@ -39,13 +39,14 @@ void BM_StartToMenu(benchmark::State& state) {
         engine::HeadlessRunner run(scene);
         tumbrix::registerScenes(scene);
         scene.loadSceneNow("game");
-        auto* adManager = scene.findIncludingInactive("GlobalVariables")
-                              ->getComponent<tumbrix::AdManager>();
+        auto* adManager =
+            scene.findIncludingInactive("GlobalVariables")->getComponent<tumbrix::AdManager>();
         adManager->interstitialReady = 1;
         adManager->bannerReady = 1;
         bool ready = run.until([&] {
             auto* hub = tumbrix::GlobalVariables::instance;
-            return hub && hub->startMenu && hub->startMenu->activeInHierarchy() &&
+            return hub && hub->gameButtonManager && hub->startMenu &&
+                   hub->startMenu->activeInHierarchy() &&
                    hub->gameButtonManager->startPanel->activeInHierarchy();
         });
         if (!ready) state.SkipWithError("the menu never showed");
