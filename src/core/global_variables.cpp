@@ -494,7 +494,7 @@ void GlobalVariables::resetLevelUpY() {
 
 void GlobalVariables::checkUpperLockForCurrentArea() {
     try {
-        currentArea->getComponent<AreaManager>()->checkUpperLock();
+        if (auto* area = currentArea->getComponent<AreaManager>()) area->checkUpperLock();
     } catch (const std::exception&) {
     }
 }
