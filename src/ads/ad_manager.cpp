@@ -1,5 +1,8 @@
 #include "ads/ad_manager.h"
 
+#include "platform/ads.h"
+#include "platform/scene.h"
+
 namespace tumbrix {
 
 void AdManager::init() {}
@@ -39,7 +42,8 @@ void AdManager::showInterstitialWithCheck() {}
 void AdManager::showInterstitialWithCheckWithDelay() {}
 
 bool AdManager::isInterstitialReady() {
-    return false;
+    engine::Ads* ads = scene().services().ads;
+    return ads && ads->isInterstitialReady();
 }
 
 void AdManager::showRewarded(int) {}

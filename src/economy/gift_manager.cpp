@@ -1,23 +1,157 @@
 #include "economy/gift_manager.h"
 
+#include <chrono>
+
+#include "ads/ad_manager.h"
+#include "core/global_variables.h"
+#include "core/perm_data.h"
+#include "economy/gold_manager.h"
+#include "economy/upgrade_manager.h"
+#include "levels/building_manager.h"
+#include "levels/level_generator.h"
+#include "online/internet_manager.h"
+#include "online/rank_manager.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "ui/game_button_manager.h"
+
 namespace tumbrix {
 
-void GiftManager::awake() {}
+using engine::ObjRef;
 
-void GiftManager::showGiftWithGold() {}
+namespace {
+GlobalVariables& hub() {
+    return *GlobalVariables::instance;
+}
+void show(const ObjRef& o, bool visible) {
+    if (o) o->setActive(visible);
+}
+// savedLevel is the level just finished (nextLevel stores the new one later).
+bool rankDue(int savedLevel, int rankRange) {
+    if (rankRange == 0) return savedLevel == 0;
+    if (rankRange == -1) return true;
+    return savedLevel % rankRange == 0;
+}
+constexpr double kOneDay = 24 * 60 * 60;
+}  // namespace
 
-void GiftManager::showGiftWithGold(engine::ObjRef) {}
+void GiftManager::awake() {
+    hidePanels();
+}
 
-void GiftManager::showGiftWithGoldDelay(engine::ObjRef) {}
+void GiftManager::hidePanels() {
+    show(giftPanel, false);
+    show(afterGiftPanel, false);
+}
 
-void GiftManager::showGiftPanel() {}
+void GiftManager::goToNextLevel() {
+    hub().gameButtonManager->nextLevel(0);
+}
 
-void GiftManager::showGiftPanelProcess() {}
+// The gold is paid before the connectivity check, so going offline never loses it.
+void GiftManager::showGiftWithGold() {
+    hub().goldManager->increaseGold();
+    showGiftPanel();
+}
 
-void GiftManager::showAfterGiftPanel(int) {}
+void GiftManager::showGiftWithGold(ObjRef activateOnFail) {
+    hub().goldManager->increaseGold();
+    hub().internetManager->checkInternet([this] { showGiftPanelProcess(); }, activateOnFail);
+}
 
-engine::Routine GiftManager::WaitAndDo(float, std::function<void()>) {
-    co_return;
+void GiftManager::showGiftWithGoldDelay(ObjRef button) {
+    show(button, false);
+    hub().gameButtonManager->showlevelEndGold();
+    startRoutine(WaitAndDo(1, [this] {
+        hub().goldManager->increaseGold();
+        showGiftPanel();
+    }));
+}
+
+void GiftManager::showGiftPanel() {
+    hub().internetManager->checkInternet([this] { showGiftPanelProcess(); }, ObjRef{});
+}
+
+double GiftManager::secondsSinceInterstitial() const {
+    const PermData& record = *hub().permData;
+    if (!record.isInterstitialInit) return kOneDay;
+    std::chrono::duration<double> elapsed = time().now() - record.interstitialTime;
+    return elapsed.count();
+}
+
+void GiftManager::showGiftPanelProcess() {
+    GlobalVariables& h = hub();
+    PermData& record = *h.permData;
+    // 1.
+    if (rankDue(record.savedLevel, h.rankRange)) h.rankManager->showRank = true;
+    // 2.
+    count += 1;
+    // 3.
+    double sinceInterstitial = secondsSinceInterstitial();
+    // 4.
+    if (h.rateUsLevel()) rateUsShouldBeShown = true;
+    if (!h.popupcontrolOn) h.rateUsPopup();
+    // 5.
+    if (h.popupcontrolOn && h.buildingManager->isProper()) {
+        engine::log("popup1");
+        hidePanels();
+        goToNextLevel();
+        return;
+    }
+    // 6. At most three interstitials in a row through this step.
+    if (h.popupcontrolOn && h.level >= record.startAdLevel && h.adManager->isInterstitialReady() &&
+        sinceInterstitial >= record.adFreqInSec && showInterstitialCount <= 2) {
+        engine::log("popup2");
+        hidePanels();
+        showInterstitialCount += 1;
+        h.adManager->showInterstitialWithCheck();
+        goToNextLevel();
+        return;
+    }
+    // 7.
+    if (h.popupcontrolOn && rateUsShouldBeShown) {
+        engine::log("popup3");
+        rateUsShouldBeShown = false;
+        hidePanels();
+        showInterstitialCount = 0;
+        goToNextLevel();
+        h.rateUsPopup(true);
+        return;
+    }
+    // 8.
+    if (count < 2 || h.rankManager->showRank) {
+        showInterstitialCount = 0;
+        hidePanels();
+        h.adManager->showInterstitialWithCheck();
+        goToNextLevel();
+        h.rankManager->showRanks();
+        return;
+    }
+    // 9. Every second finished level: the booster and upgrade screen before the next one.
+    count = 0;
+    showInterstitialCount = 0;
+    UpgradeManager& upgrade = *h.upgradeManager;
+    show(upgrade.startButton, false);
+    show(upgrade.startButtonNextLevel, true);
+    show(upgrade.startButtonInGame, false);
+    LevelGenerator& generator = *h.levelGenerator;
+    show(generator.levelCompPanel, false);
+    show(generator.levelCompPanel3, false);
+    show(generator.levelCompPanel3plus, false);
+    show(generator.levelCompPanel4, false);
+    h.gameButtonManager->closeUpgradeArea();
+    h.gameButtonManager->showUpgradeArea();
+}
+
+void GiftManager::showAfterGiftPanel(int rewardCode) {
+    hidePanels();
+    hub().gameButtonManager->nextLevel(rewardCode);
+}
+
+engine::Routine GiftManager::WaitAndDo(float time, std::function<void()> call) {
+    co_await engine::wait(time);
+    call();
 }
 
 }  // namespace tumbrix

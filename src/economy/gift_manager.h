@@ -4,13 +4,16 @@
 #include <functional>
 
 #include "platform/component.h"
+#include "platform/routine.h"
 
 namespace tumbrix {
 
 /// Decides what follows a finished level and then goes on to the next one.
 class GiftManager : public engine::Component {
   public:
+    /// Hidden at start and whenever the flow moves on.
     engine::ObjRef giftPanel;
+    /// Hidden at start and whenever the flow moves on.
     engine::ObjRef afterGiftPanel;
     /// Finished-level flows since the booster and upgrade screen was last shown.
     int count = 0;
@@ -31,12 +34,19 @@ class GiftManager : public engine::Component {
     void showGiftWithGoldDelay(engine::ObjRef button);
     /// Runs the after-level decision once the device is online.
     void showGiftPanel();
-    /// The after-level decision.
+    /// The after-level decision: rank mark, building popup, interstitial, rate-us, or the
+    /// booster and upgrade screen every second level.
     void showGiftPanelProcess();
     /// Goes on to the next level after a next-level reward video.
     void showAfterGiftPanel(int rewardCode);
     /// Waits `time` seconds of game time, then runs `call`.
     engine::Routine WaitAndDo(float time, std::function<void()> call);
+
+  private:
+    void hidePanels();
+    void goToNextLevel();
+    /// Seconds since the last full-screen ad; a day when none was recorded.
+    double secondsSinceInterstitial() const;
 };
 
 }  // namespace tumbrix

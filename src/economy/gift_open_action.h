@@ -10,6 +10,7 @@ namespace tumbrix {
 /// Pops its objects in, with the victory sound, whenever it is shown.
 class GiftOpenAction : public engine::Component {
   public:
+    /// Grown from nothing, past full size and back, each time the object is shown.
     std::vector<engine::ObjRef> appearAnimationObjects;
 
     /// Plays the pop-in.

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/component.h"
+#include "platform/routine.h"
 
 namespace tumbrix {
 
@@ -15,12 +16,19 @@ class InternetManager : public engine::Component {
     /// The no-connection notice.
     engine::ObjRef failPanel;
 
-    /// Runs `act` once the device is online; shows `activateOnFail` when it is not.
+    /// With "internetprotect" on, probes first: `act` runs only once the probe succeeds, and
+    /// a failed probe shows `activateOnFail` (if any) and the notice instead. Off, runs `act`
+    /// at once.
     void checkInternet(std::function<void()> act, engine::ObjRef activateOnFail);
     /// Hides the notice and the probe panel.
     void hideBoxes();
-    /// Probes the connection and reports whether it worked.
+    /// One GET of the probe page, then `action(true)` when it ended with neither a network
+    /// nor an HTTP error. Waits without blocking a frame.
     engine::Routine checkInternetConnection(std::function<void(bool)> action);
+
+  private:
+    void probeAnswered(bool connected, const std::function<void()>& act,
+                       const engine::ObjRef& activateOnFail);
 };
 
 }  // namespace tumbrix
