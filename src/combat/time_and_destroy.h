@@ -1,0 +1,22 @@
+#pragma once
+// Self-removal of short-lived effects.
+
+#include "platform/component.h"
+#include "platform/routine.h"
+
+namespace tumbrix {
+
+/// Destroys its object a while after it starts.
+class TimeAndDestroy : public engine::Component {
+  public:
+    /// Seconds of game time before the object goes; 0 means the standard 3 seconds.
+    float destroyTime = 0;
+
+    /// Starts the countdown.
+    void start() override;
+
+  private:
+    engine::Routine waitAndDestroy();
+};
+
+}  // namespace tumbrix
