@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/math.h"
+#include "platform/obj_ref.h"
 #include "platform/time.h"
 
 namespace engine {
+class Collider2D;
 class Text;
 }  // namespace engine
 
@@ -15,6 +18,7 @@ namespace tumbrix {
 /// Swings between two points; the segment under it sets the offered gold.
 class MultiplierManager : public engine::Component {
   public:
+    /// Turning points of the cursor.
     engine::ObjRef leftMovePoint;
     engine::ObjRef rightMovePoint;
     /// Where the cursor starts each time the bar is shown.
@@ -25,17 +29,19 @@ class MultiplierManager : public engine::Component {
     std::vector<engine::ObjRef> collider4x;
     std::vector<engine::ObjRef> collider5x;
     // The segments' colliders, rebuilt when shown.
-    std::vector<engine::ObjRef> col2x;
-    std::vector<engine::ObjRef> col3x;
-    std::vector<engine::ObjRef> col4x;
-    std::vector<engine::ObjRef> col5x;
+    std::vector<engine::Ref<engine::Collider2D>> col2x;
+    std::vector<engine::Ref<engine::Collider2D>> col3x;
+    std::vector<engine::Ref<engine::Collider2D>> col4x;
+    std::vector<engine::Ref<engine::Collider2D>> col5x;
     /// The cursor's own collider, found when shown.
-    engine::ObjRef ownCollider;
+    engine::Ref<engine::Collider2D> ownCollider;
     /// Shows the offered gold.
     engine::Ref<engine::Text> rewardText2;
+    /// Where the cursor is heading (world position).
     engine::Vec3 targetMovePoint{};
+    /// Cursor speed in world units per second.
     float moveSpeed = 5;
-    /// The cursor is frozen.
+    /// The cursor is frozen (the multiply button was pressed).
     bool selected = false;
     /// Wall-clock time of the last segment test.
     engine::WallTime anOldTime{};
@@ -46,7 +52,7 @@ class MultiplierManager : public engine::Component {
     void onEnable() override;
     /// Moves the cursor and tests the segment.
     void update() override;
-    /// Tests the segments under the cursor.
+    /// Tests the segments under the cursor and sets the offered gold.
     void checkCollider();
 };
 

@@ -1,0 +1,370 @@
+// The spin wheels and the multiplier bar. Segments are UI objects with trigger box colliders:
+// the wheel and the bar test their bounds against the pointer's, they never take part in a
+// physics step.
+
+#include "content/wheel_panels.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/booster_icons.h"
+#include "content/hub_call.h"
+#include "content/palette.h"
+#include "content/panel_parts.h"
+#include "economy/multiplier_manager.h"
+#include "economy/spin_manager.h"
+#include "platform/box_collider2d.h"
+#include "platform/game_object.h"
+#include "platform/image.h"
+#include "platform/scene.h"
+#include "platform/text.h"
+#include "ui/game_button_manager.h"
+
+namespace tumbrix::content {
+
+using engine::Color;
+using engine::ObjRef;
+using engine::Vec2;
+
+namespace {
+
+enum class Group { X1, X2, X2New, X3, X4, X5 };
+
+struct Segment {
+    const char* name;
+    Group group;
+    const char* caption;
+    // Booster segments show an icon; the fuel segment a can.
+    enum class Art { Text, TwinSpear, Musta, Fuel } art = Art::Text;
+};
+
+// Clockwise from the top at rest; neighbours never share a colour.
+const std::vector<Segment>& layout(WheelKind kind) {
+    static const std::vector<Segment> normal = {
+        {"gold100", Group::X1, "100"}, {"gold300", Group::X3, "300"}, {"gold200", Group::X2, "200"},
+        {"gold500", Group::X5, "500"}, {"gold100", Group::X1, "100"}, {"gold400", Group::X4, "400"},
+        {"gold200", Group::X2, "200"}, {"gold300", Group::X3, "300"},
+    };
+    static const std::vector<Segment> retry = {
+        {"gold10", Group::X1, "10"},   {"gold30", Group::X3, "30"}, {"gold20", Group::X2, "20"},
+        {"gold500", Group::X5, "500"}, {"gold10", Group::X1, "10"}, {"gold40", Group::X4, "40"},
+        {"gold20", Group::X2, "20"},   {"gold30", Group::X3, "30"},
+    };
+    // The 2x group holds the boosters; its names pick the reward ("protector" is the fuel).
+    static const std::vector<Segment> booster = {
+        {"spear", Group::X2, "TWIN SPEAR", Segment::Art::TwinSpear},
+        {"gold100", Group::X1, "100"},
+        {"protector", Group::X2, "FUEL", Segment::Art::Fuel},
+        {"gold300", Group::X3, "300"},
+        {"musta", Group::X2, "MUSTA", Segment::Art::Musta},
+        {"gold200", Group::X2New, "200"},
+        {"gold500", Group::X5, "500"},
+        {"gold400", Group::X4, "400"},
+    };
+    switch (kind) {
+        case WheelKind::Retry:
+            return retry;
+        case WheelKind::Booster:
+            return booster;
+        default:
+            return normal;
+    }
+}
+
+Color sliceColor(const Segment& s) {
+    if (s.art != Segment::Art::Text) return Palette::pink;
+    switch (s.group) {
+        case Group::X1:
+            return Palette::blueBottom;
+        case Group::X2:
+        case Group::X2New:
+            return Palette::greenBottom;
+        case Group::X3:
+            return Palette::orangeBottom;
+        case Group::X4:
+            return Palette::purpleBottom;
+        case Group::X5:
+            return Palette::goldBottom;
+    }
+    return Palette::blueBottom;
+}
+
+std::vector<ObjRef> SpinManager::*groupField(Group g) {
+    switch (g) {
+        case Group::X1:
+            return &SpinManager::collider1x;
+        case Group::X2:
+            return &SpinManager::collider2x;
+        case Group::X2New:
+            return &SpinManager::collider2xNew;
+        case Group::X3:
+            return &SpinManager::collider3x;
+        case Group::X4:
+            return &SpinManager::collider4x;
+        case Group::X5:
+            return &SpinManager::collider5x;
+    }
+    return &SpinManager::collider1x;
+}
+
+// Clockwise angle from the top (degrees) to a point at `radius` from the centre.
+Vec2 onCircle(float clockwiseDeg, float radius) {
+    float a = clockwiseDeg * engine::kDeg2Rad;
+    return {radius * std::sin(a), radius * std::cos(a)};
+}
+
+engine::BoxCollider2D* trigger(ObjRef o, Vec2 size, Vec2 offset = {}) {
+    auto* box = o->addComponent<engine::BoxCollider2D>();
+    box->size = size;
+    box->offset = offset;
+    box->isTrigger = true;
+    return box;
+}
+
+// A triangle pointing down: the lower half of a diamond.
+engine::Image* downTriangle(UiBuilder& ui, ObjRef o, Color color) {
+    engine::Image* img = ui.image(o, "diamond", color);
+    img->fillMethod = engine::FillMethod::Vertical;
+    img->fillOrigin = 0;
+    img->setFillAmount(0.5f);
+    return img;
+}
+
+void segmentArt(UiBuilder& ui, ObjRef seg, const Segment& s, float d) {
+    switch (s.art) {
+        case Segment::Art::Text:
+            ui.label("label", seg, s.caption, int(d * 0.09f), {0, 0}, {d * 0.22f, d * 0.12f});
+            return;
+        case Segment::Art::TwinSpear:
+            boosterIcon(ui, "icon", seg, {0, d * 0.01f}, d * 0.15f, BoosterIcon::TwinSpear);
+            break;
+        case Segment::Art::Musta:
+            boosterIcon(ui, "icon", seg, {0, d * 0.01f}, d * 0.15f, BoosterIcon::Musta);
+            break;
+        case Segment::Art::Fuel:
+            ui.fuelCan("icon", seg, {0, d * 0.01f}, d * 0.13f);
+            break;
+    }
+    // Below the icon, clear of the needle's tip.
+    ui.label("label", seg, s.caption, int(d * 0.05f), {0, -d * 0.115f}, {d * 0.22f, d * 0.06f});
+}
+
+}  // namespace
+
+ObjRef buildWheel(UiBuilder& ui, ObjRef parent, Vec2 pos, float diameter, WheelKind kind) {
+    const float d = diameter;
+    const Vec2 blockSize{d + 120, d + 420};
+    ObjRef block = ui.rect("wheel", parent, pos, blockSize);
+    // Hidden while it is put together, so the wheel's first enable sees its segments.
+    const bool wasActive = block->activeSelf();
+    block->setActive(false);
+    auto* spin = block->addComponent<SpinManager>();
+    spin->isRetry = kind == WheelKind::Retry;
+    spin->v2 = kind == WheelKind::Booster;
+
+    const float wheelY = blockSize.y * 0.5f - 80 - d * 0.5f;
+    // Rim and lights stay still; the face turns.
+    ObjRef frame = ui.rect("frame", block, {0, wheelY}, {d + 56, d + 56});
+    ui.image(frame, "circle", Palette::outline.withAlpha(0.7f));
+    ui.gradient(ui.stretched("rim", frame, 6), "circle", Palette::goldTop, Palette::goldLip);
+    for (int i = 0; i < 16; ++i) {
+        Vec2 at = onCircle(22.5f * float(i), d * 0.5f + 14);
+        ui.shape("light" + std::to_string(i), frame, at, {18, 18}, "circle",
+                 i % 2 ? Palette::goldTop : Color::white());
+    }
+
+    ObjRef wheel = ui.rect("spinner", block, {0, wheelY}, {d, d});
+    ui.image(wheel, "circle", Palette::outline);
+    spin->spinner = wheel;
+
+    const std::vector<Segment>& segments = layout(kind);
+    const float step = 360.0f / float(segments.size());
+    // Slices: each a radial eighth from the top, turned to its segment's place.
+    for (size_t i = 0; i < segments.size(); ++i) {
+        ObjRef slice = ui.stretched("slice" + std::to_string(i), wheel, 4);
+        engine::Image* img = ui.image(slice, "circle", sliceColor(segments[i]));
+        img->fillMethod = engine::FillMethod::Radial360;
+        img->fillOrigin = 2;
+        img->fillClockwise = true;
+        img->setFillAmount(1.0f / float(segments.size()));
+        slice->setLocalRotation(step * 0.5f - step * float(i));
+    }
+    ui.image(ui.stretched("shade", wheel, d * 0.08f), "ring", Color(0, 0, 0, 0.16f))->thickness =
+        d * 0.05f;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        float boundary = step * (float(i) + 0.5f);
+        ObjRef line = ui.shape("divider" + std::to_string(i), wheel, onCircle(boundary, d * 0.25f),
+                               {6, d * 0.5f - 8}, "rect", Color(1, 1, 1, 0.85f));
+        line->setLocalRotation(-boundary);
+    }
+
+    // The segment objects: art at mid radius, a thin collider box across the rim band. The
+    // boxes of neighbours meet at the boundary, so only there can two match the pointer.
+    const float labelRadius = d * 0.33f;
+    const float bandRadius = d * 0.42f;
+    const float bandHeight = d * 0.06f;
+    const float chord = 2 * bandRadius * std::sin(step * 0.5f * engine::kDeg2Rad);
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const Segment& s = segments[i];
+        float angle = step * float(i);
+        ObjRef seg = ui.rect(s.name, wheel, onCircle(angle, labelRadius), {d * 0.26f, d * 0.22f});
+        seg->setLocalRotation(-angle);
+        trigger(seg, {chord, bandHeight}, {0, bandRadius - labelRadius});
+        segmentArt(ui, seg, s, d);
+        (spin->*groupField(s.group)).push_back(seg);
+    }
+    ObjRef cap = ui.rect("cap", wheel, {0, 0}, {d * 0.2f, d * 0.2f});
+    ui.image(cap, "circle", Palette::goldLip);
+    ui.gradient(ui.stretched("face", cap, d * 0.012f), "circle", Palette::goldTop,
+                Palette::goldBottom);
+    ui.shape("star", cap, {0, 0}, {d * 0.11f, d * 0.11f}, "star", Color::white());
+
+    // The needle hangs over the top of the rim, its tip on the segments; its collider sits on
+    // the rim band.
+    const Vec2 needleSize{d * 0.17f, d * 0.3f};
+    const float needleY = wheelY + d * 0.5f + d * 0.05f;
+    ObjRef pointer = ui.rect("pointer", block, {0, needleY}, needleSize);
+    ObjRef shadow = ui.rect("shadow", pointer, {0, -8}, needleSize);
+    downTriangle(ui, shadow, Palette::outline.withAlpha(0.6f));
+    ObjRef needle = ui.stretched("needle", pointer);
+    downTriangle(ui, needle, Color::white());
+    engine::Image* face =
+        downTriangle(ui, ui.stretched("face", needle, d * 0.016f), Color::white());
+    face->setGradient(Palette::redTop, Palette::redBottom);
+    ObjRef pin = ui.rect("pin", pointer, {0, 0}, {d * 0.09f, d * 0.09f});
+    ui.image(pin, "circle", Palette::goldLip);
+    ui.gradient(ui.stretched("face", pin, d * 0.01f), "circle", Palette::goldTop,
+                Palette::goldBottom);
+    trigger(pointer, {d * 0.025f, bandHeight}, {0, wheelY + bandRadius - needleY});
+    spin->ownCollider = pointer;
+
+    // Prize row: gold amount with a coin, or the booster note.
+    const float prizeY = wheelY - d * 0.5f - 90;
+    ObjRef pill = ui.rect("prize", block, {0, prizeY}, {560, 120});
+    ui.image(pill, "rounded", Palette::well.withAlpha(0.9f), 60);
+    spin->goldIcon = ui.coin("goldIcon", pill, {-110, 0}, 92);
+    ObjRef amount = ui.label("claimText", pill, kind == WheelKind::Retry ? "10" : "100", 84,
+                             {60, 0}, {260, 110}, Palette::goldTop);
+    spin->claimText = amount;
+    spin->claimTextTM = amount->getComponent<engine::Text>();
+    ObjRef booster =
+        ui.label("boosterText", pill, "FREE BOOSTER!", 64, {0, 0}, {520, 110}, Palette::pink);
+    booster->setActive(false);
+    spin->boosterText = booster;
+
+    engine::Ref<SpinManager> wheelRef = spin;
+    ObjRef claim = ui.button(
+        "claim", block, "CLAIM", {0, prizeY - 160}, {560, 160}, ButtonStyle::green(),
+        [wheelRef] {
+            if (SpinManager* s = wheelRef.get()) s->claim();
+        },
+        80);
+    ui.videoBadge("ad", claim, {210, 6}, 62);
+
+    // Popped in and out by the wheel when there is no video; rests at scale 0.
+    ObjRef alert = ui.rect("nofillAlert", block, {0, wheelY}, {660, 150});
+    ui.image(alert, "rounded", Palette::redLip, 50);
+    ui.gradient(ui.stretched("face", alert, 6), "rounded", Palette::redTop, Palette::redBottom, 46);
+    ui.label("text", alert, "NO VIDEO RIGHT NOW", 56, {0, 0}, {600, 110});
+    alert->setLocalScale(0);
+    spin->nofillAlert = alert;
+
+    block->setActive(wasActive);
+    return block;
+}
+
+ObjRef buildMenuSpinner(GameContent& c) {
+    const Vec2 size{960, 1460};
+    ObjRef card;
+    ObjRef panel =
+        c.ui.modal("mainSpinner", c.popupCanvas, "LUCKY SPIN", size, ButtonStyle::gold(), &card);
+    closeButton(c, card, size,
+                HubCall::buttons([](GameButtonManager& g) { g.closeMainSpinner(); }));
+    buildWheel(c.ui, card, {0, -40}, 700, WheelKind::Normal);
+    panel->setActive(false);
+    return panel;
+}
+
+ObjRef buildWheelLevelPanel(GameContent& c, bool boosterWheel) {
+    ObjRef card;
+    ObjRef panel = c.ui.modal(boosterWheel ? "levelCompPanel2" : "levelCompPanel", c.popupCanvas,
+                              "LEVEL COMPLETE", {920, 1480}, ButtonStyle::orange(), &card, {0, 20});
+    c.ui.label("caption", card, boosterWheel ? "Spin for a booster!" : "Spin for bonus gold!", 54,
+               {0, 560}, {760, 80}, Palette::textSoft);
+    buildWheel(c.ui, card, {0, 30}, 620, boosterWheel ? WheelKind::Booster : WheelKind::Normal);
+    c.ui.button("noThanks", card, "No, thanks", {0, -610}, {460, 120}, ButtonStyle::grey(),
+                HubCall::buttons([](GameButtonManager& g) { g.nextLevelWithNoAds(); }), 56);
+    panel->setActive(false);
+    return panel;
+}
+
+ObjRef buildRetryWheel(GameContent& c, ObjRef parent, Vec2 pos) {
+    return buildWheel(c.ui, parent, pos, 520, WheelKind::Retry);
+}
+
+ObjRef buildMultiplierBar(UiBuilder& ui, ObjRef parent, Vec2 pos) {
+    ObjRef bar = ui.rect("multiplierPanel", parent, pos, {860, 300});
+    const bool wasActive = bar->activeSelf();
+    bar->setActive(false);
+
+    const float rowY = 55;
+    ui.shape("edge", bar, {0, rowY}, {852, 162}, "rounded", Palette::outline, 44);
+    // The track holds only the segments, in bar order.
+    ObjRef track = ui.shape("track", bar, {0, rowY}, {840, 150}, "rounded", Palette::well, 38);
+    const int factors[] = {2, 3, 4, 5, 4, 3, 2};
+    const Color tops[] = {Palette::blueTop, Palette::greenTop, Palette::orangeTop, Palette::redTop};
+    const Color bottoms[] = {Palette::blueBottom, Palette::greenBottom, Palette::orangeBottom,
+                             Palette::redBottom};
+    const float pitch = 114;
+    std::vector<ObjRef> byFactor[4];
+    for (int i = 0; i < 7; ++i) {
+        int f = factors[i];
+        ObjRef seg = ui.rect("x" + std::to_string(f), track, {pitch * float(i - 3), 0}, {110, 118});
+        ui.gradient(seg, "rounded", tops[f - 2], bottoms[f - 2], 22);
+        ui.label("label", seg, "x" + std::to_string(f), 58, {0, 0}, {104, 90});
+        // Boxes tile the row edge to edge: a needle on an edge touches both neighbours.
+        trigger(seg, {pitch, 118});
+        byFactor[f - 2].push_back(seg);
+    }
+
+    const float ends = pitch * 3;
+    ObjRef left = ui.rect("leftMovePoint", bar, {-ends, rowY}, {10, 10});
+    ObjRef right = ui.rect("rightMovePoint", bar, {ends, rowY}, {10, 10});
+    // Just outside the left end, so the first step heads right.
+    ObjRef spawn = ui.rect("spawnPoint", bar, {-ends - 1, rowY}, {10, 10});
+
+    ObjRef pill = ui.coinPill("reward", bar, {0, -95}, {380, 110}, "100");
+
+    ObjRef cursor = ui.rect("cursor", bar, {-ends - 1, rowY}, {70, 200});
+    cursor->setActive(false);
+    ui.shape("stem", cursor, {0, 0}, {12, 140}, "rounded", Color::white(), 6);
+    ObjRef head = ui.rect("head", cursor, {0, 85}, {64, 60});
+    downTriangle(ui, head, Palette::goldTop);
+    trigger(cursor, {10, 60});
+    auto* mm = cursor->addComponent<MultiplierManager>();
+    mm->collider2x = byFactor[0];
+    mm->collider3x = byFactor[1];
+    mm->collider4x = byFactor[2];
+    mm->collider5x = byFactor[3];
+    mm->leftMovePoint = left;
+    mm->rightMovePoint = right;
+    mm->spawnPoint = spawn;
+    // Reference pixels: about one sweep of the bar a second.
+    mm->moveSpeed = 700;
+    mm->rewardText2 = pill->find("amount")->getComponent<engine::Text>();
+    cursor->setActive(true);
+
+    bar->setActive(wasActive);
+    return bar;
+}
+
+ObjRef buildMultiplierButton(GameContent& c, ObjRef parent, Vec2 pos) {
+    ObjRef button =
+        c.ui.button("multiplierButton", parent, "CLAIM", pos, {600, 160}, ButtonStyle::gold(),
+                    HubCall::buttons([](GameButtonManager& g) { g.showRewardedDouble(); }), 80);
+    c.ui.videoBadge("ad", button, {220, 6}, 62);
+    return button;
+}
+
+}  // namespace tumbrix::content
