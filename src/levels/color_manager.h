@@ -15,6 +15,7 @@ namespace tumbrix {
 /// Hands the level generator the colours of the current theme.
 class ColorManager : public engine::Component {
   public:
+    /// The themes, cycled by saved level (the scene fills them from content::colorThemes()).
     std::vector<ColorTemplate> templates;
     /// Colours come from the theme of the saved level.
     bool changingColors = true;
