@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include "app/autopilot.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -140,9 +142,22 @@ int GameApp::runScreenshot() {
     return 0;
 }
 
+void GameApp::startAutopilot() {
+    if (options_.autoplay <= 0) return;
+    autopilot_ = std::make_unique<Autopilot>(*scene_, options_.autoplay, [](const LevelResult& r) {
+        std::printf("level %d %s %.1fs score %d gold %d frames %llu\n", r.level, r.result.c_str(),
+                    r.gameSeconds, r.score, r.gold, static_cast<unsigned long long>(r.frames));
+        std::fflush(stdout);
+    });
+    autopilot_->attach();
+}
+
 int GameApp::runHeadless() {
     engine::HeadlessRunner runner(*scene_);
-    double limit = options_.seconds > 0 ? options_.seconds : 60.0;
+    startAutopilot();
+    double limit = options_.seconds > 0    ? options_.seconds
+                   : options_.autoplay > 0 ? (Autopilot::kLevelTimeout + 60) * options_.autoplay
+                                           : 60.0;
     runner.seconds(limit);
     std::printf("headless run ended after %.1f s, %llu frames\n", scene_->time().unscaledTime(),
                 static_cast<unsigned long long>(scene_->frameCount()));
@@ -159,6 +174,7 @@ int GameApp::runWindowed() {
         return runHeadless();
     }
     if (app.renderer()) scene_->services().text = &app.renderer()->text();
+    startAutopilot();
     int rc = app.run(*scene_);
     store_->flush();
     // SDL goes down with the window: the scene and the mixer must be gone first.

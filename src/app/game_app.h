@@ -26,6 +26,8 @@ class TextRenderer;
 
 namespace tumbrix {
 
+class Autopilot;
+
 /// Owns everything a run needs and outlives the scene it serves.
 class GameApp {
   public:
@@ -46,6 +48,7 @@ class GameApp {
     int runHeadless();
     int runWindowed();
     int runScreenshot();
+    void startAutopilot();
 
     Options options_;
     std::string dataDir_;
@@ -64,6 +67,7 @@ class GameApp {
     std::unique_ptr<engine::DesktopRemoteConfig> remote_;
     std::unique_ptr<engine::TextRenderer> textEstimate_;
     std::unique_ptr<engine::Scene> scene_;
+    std::unique_ptr<Autopilot> autopilot_;
 };
 
 /// Where a run keeps its files when no --data-dir is given (created if missing).

@@ -466,6 +466,7 @@ void Scene::compactHookLists() {
 // ---- loop ----
 
 void Scene::tick(double realDelta) {
+    if (frameHook_) frameHook_();
     time_.beginFrame(realDelta);
     runStarts();
     while (time_.nextFixedStep()) {

@@ -93,6 +93,9 @@ class Scene {
     // Loop.
     /// One frame of `realDelta` seconds.
     void tick(double realDelta);
+    /// Runs at the start of every tick, before input is read (an autopilot pushes its input
+    /// here). Survives scene loads.
+    void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
     uint64_t frameCount() const { return time_.frameCount(); }
     /// Set by quit(); the app loop ends.
     bool quitRequested() const { return quit_; }
@@ -192,6 +195,7 @@ class Scene {
     std::shared_ptr<SceneLoad> pendingLoad_;
     bool quit_ = false;
     uint64_t transformEpoch_ = 0;
+    std::function<void()> frameHook_;
 
     // Sorted source → copy pairs while instantiate clones components.
     std::vector<std::pair<const GameObject*, GameObject*>> remapTable_;

@@ -1,0 +1,206 @@
+#include "app/autopilot.h"
+
+#include <cmath>
+#include <limits>
+
+#include "combat/player_control.h"
+#include "core/global_variables.h"
+#include "core/perm_data.h"
+#include "platform/camera.h"
+#include "platform/rigidbody2d.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "ui/game_button_manager.h"
+
+namespace tumbrix {
+
+using engine::ObjRef;
+using engine::Vec2;
+
+namespace {
+// Buttons a player who watches no ads presses, most wanted first.
+constexpr const char* kAnswers[] = {
+    "continue",
+    "noThanks",
+    "lose",
+    "giftPackloseitButton",
+    "retry",
+    "retryButton",
+    "startButtonNextLevel",
+    "startButton",
+    "startButtonInGame",
+    "normalStartButton",
+    "tapToStartButton",
+    "gotIt",
+    "ok",
+    "no",
+};
+// Full aim strength needs 130 px of drag; a little more keeps it full.
+constexpr float kDragPixels = 170;
+constexpr int kDragFrames = 5;
+constexpr int kHoldFrames = 2;
+// Real seconds between two panel clicks, so panels can animate in.
+constexpr double kClickPause = 0.35;
+
+bool shown(const ObjRef& o) {
+    return o && o->activeInHierarchy();
+}
+}  // namespace
+
+Autopilot::Autopilot(engine::Scene& scene, int levels,
+                     std::function<void(const LevelResult&)> report)
+    : scene_(scene), levels_(levels), report_(std::move(report)) {}
+
+void Autopilot::attach() {
+    scene_.setFrameHook([this] { frame(); });
+}
+
+void Autopilot::frame() {
+    GlobalVariables* hub = GlobalVariables::instance;
+    if (!hub || !hub->permData || !hub->gameButtonManager || done()) return;
+    trackLevel(*hub);
+    if (done()) {
+        scene_.quit();
+        return;
+    }
+    if (hand_ != Hand::Idle) {
+        play(*hub);  // finish the gesture that is under way
+        return;
+    }
+    if (answerPanels()) return;
+    play(*hub);
+}
+
+// A level starts when play begins with the menu gone; it ends when the state leaves gaming.
+void Autopilot::trackLevel(GlobalVariables& hub) {
+    bool menu = shown(hub.gameButtonManager->startPanel) || shown(hub.tutorialPanel);
+    bool gaming = hub.currentState == GlobalVariables::STATE_GAMING;
+    if (!inLevel_ && gaming && !menu && shown(hub.player)) {
+        inLevel_ = true;
+        level_ = hub.level;
+        levelStart_ = scene_.time().time();
+        levelStartFrame_ = scene_.frameCount();
+    }
+    if (inLevel_) {
+        if (hub.currentState == GlobalVariables::STATE_LEVEL_FINISHED) {
+            finishLevel(hub, "cleared");
+        } else if (hub.currentState == GlobalVariables::STATE_GAME_OVER) {
+            finishLevel(hub, "died");
+        } else if (menu) {
+            inLevel_ = false;  // left for the menu without an end
+        } else if (hub.level != level_) {
+            // Restarted straight into another level (no end seen): start over.
+            level_ = hub.level;
+            levelStart_ = scene_.time().time();
+            levelStartFrame_ = scene_.frameCount();
+        } else if (scene_.time().time() - levelStart_ > kLevelTimeout) {
+            finishLevel(hub, "timeout");
+            hub.gameButtonManager->quit();
+        }
+    }
+    lastState_ = hub.currentState;
+}
+
+void Autopilot::finishLevel(GlobalVariables& hub, const char* result) {
+    LevelResult r;
+    r.level = level_;
+    r.result = result;
+    r.gameSeconds = scene_.time().time() - levelStart_;
+    r.score = hub.permData->score;
+    r.gold = hub.permData->gold;
+    r.frames = scene_.frameCount() - levelStartFrame_;
+    inLevel_ = false;
+    ++played_;
+    if (report_) report_(r);
+}
+
+bool Autopilot::answerPanels() {
+    double now = scene_.time().unscaledTime();
+    if (now - lastClick_ < kClickPause) return false;
+    for (const char* name : kAnswers) {
+        ObjRef b = scene_.ui().findButton(name);
+        if (!b) continue;
+        if (scene_.ui().click(b)) {
+            lastClick_ = now;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Autopilot::ballReady(GlobalVariables& hub) const {
+    if (!shown(hub.player)) return false;
+    if (hub.currentState != GlobalVariables::STATE_GAMING) return false;
+    auto* ball = hub.player->getComponent<PlayerControl>();
+    if (!ball || !ball->movable) return false;
+    double since = scene_.time().time() - lastRelease_;
+    if (since < 0.35) return false;
+    auto* body = hub.player->getComponent<engine::Rigidbody2D>();
+    float speed = body ? body->velocity().length() : 0;
+    // Fling again once the ball slows down near the top of its flight, or after a while.
+    return speed < 3.0f || since > 1.6;
+}
+
+Vec2 Autopilot::ballOnScreen(GlobalVariables& hub) const {
+    engine::Camera* cam = scene_.mainCamera();
+    if (!cam) return {540, 600};
+    return cam->worldToScreenPoint(hub.player->position()).xy();
+}
+
+// Towards the nearest live enemy (or breakable target), a little above it; straight up when
+// the way is open.
+Vec2 Autopilot::aimDirection(GlobalVariables& hub) const {
+    Vec2 ball = hub.player->position().xy();
+    float best = std::numeric_limits<float>::max();
+    Vec2 target = ball + Vec2{0, 6};
+    for (const char* tag : {"enemy", "enemyboss", "breakable", "target"}) {
+        for (const ObjRef& e : scene_.findAllWithTag(tag)) {
+            Vec2 p = e->position().xy();
+            if (p.y < ball.y - 2.5f) continue;  // behind: the camera gate keeps us above
+            float d = Vec2::distance(p, ball);
+            if (d < best) {
+                best = d;
+                target = p;
+            }
+        }
+    }
+    Vec2 dir = (target + Vec2{0, 0.8f} - ball).normalized();
+    if (dir.sqrLength() < 0.01f) dir = {0, 1};
+    return dir;
+}
+
+void Autopilot::play(GlobalVariables& hub) {
+    engine::Input& in = scene_.input();
+    switch (hand_) {
+        case Hand::Idle: {
+            if (!ballReady(hub)) return;
+            pressAt_ = ballOnScreen(hub);
+            pressAt_.x = std::clamp(pressAt_.x, 60.0f, 1020.0f);
+            pressAt_.y = std::clamp(pressAt_.y, 200.0f, 1500.0f);
+            dragTo_ = pressAt_ + aimDirection(hub) * kDragPixels;
+            in.pushPointerDown(pressAt_);
+            hand_ = Hand::Dragging;
+            handFrames_ = 0;
+            return;
+        }
+        case Hand::Dragging: {
+            ++handFrames_;
+            float t = std::min(1.0f, float(handFrames_) / float(kDragFrames));
+            in.pushPointerMove(pressAt_ + (dragTo_ - pressAt_) * t);
+            if (handFrames_ >= kDragFrames) {
+                hand_ = Hand::Holding;
+                handFrames_ = 0;
+            }
+            return;
+        }
+        case Hand::Holding: {
+            if (++handFrames_ < kHoldFrames) return;
+            in.pushPointerUp(dragTo_);
+            hand_ = Hand::Idle;
+            lastRelease_ = scene_.time().time();
+            return;
+        }
+    }
+}
+
+}  // namespace tumbrix
