@@ -173,7 +173,7 @@ Rect RectTransform::localRect() {
     return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
-Rect RectTransform::worldRect() {
+RectQuad RectTransform::worldQuad() {
     // Parents first: each one's place depends on its parent's size.
     std::vector<RectTransform*> chain;
     for (RectTransform* r = this; r; r = r->parentRect()) chain.push_back(r);
@@ -192,15 +192,13 @@ Rect RectTransform::worldRect() {
         r.y += r.h;
         r.h = -r.h;
     }
-    return r;
+    return {r, at, g.rotation()};
 }
 
 Vec2 RectTransform::screenToLocal(Vec2 screen) {
-    worldRect();  // resolves the chain
-    GameObject& g = gameObject();
-    Vec2 at = g.position().xy();
-    Vec3 sc = g.lossyScale();
-    Vec2 d = screen - at;
+    RectQuad q = worldQuad();
+    Vec3 sc = gameObject().lossyScale();
+    Vec2 d = (q.turned() ? q.unturn(screen) : screen) - q.pivot();
     return {std::fabs(sc.x) > 1e-9f ? d.x / sc.x : 0, std::fabs(sc.y) > 1e-9f ? d.y / sc.y : 0};
 }
 

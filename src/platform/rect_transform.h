@@ -3,6 +3,7 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/rect_quad.h"
 
 namespace engine {
 
@@ -22,7 +23,10 @@ class VerticalLayoutGroup;
 /// tween, setPosition, a reparent that keeps the world position) is adopted as a new
 /// anchoredPosition the next time the rect is resolved; otherwise anchoredPosition is held
 /// and the object follows its anchors when the parent rect changes size.
-/// Rotation is not applied to the rect (UI rects are axis aligned).
+///
+/// The object's rotation turns the rect about its pivot; since the pivot sits at
+/// localPosition, a child's pivot turns with every turned parent and the child's rect takes
+/// the summed angle. Layout (anchors, sizes, stacks) happens in the unturned frame.
 class RectTransform : public Component {
   public:
     RectTransform() = default;
@@ -57,11 +61,15 @@ class RectTransform : public Component {
 
     /// The rect in local units around the pivot (the pivot is the origin).
     Rect localRect();
-    /// The rect on the screen in reference pixels, scaled by the object and its parents.
-    Rect worldRect();
-    /// Screen point → point in this rect's local units (pivot origin).
+    /// The rect on the screen in reference pixels, scaled and turned by the object and its
+    /// parents: the unturned rect, the pivot point and the summed angle.
+    RectQuad worldQuad();
+    /// Axis-aligned screen rect around worldQuad() (the rect itself when nothing is turned).
+    Rect worldRect() { return worldQuad().bounds(); }
+    /// Screen point → point in this rect's local units (pivot origin, unturned).
     Vec2 screenToLocal(Vec2 screen);
-    bool containsScreenPoint(Vec2 screen) { return worldRect().contains(screen); }
+    /// Inside the turned rect.
+    bool containsScreenPoint(Vec2 screen) { return worldQuad().contains(screen); }
 
     /// Takes its place as soon as the object is active (inside a build: when it ends).
     void awake() override { resolve(); }

@@ -65,7 +65,7 @@ Ui::Pose Ui::rootPose(const GameObject& canvasObject) {
     return {p->position().xy(), p->rotation(), {s.x, s.y}};
 }
 
-Rect Ui::rectFrom(const Pose& pose, RectTransform& rt) {
+RectQuad Ui::quadFrom(const Pose& pose, RectTransform& rt) {
     Vec2 s = rt.resolvedSize();
     Vec2 pv = rt.pivot();
     Rect r{pose.pos.x - pv.x * s.x * pose.scale.x, pose.pos.y - pv.y * s.y * pose.scale.y,
@@ -78,7 +78,7 @@ Rect Ui::rectFrom(const Pose& pose, RectTransform& rt) {
         r.y += r.h;
         r.h = -r.h;
     }
-    return r;
+    return {r, pose.pos, pose.rot};
 }
 
 void Ui::walk(GameObject& g, RectTransform* parentRt, const Pose& parentPose, UiNode node,
@@ -90,7 +90,8 @@ void Ui::walk(GameObject& g, RectTransform* parentRt, const Pose& parentPose, Ui
     node.object = &g;
     node.rect = rt;
     node.rotation = pose.rot;
-    node.world = rt ? rectFrom(pose, *rt) : Rect{pose.pos.x, pose.pos.y, 0, 0};
+    node.quad = rt ? quadFrom(pose, *rt) : RectQuad{{pose.pos.x, pose.pos.y, 0, 0}, pose.pos, 0};
+    node.world = node.quad.bounds();
     visit(node);
     if (rt && rt->mask() && rt->mask()->enabled()) {
         node.clip = node.clipped ? intersect(node.clip, node.world) : node.world;
@@ -107,9 +108,10 @@ Graphic* Ui::hitIn(GameObject& g, RectTransform* parentRt, const Pose& parentPos
     auto* rt = g.getComponent<RectTransform>();
     if (rt) rt->resolveUnder(parentRt);
     Pose pose = childPose(parentPose, g);
-    Rect world{};
-    if (rt) world = rectFrom(pose, *rt);
-    bool clipped = rt && rt->mask() && rt->mask()->enabled() && !world.contains(p);
+    RectQuad world{};
+    if (rt) world = quadFrom(pose, *rt);
+    // The drawing clips to the axis-aligned rect around a mask; so do hits.
+    bool clipped = rt && rt->mask() && rt->mask()->enabled() && !world.bounds().contains(p);
     if (!clipped) {
         const std::vector<GameObject*>& kids = g.children();
         for (size_t i = kids.size(); i-- > 0;)
@@ -323,7 +325,10 @@ void Ui::dragSlider(Vec2 p) {
     auto* s = g->getComponent<Slider>();
     auto* rt = g->getComponent<RectTransform>();
     if (!s || !rt || !s->interactable) return;
-    Rect r = rt->worldRect();
+    // Along the slider's own axes when it is turned.
+    RectQuad q = rt->worldQuad();
+    const Rect& r = q.rect();
+    if (q.turned()) p = q.unturn(p);
     float n = 0;
     switch (s->direction) {
         case SliderDirection::LeftToRight:

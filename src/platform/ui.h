@@ -8,6 +8,7 @@
 
 #include "platform/math.h"
 #include "platform/obj_ref.h"
+#include "platform/rect_quad.h"
 
 namespace engine {
 
@@ -25,11 +26,15 @@ struct UiNode {
     GameObject* object = nullptr;
     /// Its rect, or none for an object without one.
     RectTransform* rect = nullptr;
-    /// Screen rect (scaled by the object and its parents; rotation not applied).
+    /// Screen rect, scaled and turned by the object and its parents (for an object without a
+    /// rect: its position, zero-sized).
+    RectQuad quad{};
+    /// Axis-aligned screen rect around `quad` (the rect itself when nothing is turned).
     Rect world{};
     /// World rotation in degrees about the rect's pivot.
     float rotation = 0;
-    /// Where the drawing is clipped by RectMasks above it (when `clipped`).
+    /// Where the drawing is clipped by RectMasks above it (when `clipped`). Clips stay axis
+    /// aligned: a turned mask clips to the rect around it.
     Rect clip{};
     bool clipped = false;
     /// Depth below the canvas object (the canvas is 0).
@@ -47,7 +52,9 @@ struct UiNode {
 /// takes the press and never clicks; nothing beneath it gets it. Hidden objects and graphics
 /// that are not raycast targets take nothing, so presses pass through them to what lies
 /// beneath. A click is a release over the same button that was pressed, still interactable
-/// and active; a press on one button and a release on another clicks neither.
+/// and active; a press on one button and a release on another clicks neither. Graphics are
+/// hit inside their turned rect (where they are drawn); masks, like the drawing's clips,
+/// pass what lies in the axis-aligned rect around theirs.
 class Ui {
   public:
     explicit Ui(Scene& scene);
@@ -109,7 +116,7 @@ class Ui {
     };
     static Pose childPose(const Pose& parent, const GameObject& g);
     static Pose rootPose(const GameObject& canvasObject);
-    static Rect rectFrom(const Pose& pose, RectTransform& rt);
+    static RectQuad quadFrom(const Pose& pose, RectTransform& rt);
     void walk(GameObject& g, RectTransform* parentRt, const Pose& parentPose, UiNode node,
               const std::function<void(const UiNode&)>& visit) const;
     Graphic* hitIn(GameObject& g, RectTransform* parentRt, const Pose& parentPose, Vec2 p) const;
