@@ -1,5 +1,7 @@
 #include "economy/gold_manager.h"
 
+#include <exception>
+
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "economy/short_number.h"
@@ -31,7 +33,11 @@ void GoldManager::decreaseGold(int amount) {
 
 void GoldManager::refreshGoldText() {
     GlobalVariables* hub = GlobalVariables::instance;
-    if (goldText) goldText->setText(shortNumber(hub->permData->gold));
+    try {
+        goldText->setText(shortNumber(hub->permData->gold));
+    } catch (const std::exception&) {
+        engine::log("Gold text couldnt be set");
+    }
     if (hub->gameButtonManager) hub->gameButtonManager->checkInGameGasButton();
 }
 

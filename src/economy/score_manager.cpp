@@ -1,31 +1,170 @@
 #include "economy/score_manager.h"
 
+#include <exception>
+#include <string>
+
+#include "combat/agression_manager.h"
+#include "core/global_variables.h"
+#include "core/perm_data.h"
+#include "economy/short_number.h"
+#include "online/rank_manager.h"
+#include "platform/error.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/text.h"
+#include "platform/world_text.h"
+
 namespace tumbrix {
 
-void ScoreManager::applyEnemyHitScore(engine::Vec3) {}
+namespace {
+GlobalVariables& hub() {
+    return *GlobalVariables::instance;
+}
+PermData& record() {
+    PermData* p = hub().permData;
+    if (!p) throw engine::Error("no player record");
+    return *p;
+}
 
-void ScoreManager::applyEnemyKillScore(engine::Vec3) {}
+// Aggression mode pays triple and shows it in yellow.
+constexpr engine::Color kAgressionYellow{1, 0.92156863f, 0.015686275f, 1};
 
-void ScoreManager::applyBossHitScore(engine::Vec3) {}
+// The floating text's label: a UI label or a world text, whichever the template carries.
+void setFloatingLabel(const engine::ObjRef& holder, const std::string& text, engine::Color c) {
+    if (auto* t = holder->getComponent<engine::Text>()) {
+        t->setColor(c);
+        t->setText(text);
+    } else if (auto* w = holder->getComponent<engine::WorldText>()) {
+        w->color = c;
+        w->text = text;
+    } else {
+        throw engine::MissingObject("the floating score has no label");
+    }
+}
+}  // namespace
 
-void ScoreManager::applyBossKillScore(engine::Vec3) {}
+void ScoreManager::applyEnemyHitScore(engine::Vec3 hitPoint) {
+    award(hitPoint, enemyHitScore);
+}
 
-void ScoreManager::increaseScore(int) {}
+void ScoreManager::applyEnemyKillScore(engine::Vec3 hitPoint) {
+    award(hitPoint, enemyKillScore);
+}
 
-void ScoreManager::resetScore() {}
+void ScoreManager::applyBossHitScore(engine::Vec3 hitPoint) {
+    award(hitPoint, bossHitScore);
+}
 
-void ScoreManager::refreshScoreText() {}
+void ScoreManager::applyBossKillScore(engine::Vec3 hitPoint) {
+    award(hitPoint, bossKillScore);
+}
 
-void ScoreManager::refreshHiScoreText() {}
+void ScoreManager::award(engine::Vec3 hitPoint, int points) {
+    AgressionManager* agression = hub().agressionManager;
+    bool tripled = agression && agression->agressionOn;
+    int multiplier = tripled ? 3 : 1;
+    engine::Color colour = tripled ? kAgressionYellow : engine::Color::white();
+    // A broken template costs the text, never the points.
+    try {
+        if (!scoreAnim) throw engine::MissingObject("no floating score template");
+        engine::ObjRef floating = scene().instantiate(scoreAnim, hitPoint, 0);
+        setFloatingLabel(floating->child(0)->child(0), "+" + std::to_string(multiplier * points),
+                         colour);
+    } catch (const std::exception& e) {
+        engine::log(std::string("Score anim err: ") + e.what());
+    }
+    increaseScore(multiplier * points);
+}
 
-void ScoreManager::refreshAndStartBonusTimer() {}
+void ScoreManager::increaseScore(int amount) {
+    record().score += amount;
+    refreshScoreText();
+}
 
-void ScoreManager::stopBonusTimer() {}
+void ScoreManager::resetScore() {
+    record().score = 0;
+    refreshScoreText();
+}
 
-void ScoreManager::setBonusText() {}
+void ScoreManager::refreshScoreText() {
+    try {
+        scoreText->setText(shortNumber(record().score));
+    } catch (const std::exception&) {
+        engine::log("Score text couldnt be set");
+    }
+}
 
-void ScoreManager::addAndupdateHiScore(int) {}
+void ScoreManager::refreshHiScoreText() {
+    try {
+        hiScoreText->setText(shortNumber(record().hiscore));
+    } catch (const std::exception&) {
+        engine::log("HiScore text couldnt be set");
+    }
+}
 
-void ScoreManager::checkIfHiScore2() {}
+void ScoreManager::refreshAndStartBonusTimer() {
+    try {
+        stopBonusTimer();
+        bonus = kBonusStart;
+        setBonusText();
+        bonusCrt = startRoutine(bonusCountdown());
+    } catch (const std::exception& e) {
+        engine::log(std::string("***ER: ") + e.what());
+    }
+}
+
+void ScoreManager::stopBonusTimer() {
+    try {
+        if (bonusCrt) stopRoutine(bonusCrt);
+    } catch (const std::exception&) {
+    }
+}
+
+void ScoreManager::setBonusText() {
+    std::string text = std::to_string(bonus);
+    if (bonusText) bonusText->setText(text);
+    if (bonusTextEndLevel) bonusTextEndLevel->setText(text);
+}
+
+engine::Routine ScoreManager::bonusCountdown() {
+    // Real time, so aiming in slow motion does not stretch the countdown.
+    for (bool first = true;; first = false) {
+        if (!first && bonus != 0) {
+            bonus -= kBonusStep;
+            setBonusText();
+        }
+        if (bonus < 0 || hub().currentState != GlobalVariables::STATE_GAMING) co_return;
+        co_await engine::waitRealtime(1);
+    }
+}
+
+void ScoreManager::addAndupdateHiScore(int score) {
+    int total = record().hiscore + score;
+    record().setAndSaveHiScore(total);
+    refreshHiScoreText();
+    sendHiScore(total);
+}
+
+void ScoreManager::checkIfHiScore2() {
+    PermData& r = record();
+    if (r.score > r.hiscore) {
+        r.setAndSaveHiScore(r.score);
+        refreshHiScoreText();
+        sendHiScore(r.hiscore);
+    } else if (r.score > r.hiscore2) {
+        r.setAndSaveHiScore2(r.score);
+        sendHiScore(r.hiscore2);
+    }
+}
+
+void ScoreManager::sendHiScore(int total) {
+    try {
+        RankManager* rank = hub().rankManager;
+        if (!rank) throw engine::Error("no leaderboard");
+        rank->saveHiScore(total);
+    } catch (const std::exception& e) {
+        engine::log(std::string("SaveHiScore Err ") + e.what());
+    }
+}
 
 }  // namespace tumbrix

@@ -12,6 +12,11 @@ namespace tumbrix {
 /// Awards hit and kill scores and keeps the score labels and the time bonus.
 class ScoreManager : public engine::Component {
   public:
+    /// The bonus every level starts from.
+    static constexpr int kBonusStart = 700;
+    /// What a second of play costs.
+    static constexpr int kBonusStep = 10;
+
     /// In-game time bonus.
     engine::Ref<engine::Text> bonusText;
     /// The bonus on the level-end panel.
@@ -20,11 +25,15 @@ class ScoreManager : public engine::Component {
     engine::Ref<engine::Text> scoreText;
     /// Stored total score.
     engine::Ref<engine::Text> hiScoreText;
+    /// Score of a hit that does not kill an ordinary enemy.
     int enemyHitScore = 0;
+    /// Score of killing an ordinary enemy or a target.
     int enemyKillScore = 0;
+    /// Score of a hit that does not kill a boss.
     int bossHitScore = 0;
+    /// Score of killing a boss.
     int bossKillScore = 0;
-    /// Floating-text template (its child 0's child 0 carries the label).
+    /// Floating-text template (its child 0's child 0 carries the label); it removes itself.
     engine::ObjRef scoreAnim;
     /// Current time bonus.
     int bonus = 100;
@@ -57,6 +66,13 @@ class ScoreManager : public engine::Component {
     void addAndupdateHiScore(int score);
     /// Best-score variant of the total, for a control.
     void checkIfHiScore2();
+    /// The countdown: 10 off per real second while a level is played, never below 0.
+    engine::Routine bonusCountdown();
+
+  private:
+    /// Floating "+points" at the hit, then the points (tripled in aggression mode).
+    void award(engine::Vec3 hitPoint, int points);
+    void sendHiScore(int total);
 };
 
 }  // namespace tumbrix

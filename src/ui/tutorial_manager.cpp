@@ -1,17 +1,133 @@
 #include "ui/tutorial_manager.h"
 
+#include <exception>
+#include <string>
+
+#include "ads/ad_manager.h"
+#include "ads/event_controller.h"
+#include "combat/player_control.h"
+#include "core/global_variables.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/rigidbody2d.h"
+#include "platform/scene.h"
+#include "platform/text.h"
+#include "platform/time.h"
+#include "platform/trail_renderer.h"
+
 namespace tumbrix {
 
-void TutorialManager::start() {}
+using engine::ObjRef;
 
-void TutorialManager::update() {}
+namespace {
+GlobalVariables& hub() {
+    return *GlobalVariables::instance;
+}
+void show(const ObjRef& o, bool visible) {
+    if (o) o->setActive(visible);
+}
+// The ball to the x and y of `marker`, keeping its depth.
+void placeAt(engine::GameObject& ball, const ObjRef& marker) {
+    engine::Vec3 to = marker->position();
+    ball.setPosition(engine::Vec3{to.x, to.y, ball.position().z});
+}
+}  // namespace
 
-void TutorialManager::initTutorial() {}
+void TutorialManager::start() {
+    end = false;
+}
 
-void TutorialManager::checkTutorialEnd() {}
+void TutorialManager::initTutorial() {
+    engine::log("TUTORIAL INITING");
+    show(holdAnim, true);
+    show(holdText, true);
+    hub().camlock = true;
+    show(tutorialBlock, true);
+    engine::GameObject& ball = *hub().player;
+    placeAt(ball, onTutorialBlockPoint);
+    if (auto* control = ball.getComponent<PlayerControl>()) control->movable = true;
+    initDone = true;
+}
 
-engine::Routine TutorialManager::WaitAndDo(float, std::function<void()>) {
-    co_return;
+void TutorialManager::showFlingsLeft() {
+    if (aimTextVal) aimTextVal->setText(std::to_string(kPracticeFlings - releaseCount));
+}
+
+void TutorialManager::update() {
+    if (end || !initDone) return;
+    const engine::Input& in = input();
+    if (in.pointerHeld()) {
+        show(holdAnim, false);
+        show(holdText, false);
+        show(aimAnim, true);
+        show(aimText, true);
+        if (aimTextVal) show(aimTextVal.gameObject(), true);
+        showFlingsLeft();
+    }
+    if (in.pointerUp()) {
+        releaseCount += 1;
+        showFlingsLeft();
+    }
+    if (releaseCount >= kPracticeFlings) endPractice();
+}
+
+void TutorialManager::endPractice() {
+    engine::GameObject& ball = *hub().player;
+    auto* body = ball.getComponent<engine::Rigidbody2D>();
+    if (body) body->bodyType = engine::BodyType::Kinematic;
+    placeAt(ball, onTutorialAfterBlockPoint);
+
+    for (const ObjRef& o : {holdAnim, aimAnim, holdText, aimText, tutorialBlock}) show(o, false);
+    if (aimTextVal) show(aimTextVal.gameObject(), false);
+    show(hitTheEnemyText, true);
+    show(enemyArea, true);
+
+    // Whatever the last practice fling left behind: no aim, no slow motion, no motion.
+    // The ball keeps no drag state between frames, so hiding the arrow ends the aim.
+    if (auto* control = ball.getComponent<PlayerControl>()) show(control->arrow, false);
+    time().setTimeScale(1);
+    if (body) {
+        body->setVelocity({0, 0});
+        body->setAngularVelocity(0);
+        body->constraints = engine::Constraints::None;
+    }
+    if (auto* trail = ball.getComponent<engine::TrailRenderer>()) trail->clear();
+    end = true;
+
+    ObjRef player = hub().player;
+    startRoutine(WaitAndDo(kFreezeSeconds, [player] {
+        if (!player) return;
+        if (auto* b = player->getComponent<engine::Rigidbody2D>())
+            b->bodyType = engine::BodyType::Dynamic;
+    }));
+}
+
+void TutorialManager::checkTutorialEnd() {
+    if (!initDone || !end || tutorialFinished) return;
+    tutorialFinished = true;
+    startRoutine(closeTutorial());
+}
+
+engine::Routine TutorialManager::closeTutorial() {
+    co_await engine::wait(kCloseDelay);
+    GlobalVariables& h = hub();
+    show(tutorialBlock, false);
+    h.camlock = false;
+    show(hitTheEnemyText, false);
+    h.backToMenu();
+    if (h.adManager) h.adManager->showBanner();
+    try {
+        h.gameui->find("progressarea")->setActive(false);
+        h.gameui->find("boosterprogress")->setActive(false);
+    } catch (const std::exception&) {
+    }
+    if (h.eventController) h.eventController->trackTutorialCompleted();
+}
+
+engine::Routine TutorialManager::WaitAndDo(float time, std::function<void()> call) {
+    co_await engine::wait(time);
+    call();
 }
 
 }  // namespace tumbrix
