@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <utility>
 
@@ -672,7 +673,15 @@ void Physics::step(float dt) {
     im.sync();
     if (dt <= 0) return;
     for (BodyLink* l : im.bodies) im.beforeStep(*l, dt);
-    im.world.Step(dt, velocityIterations, positionIterations);
+    if (profiling_) {
+        auto t0 = std::chrono::steady_clock::now();
+        im.world.Step(dt, velocityIterations, positionIterations);
+        worldStepSeconds_ +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++worldSteps_;
+    } else {
+        im.world.Step(dt, velocityIterations, positionIterations);
+    }
     for (BodyLink* l : im.bodies) im.afterStep(*l);
     im.syncedEpoch = scene_.transformEpoch();
 }

@@ -58,6 +58,11 @@ class Physics {
     Collider2D* overlapPoint(Vec2 point, bool hitTriggers = true);
     /// Bodies in the world, static collider bodies included.
     int bodyCount() const;
+    /// When on, the time spent inside Box2D's own world step is summed (benchmarks).
+    void setProfiling(bool on) { profiling_ = on; }
+    /// Seconds spent in Box2D's world step since profiling was turned on.
+    double worldStepSeconds() const { return worldStepSeconds_; }
+    uint64_t worldSteps() const { return worldSteps_; }
     /// Begin-contacts waiting for delivery.
     size_t queuedContacts() const;
 
@@ -78,6 +83,9 @@ class Physics {
     void teleport(Rigidbody2D& rb, Vec2 p, float degrees);
 
     Scene& scene_;
+    bool profiling_ = false;
+    double worldStepSeconds_ = 0;
+    uint64_t worldSteps_ = 0;
     std::unique_ptr<Impl> impl_;
 };
 
