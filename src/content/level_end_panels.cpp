@@ -1,16 +1,26 @@
-// The panels after a cleared level: the ordinary level-complete panel and its skin and rank
-// variants, the wheel-level panel with the reward multiplier (and its booster-wheel variant),
-// the restart panel, the level-end booster offers and the gift pack.
+// The panels after a cleared level: the ordinary level-complete panel with the reward
+// multiplier and its skin and rank variants, the wheel-level panels, the restart panel, the
+// level-end booster offers and the gift pack.
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "content/booster_icons.h"
+#include "content/coin_burst.h"
+#include "content/gift_panels.h"
 #include "content/hub_call.h"
+#include "content/on_open.h"
 #include "content/palette.h"
+#include "content/panel_parts.h"
 #include "content/screens.h"
+#include "content/wheel_panels.h"
 #include "core/global_variables.h"
-#include "economy/gold_manager.h"
-#include "economy/multiplier_manager.h"
+#include "economy/gift_manager.h"
 #include "economy/score_manager.h"
 #include "economy/skin_manager.h"
+#include "economy/upgrade_manager.h"
+#include "levels/building_manager.h"
 #include "levels/level_generator.h"
 #include "online/rank_manager.h"
 #include "platform/game_object.h"
@@ -28,13 +38,10 @@ using engine::Vec2;
 
 namespace {
 
-std::function<void()> nextLevel() {
-    return HubCall::buttons([](GameButtonManager& g) { g.nextLevelWithNoAds(); });
-}
+using HubHandler = void (GlobalVariables::*)();
 
-ObjRef continueButton(GameContent& c, ObjRef card, float y, const std::string& caption) {
-    return c.ui.button("continue", card, caption, {0, y}, {600, 170}, ButtonStyle::green(),
-                       nextLevel(), 76);
+std::function<void()> onHub(HubHandler h) {
+    return HubCall::hub([h](GlobalVariables& g) { (g.*h)(); });
 }
 
 void stars(GameContent& c, ObjRef card, float y) {
@@ -43,78 +50,107 @@ void stars(GameContent& c, ObjRef card, float y) {
     c.ui.star("star3", card, {200, y - 20}, 150, Palette::goldBottom);
 }
 
-// A ring of coins that bursts over the earnings (shown by showlevelEndGold).
-ObjRef goldBurst(GameContent& c, const std::string& name, ObjRef card, Vec2 at) {
-    ObjRef burst = c.ui.rect(name, card, at, {600, 300});
-    const Vec2 spots[] = {{-250, 40}, {-170, 120}, {-60, 150},  {60, 150},
-                          {170, 120}, {250, 40},   {-210, -70}, {210, -70}};
-    for (int i = 0; i < 8; ++i)
-        c.ui.coin("coin" + std::to_string(i), burst, spots[i], i % 2 ? 56.0f : 70.0f);
+// Coins that burst out over the panels when the level's gold is paid (shown by
+// showlevelEndGold); the burst clears itself away.
+ObjRef goldBurst(GameContent& c, const std::string& name, Vec2 at, float radius, int coins,
+                 float coinSize) {
+    ObjRef burst = c.ui.rect(name, c.popupCanvas, at, {2 * radius + coinSize, 2 * radius});
+    auto* fly = burst->addComponent<CoinBurst>();
+    for (int i = 0; i < coins; ++i) {
+        float a = engine::kPi * 2 * float(i) / float(coins);
+        c.ui.coin("coin" + std::to_string(i), burst, {0, 0}, i % 2 ? coinSize * 0.8f : coinSize);
+        fly->spots.push_back({radius * std::cos(a), radius * 0.7f * std::sin(a)});
+    }
     burst->setActive(false);
     return burst;
 }
 
-// The level's gold, the number written by the hub into the rich-text label `earnText`.
-ObjRef earnings(GameContent& c, ObjRef card, float y, bool isEarnText) {
+// The level's gold: a coin and the amount. The label is named `labelName`.
+ObjRef earnings(GameContent& c, ObjRef card, float y, const std::string& labelName) {
     ObjRef row = c.ui.rect("earnings", card, {0, y}, {640, 130});
     c.ui.image(row, "rounded", Palette::well.withAlpha(0.9f), 60);
     c.ui.coin("coin", row, {-220, 0}, 100);
-    ObjRef amount = c.ui.label(isEarnText ? "earnText" : "amount", row, "+50", 80, {60, 0},
-                               {420, 110}, Palette::goldTop);
-    return amount;
+    return c.ui.label(labelName, row, "100", 80, {60, 0}, {420, 110}, Palette::goldTop);
+}
+
+// A panel whose earnings the hub does not write shows the level's gold when it opens.
+void earningsOnOpen(ObjRef panel, ObjRef label) {
+    onOpen(panel).actions.push_back([label] {
+        GlobalVariables* hub = GlobalVariables::instance;
+        if (!hub || !hub->upgradeManager || !label) return;
+        if (auto* t = label->getComponent<engine::Text>())
+            t->setText(std::to_string(hub->upgradeManager->getLevelEndEarn()));
+    });
+}
+
+// The multiplier bar and its claim button. While the panel shows, its needle is the one the
+// claim freezes.
+ObjRef multiplier(GameContent& c, ObjRef panel, ObjRef card, float barY, float buttonY) {
+    ObjRef bar = buildMultiplierBar(c.ui, card, {0, barY});
+    ObjRef cursor = bar->find("cursor");
+    onOpen(panel).actions.push_back([cursor] {
+        GlobalVariables* hub = GlobalVariables::instance;
+        if (hub && hub->gameButtonManager) hub->gameButtonManager->cursor = cursor;
+    });
+    if (!c.buttons->cursor) c.buttons->cursor = cursor;
+    return buildMultiplierButton(c, card, {0, buttonY});
+}
+
+ObjRef continueButton(GameContent& c, ObjRef panel, ObjRef card, float y,
+                      std::vector<ObjRef> others = {}) {
+    ObjRef b = c.ui.button("continue", card, "CONTINUE", {0, y}, {520, 140}, ButtonStyle::blue(),
+                           nullptr, 68);
+    continueThroughGifts(panel, b, std::move(others));
+    return b;
 }
 
 ObjRef levelComplete(GameContent& c, const std::string& name, ObjRef* card, float height) {
     return c.ui.modal(name, c.popupCanvas, "LEVEL COMPLETE", {920, height}, ButtonStyle::orange(),
-                      card, {0, 40});
+                      card, {0, 20});
 }
 
-// The ordinary panel: stars, gold, time bonus, the reward buttons and continue.
+// The ordinary panel: stars, gold, time bonus, the multiplier and continue.
 ObjRef buildOrdinary(GameContent& c) {
     GlobalVariables& hub = *c.hub;
     ObjRef card;
-    ObjRef panel = levelComplete(c, "levelCompPanel3", &card, 1200);
-    stars(c, card, 360);
-    ObjRef earn = earnings(c, card, 130, true);
-    hub.earnText = earn;
-    ObjRef bonus =
-        c.ui.label("bonusText", card, "TIME BONUS  0", 56, {0, -10}, {700, 80}, Palette::textSoft);
+    ObjRef panel = levelComplete(c, "levelCompPanel3", &card, 1400);
+    stars(c, card, 430);
+    hub.earnText = earnings(c, card, 250, "earnText");
+    c.ui.label("bonusCaption", card, "TIME BONUS", 52, {-110, 140}, {320, 70}, Palette::textSoft);
+    ObjRef bonus = c.ui.label("bonusText", card, "0", 56, {130, 140}, {200, 70}, Palette::goldTop);
     c.get<ScoreManager>().bonusTextEndLevel = bonus->getComponent<engine::Text>();
-    c.buttons->goldEffect = goldBurst(c, "goldEffect", card, {0, 150});
 
-    ObjRef gold =
-        c.ui.button("goldButton", card, "x3 GOLD", {0, -180}, {600, 160}, ButtonStyle::gold(),
-                    HubCall::buttons([](GameButtonManager& g) { g.showRewardedDouble(); }), 72);
-    c.ui.videoBadge("ad", gold, {220, 6}, 64);
-    hub.goldButton = gold;
+    hub.goldButton = multiplier(c, panel, card, -100, -380);
+    // Offered by the shield flows in the multiplier's place.
     ObjRef shield =
-        c.ui.button("shieldButton", card, "SHIELD", {0, -180}, {600, 160}, ButtonStyle::blue(),
+        c.ui.button("shieldButton", card, "SHIELD", {0, -380}, {600, 160}, ButtonStyle::blue(),
                     HubCall::buttons([](GameButtonManager& g) { g.showShieldNextLevel(); }), 72);
     boosterIcon(c.ui, "icon", shield, {-220, 6}, 110, BoosterIcon::Shield);
     c.ui.videoBadge("ad", shield, {220, 6}, 64);
     shield->setActive(false);
     hub.shieldButton = shield;
-    continueButton(c, card, -400, "NEXT LEVEL");
+    continueButton(c, panel, card, -575, {hub.goldButton});
     panel->setActive(false);
     return panel;
 }
 
-// The skin variant: the way to the next skin under the gold.
+// The skin variant: the way to the next skin under the gold, then the multiplier.
 ObjRef buildSkinProgress(GameContent& c) {
     ObjRef card;
-    ObjRef panel = levelComplete(c, "levelCompPanel3plus", &card, 1200);
-    stars(c, card, 380);
-    earnings(c, card, 170, false);
-    c.ui.label("skinTitle", card, "NEXT SKIN", 56, {-150, 20}, {400, 80}, Palette::textSoft);
-    ObjRef percent = c.ui.label("percent", card, "0%", 64, {240, 20}, {220, 80}, Palette::goldTop);
-    engine::Slider* bar = c.ui.bar("skinSlider", card, {-40, -75}, {600, 64}, Palette::pink,
+    ObjRef panel = levelComplete(c, "levelCompPanel3plus", &card, 1560);
+    stars(c, card, 500);
+    earningsOnOpen(panel, earnings(c, card, 320, "amount"));
+    c.ui.label("skinTitle", card, "NEXT SKIN", 56, {-150, 190}, {400, 80}, Palette::textSoft);
+    ObjRef percent = c.ui.label("percent", card, "0%", 64, {240, 190}, {220, 80}, Palette::goldTop);
+    engine::Slider* bar = c.ui.bar("skinSlider", card, {-40, 100}, {600, 64}, Palette::pink,
                                    Palette::purpleBottom, 0);
-    ObjRef ball = c.ui.rect("nextSkin", card, {330, -75}, {120, 120});
+    ObjRef ball = c.ui.rect("nextSkin", card, {330, 100}, {120, 120});
     c.ui.gradient(ball, "circle", Color::white(), Palette::pink);
     auto& skins = c.get<SkinManager>();
     skins.skinSlider = bar;
     skins.percentText = percent->getComponent<engine::Text>();
-    continueButton(c, card, -380, "NEXT LEVEL");
+    ObjRef claim = multiplier(c, panel, card, -140, -420);
+    continueButton(c, panel, card, -620, {claim});
     panel->setActive(false);
     return panel;
 }
@@ -123,9 +159,9 @@ ObjRef buildSkinProgress(GameContent& c) {
 ObjRef buildRank(GameContent& c) {
     ObjRef card;
     ObjRef panel = levelComplete(c, "levelCompPanel4", &card, 1200);
-    stars(c, card, 380);
-    earnings(c, card, 170, false);
-    ObjRef rankRow = c.ui.rect("rank", card, {0, -40}, {640, 170});
+    stars(c, card, 330);
+    earningsOnOpen(panel, earnings(c, card, 140, "amount"));
+    ObjRef rankRow = c.ui.rect("rank", card, {0, -60}, {640, 170});
     c.ui.image(rankRow, "rounded", Palette::well.withAlpha(0.9f), 60);
     c.ui.label("caption", rankRow, "WORLD RANK", 52, {-110, 40}, {380, 70}, Palette::textSoft);
     ObjRef value = c.ui.label("value", rankRow, "-", 80, {-110, -35}, {380, 100}, Palette::goldTop);
@@ -146,84 +182,7 @@ ObjRef buildRank(GameContent& c) {
     down->setActive(false);
     rank.rankUp = up;
     rank.rankDown = down;
-    continueButton(c, card, -380, "NEXT LEVEL");
-    panel->setActive(false);
-    return panel;
-}
-
-// The wheel-level panel: the needle swings over the multiplier bar; a video pays the factor.
-ObjRef buildMultiplier(GameContent& c) {
-    ObjRef card;
-    ObjRef panel = levelComplete(c, "levelCompPanel", &card, 1250);
-    stars(c, card, 400);
-    ObjRef bar = c.ui.rect("multiplier", card, {0, 150}, {820, 130});
-    c.ui.image(bar, "rounded", Palette::outline, 40);
-    const int factors[] = {2, 3, 4, 5, 4, 3, 2};
-    const Color shades[] = {Palette::blueBottom, Palette::greenBottom,  Palette::orangeBottom,
-                            Palette::redBottom,  Palette::orangeBottom, Palette::greenBottom,
-                            Palette::blueBottom};
-    std::vector<ObjRef> byFactor[4];
-    for (int i = 0; i < 7; ++i) {
-        ObjRef seg = c.ui.rect("x" + std::to_string(factors[i]) + "-" + std::to_string(i), bar,
-                               {-342.0f + 114.0f * float(i), 0}, {110, 110});
-        c.ui.image(seg, "rounded", shades[i], 24);
-        c.ui.label("text", seg, "x" + std::to_string(factors[i]), 56, {0, 0}, {100, 90});
-        byFactor[factors[i] - 2].push_back(seg);
-    }
-    // The needle rides above the bar, pointing down at the segment (the lower half of a
-    // diamond is a triangle pointing down).
-    ObjRef cursor = c.ui.rect("cursor", bar, {-370, 105}, {80, 110});
-    engine::Image* needle = c.ui.image(cursor, "diamond", Color::white());
-    needle->fillMethod = engine::FillMethod::Vertical;
-    needle->fillOrigin = 0;
-    needle->setFillAmount(0.5f);
-    auto* mm = cursor->addComponent<MultiplierManager>();
-    mm->collider2x = byFactor[0];
-    mm->collider3x = byFactor[1];
-    mm->collider4x = byFactor[2];
-    mm->collider5x = byFactor[3];
-    mm->leftMovePoint = c.ui.rect("leftMovePoint", bar, {-370, 0}, {10, 10});
-    mm->rightMovePoint = c.ui.rect("rightMovePoint", bar, {370, 0}, {10, 10});
-    mm->spawnPoint = c.ui.rect("spawnPoint", bar, {-370, 0}, {10, 10});
-    c.buttons->cursor = cursor;
-
-    ObjRef reward = c.ui.label("reward", card, "+100", 76, {60, 20}, {400, 100}, Palette::goldTop);
-    c.ui.coin("coin", card, {-170, 20}, 90);
-    mm->rewardText2 = reward->getComponent<engine::Text>();
-    c.buttons->goldEffect2 = goldBurst(c, "goldEffect2", card, {0, 30});
-    ObjRef claim =
-        c.ui.button("claim", card, "CLAIM", {0, -180}, {600, 170}, ButtonStyle::gold(),
-                    HubCall::buttons([](GameButtonManager& g) { g.showRewardedDouble(); }), 80);
-    c.ui.videoBadge("ad", claim, {220, 6}, 64);
-    c.ui.button("noThanks", card, "No, thanks", {0, -400}, {460, 130}, ButtonStyle::grey(),
-                nextLevel(), 56);
-    panel->setActive(false);
-    return panel;
-}
-
-// The booster-wheel variant of the wheel-level panel.
-ObjRef buildBoosterWheel(GameContent& c) {
-    ObjRef card;
-    ObjRef panel = levelComplete(c, "levelCompPanel2", &card, 1250);
-    ObjRef wheel = c.ui.rect("wheel", card, {0, 200}, {520, 520});
-    c.ui.image(wheel, "circle", Palette::outline);
-    const Color slices[] = {Palette::orangeBottom, Palette::purpleBottom, Palette::greenBottom,
-                            Palette::blueBottom};
-    for (int i = 0; i < 4; ++i) {
-        ObjRef q = c.ui.stretched("slice" + std::to_string(i), wheel, 14);
-        engine::Image* img = c.ui.image(q, "circle", slices[i]);
-        img->fillMethod = engine::FillMethod::Radial360;
-        img->fillOrigin = i;
-        img->setFillAmount(0.25f);
-    }
-    const BoosterIcon icons[] = {BoosterIcon::Musta, BoosterIcon::TwinSpear, BoosterIcon::Protector,
-                                 BoosterIcon::Spear};
-    const Vec2 spots[] = {{110, -110}, {-110, -110}, {-110, 110}, {110, 110}};
-    for (int i = 0; i < 4; ++i) boosterIcon(c.ui, "icon", wheel, spots[i], 120, icons[i]);
-    c.ui.shape("hub", wheel, {0, 0}, {90, 90}, "circle", Color::white());
-    c.ui.shape("pointer", card, {0, 480}, {80, 90}, "diamond", Palette::goldTop);
-    earnings(c, card, -140, false);
-    continueButton(c, card, -400, "NEXT LEVEL");
+    continueButton(c, panel, card, -370);
     panel->setActive(false);
     return panel;
 }
@@ -235,36 +194,88 @@ ObjRef buildRestart(GameContent& c) {
     c.ui.label("text", card, "Ready for the next one?", 60, {0, 150}, {760, 100});
     c.ui.button("retry", card, "PLAY AGAIN", {0, -40}, {560, 150}, ButtonStyle::blue(),
                 HubCall::buttons([](GameButtonManager& g) { g.retryWithNoAds(); }), 66);
-    continueButton(c, card, -240, "NEXT LEVEL");
+    c.ui.button("continue", card, "NEXT LEVEL", {0, -240}, {600, 170}, ButtonStyle::green(),
+                HubCall::buttons([](GameButtonManager& g) { g.nextLevelWithNoAds(); }), 76);
     panel->setActive(false);
     return panel;
 }
 
-// A free booster after the level; the offer flow binds claim when it decides the booster.
-ObjRef buildBoosterOffer(GameContent& c, const std::string& name, const std::string& title,
-                         BoosterIcon icon, const ButtonStyle& accent) {
-    ObjRef card;
-    ObjRef panel = c.ui.modal(name, c.popupCanvas, title, {900, 1100}, accent, &card);
-    c.ui.gradient(c.ui.rect("glow", card, {0, 200}, {460, 460}), "circle",
-                  Palette::goldTop.withAlpha(0.45f), Palette::goldBottom.withAlpha(0));
-    boosterIcon(c.ui, "booster", card, {0, 200}, 320, icon);
-    c.ui.label("text", card, "Use it in the next 3 levels!", 56, {0, -40}, {800, 90},
-               Palette::textSoft);
-    ObjRef claim = c.ui.button("claim", card, "CLAIM", {0, -220}, {600, 170}, ButtonStyle::green(),
-                               nullptr, 80);
+struct OfferedBooster {
+    const char* picture;
+    const char* caption;
+    BoosterIcon icon;
+};
+
+// In the order of the offer's choice (musta, twin spear, protector, second protector).
+const OfferedBooster kOffered[] = {
+    {"musta", "HAMMER", BoosterIcon::Musta},
+    {"twinspear", "TWIN SPEAR", BoosterIcon::TwinSpear},
+    {"protector", "PROTECTOR", BoosterIcon::Protector},
+    {"protector2", "PROTECTOR II", BoosterIcon::Protector2},
+};
+
+// A level-end booster offer. The offer finds its parts by place: the panel's first child is
+// the card with the buttons "claim" (a video) and "claim2" (free), and the card's first child
+// holds the four pictures, one of which it shows. `uses` is how many levels a claim gives.
+ObjRef buildBoosterOffer(GameContent& c, const std::string& name, int uses) {
+    const Vec2 size{900, 1220};
+    ObjRef panel = c.ui.stretched(name, c.popupCanvas);
+    c.ui.image(panel, "rect", Palette::dim)->raycastTarget = true;
+    ObjRef card = c.ui.card("card", panel, {0, 20}, size, 48);
+    ObjRef pictures = c.ui.rect("booster", card, {0, 200}, {460, 460});
+    pictures->setAsFirstSibling();
+    titleRibbon(c, card, size.x, "FREE BOOSTER", ButtonStyle::blue());
+
+    prizeGlow(c, pictures, {0, 30}, 440);
+    for (const OfferedBooster& b : kOffered) {
+        ObjRef picture = c.ui.rect(b.picture, pictures, {0, 0}, {460, 460});
+        boosterIcon(c.ui, "icon", picture, {0, 30}, 300, b.icon);
+        c.ui.label("name", picture, b.caption, 68, {0, -175}, {620, 90}, Palette::goldTop);
+        picture->setActive(&b == &kOffered[0]);
+    }
+    ObjRef badge = c.ui.rect("uses", pictures, {140, 150}, {150, 96});
+    c.ui.image(badge, "rounded", Palette::redLip, 48);
+    c.ui.gradient(c.ui.rect("face", badge, {0, 4}, {150, 88}), "rounded", Palette::redTop,
+                  Palette::redBottom, 44);
+    c.ui.label("text", badge, "x" + std::to_string(uses), 64, {0, 4}, {130, 80});
+
+    c.ui.label("text", card, uses == 1 ? "For your next level" : "For your next 5 levels", 56,
+               {0, -100}, {800, 80}, Palette::textSoft);
+    ObjRef claim = c.ui.button("claim", card, "CLAIM", {0, -280}, {600, 170}, ButtonStyle::green(),
+                               onHub(&GlobalVariables::claimLevelEndBooster), 80);
     c.ui.videoBadge("ad", claim, {220, 6}, 64);
-    c.ui.button("lose", card, "No, thanks", {0, -420}, {460, 130}, ButtonStyle::grey(), nextLevel(),
-                56);
+    ObjRef free =
+        c.ui.button("claim2", card, "CLAIM FREE", {0, -280}, {600, 170}, ButtonStyle::gold(),
+                    onHub(&GlobalVariables::claimLevelEndBoosterFree), 76);
+    free->setActive(false);
+    c.ui.button("noThanks", card, "No, thanks", {0, -465}, {460, 130}, ButtonStyle::grey(),
+                onHub(&GlobalVariables::noThanksLevelEndBooster), 56);
     panel->setActive(false);
     return panel;
+}
+
+// One prize of the gift pack: its picture and what it gives, hidden until won.
+ObjRef packPrize(GameContent& c, const std::string& name, ObjRef card, const std::string& caption,
+                 const BoosterIcon* icon) {
+    ObjRef prize = c.ui.rect(name, card, {0, 130}, {460, 460});
+    prizeGlow(c, prize, {0, 30}, 420);
+    if (icon)
+        boosterIcon(c.ui, "icon", prize, {0, 30}, 280, *icon);
+    else
+        c.ui.coin("icon", prize, {0, 30}, 260);
+    c.ui.label("text", prize, caption, 72, {0, -175}, {620, 96}, Palette::goldTop);
+    prize->setActive(false);
+    return prize;
 }
 
 void buildGiftPack(GameContent& c) {
     GlobalVariables& hub = *c.hub;
     ObjRef card;
-    ObjRef panel = c.ui.modal("giftPackPanel", c.popupCanvas, "GIFT PACK", {920, 1250},
-                              ButtonStyle::purple(), &card);
-    ObjRef box = c.ui.rect("giftPackImage", card, {0, 270}, {380, 340});
+    ObjRef panel = c.ui.modal("giftPackPanel", c.popupCanvas, "GIFT PACK", {920, 1200},
+                              ButtonStyle::purple(), &card, {0, 20});
+    c.ui.label("text", card, "Gold or a booster inside!", 56, {0, 390}, {800, 80},
+               Palette::textSoft);
+    ObjRef box = c.ui.rect("giftPackImage", card, {0, 130}, {380, 340});
     c.ui.gradient(c.ui.rect("box", box, {0, -40}, {340, 250}), "rounded", Palette::purpleTop,
                   Palette::purpleBottom, 30);
     c.ui.gradient(c.ui.rect("lid", box, {0, 100}, {380, 90}), "rounded", Palette::pink,
@@ -274,33 +285,28 @@ void buildGiftPack(GameContent& c) {
     c.ui.shape("bowR", box, {60, 160}, {120, 80}, "heart", Palette::goldTop);
     hub.giftPackImage = box;
 
-    // What the pack may hold; the pack shows the ones it grants.
-    ObjRef contents = c.ui.rect("contents", card, {0, -10}, {820, 190});
-    ObjRef gold = c.ui.coinPill("giftPackGold", contents, {-280, 0}, {250, 100}, "+200");
-    hub.giftPackGold = gold;
-    struct Item {
-        const char* name;
-        BoosterIcon icon;
-        ObjRef GlobalVariables::*field;
-    };
-    const Item items[] = {
-        {"giftPackMusta", BoosterIcon::Musta, &GlobalVariables::giftPackMusta},
-        {"giftPacktwinspear", BoosterIcon::TwinSpear, &GlobalVariables::giftPacktwinspear},
-        {"giftPackProtector", BoosterIcon::Protector, &GlobalVariables::giftPackProtector},
-        {"giftPackProtector2", BoosterIcon::Protector2, &GlobalVariables::giftPackProtector2},
-    };
-    for (int i = 0; i < 4; ++i) {
-        ObjRef icon = boosterIcon(c.ui, items[i].name, contents, {-90.0f + 140.0f * float(i), 0},
-                                  130, items[i].icon);
-        icon->setActive(i < 2);
-        hub.*items[i].field = icon;
-    }
-    ObjRef open = c.ui.button("giftPackOpenButton", card, "OPEN", {0, -230}, {600, 170},
-                              ButtonStyle::green(), nullptr, 80);
+    // The prizes sit where the pack was; the one won shows when it opens.
+    hub.giftPackGold = packPrize(c, "giftPackGold", card, "+250 GOLD", nullptr);
+    const BoosterIcon musta = BoosterIcon::Musta, twin = BoosterIcon::TwinSpear,
+                      protector = BoosterIcon::Protector, protector2 = BoosterIcon::Protector2;
+    hub.giftPackMusta = packPrize(c, "giftPackMusta", card, "HAMMER x1", &musta);
+    hub.giftPacktwinspear = packPrize(c, "giftPacktwinspear", card, "TWIN SPEAR x1", &twin);
+    hub.giftPackProtector = packPrize(c, "giftPackProtector", card, "PROTECTOR x1", &protector);
+    hub.giftPackProtector2 =
+        packPrize(c, "giftPackProtector2", card, "PROTECTOR II x1", &protector2);
+
+    ObjRef open =
+        c.ui.button("giftPackOpenButton", card, "OPEN", {0, -270}, {600, 170}, ButtonStyle::green(),
+                    onHub(&GlobalVariables::claimLevelEndGiftPack), 80);
     c.ui.videoBadge("ad", open, {220, 6}, 64);
     hub.giftPackOpenButton = open;
-    hub.giftPackloseitButton = c.ui.button("giftPackloseitButton", card, "Lose it", {0, -440},
-                                           {460, 130}, ButtonStyle::grey(), nullptr, 56);
+    hub.giftPackloseitButton = c.ui.button(
+        "giftPackloseitButton", card, "Lose it", {0, -460}, {460, 130}, ButtonStyle::grey(),
+        HubCall::manager<BuildingManager>(&GlobalVariables::buildingManager,
+                                          [](BuildingManager& b) { b.loseGiftButton(); }),
+        56);
+    // The building opens the panel; opening puts the closed pack and both buttons back.
+    onOpen(panel).actions.push_back(onHub(&GlobalVariables::openLevelEndGiftPanel));
     panel->setActive(false);
     hub.giftPackPanel = panel;
 }
@@ -309,8 +315,8 @@ void buildGiftPack(GameContent& c) {
 
 void buildLevelEndPanels(GameContent& c) {
     LevelGenerator& lg = *c.levels;
-    lg.levelCompPanel = buildMultiplier(c);
-    lg.levelCompPanel2 = buildBoosterWheel(c);
+    lg.levelCompPanel = buildWheelLevelPanel(c, false);
+    lg.levelCompPanel2 = buildWheelLevelPanel(c, true);
     lg.levelCompPanel3 = buildOrdinary(c);
     lg.levelCompPanel3plus = buildSkinProgress(c);
     lg.levelCompPanel4 = buildRank(c);
@@ -321,11 +327,16 @@ void buildLevelEndPanels(GameContent& c) {
     c.get<SkinManager>().levelCompPanel3Backup = lg.levelCompPanel3;
 
     GlobalVariables& hub = *c.hub;
-    hub.levelEndBooster = buildBoosterOffer(c, "levelEndBooster", "FREE BOOSTER",
-                                            BoosterIcon::TwinSpear, ButtonStyle::blue());
-    hub.levelEndBooster2 = buildBoosterOffer(c, "levelEndBooster2", "BONUS BOOSTER",
-                                             BoosterIcon::Musta, ButtonStyle::orange());
+    // With "freeboosteron" the second offer replaces the first, and its claims give five.
+    hub.levelEndBooster = buildBoosterOffer(c, "levelEndBooster", 1);
+    hub.levelEndBooster2 = buildBoosterOffer(c, "levelEndBooster2", 5);
     buildGiftPack(c);
+    auto& gifts = c.get<GiftManager>();
+    gifts.giftPanel = buildGiftPanel(c);
+    gifts.afterGiftPanel = buildAfterGiftPanel(c);
+    // Over every panel, around where the earnings are.
+    c.buttons->goldEffect = goldBurst(c, "goldEffect", {0, 260}, 300, 8, 90);
+    c.buttons->goldEffect2 = goldBurst(c, "goldEffect2", {0, 260}, 170, 6, 70);
 }
 
 }  // namespace tumbrix::content

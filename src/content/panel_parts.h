@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "content/game_content.h"
 
@@ -17,5 +18,15 @@ engine::ObjRef toast(GameContent& c, const std::string& name, engine::ObjRef par
 /// A UI template of a toast (copied in by code).
 engine::ObjRef toastTemplate(GameContent& c, const std::string& name, const std::string& text,
                              const ButtonStyle& accent);
+/// The gradient title ribbon over the top edge of a card `cardWidth` wide (child "title").
+engine::ObjRef titleRibbon(GameContent& c, engine::ObjRef card, float cardWidth,
+                           const std::string& title, const ButtonStyle& accent);
+/// A soft halo behind a prize picture.
+engine::ObjRef prizeGlow(GameContent& c, engine::ObjRef parent, engine::Vec2 pos, float diameter);
+/// Makes `button` of a level-complete `panel` pay the level's gold and go on through the gift
+/// sequence. It hides while that runs, and so do the panel's other reward buttons `others`
+/// (no second payment meanwhile); the panel shows them all again each time it opens.
+void continueThroughGifts(engine::ObjRef panel, engine::ObjRef button,
+                          std::vector<engine::ObjRef> others = {});
 
 }  // namespace tumbrix::content

@@ -2,15 +2,16 @@
 // two quit dialogs (in the game and in the menu).
 
 #include "content/booster_icons.h"
+#include "content/gift_panels.h"
 #include "content/hub_call.h"
 #include "content/palette.h"
 #include "content/screens.h"
+#include "content/wheel_panels.h"
 #include "core/global_variables.h"
 #include "economy/reward_button_manager.h"
 #include "levels/level_generator.h"
 #include "platform/button.h"
 #include "platform/game_object.h"
-#include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "ui/game_button_manager.h"
 
@@ -30,78 +31,58 @@ std::function<void()> menu() {
     return HubCall::buttons([](GameButtonManager& g) { g.backToMenu(); });
 }
 
-// The cracked ball of a lost level.
-void brokenBall(GameContent& c, ObjRef card, float y) {
-    ObjRef ball = c.ui.rect("ball", card, {0, y}, {260, 260});
-    c.ui.gradient(c.ui.rect("left", ball, {-22, 0}, {200, 240}), "circle", Color::white(),
-                  Palette::cyan);
-    c.ui.gradient(c.ui.rect("right", ball, {48, -12}, {150, 190}), "circle", Color::hex(0xd8fffc),
-                  Palette::blueTop);
-    c.ui.shape("crack", ball, {18, 0}, {26, 250}, "diamond", Palette::outline);
-}
-
 void retryAndMenu(GameContent& c, ObjRef card, float y) {
     c.ui.button("retry", card, "RETRY", {-170, y}, {380, 160}, ButtonStyle::green(), retry(), 72);
     c.ui.button("menu", card, "MENU", {230, y}, {260, 160}, ButtonStyle::grey(), menu(), 64);
 }
 
+// The plain failure panel: the retry wheel for a video, a shielded retry, retry and menu.
 ObjRef buildPlainRetry(GameContent& c) {
     GlobalVariables& hub = *c.hub;
     ObjRef card;
-    ObjRef panel = c.ui.modal("retryPanel", c.popupCanvas, "LEVEL FAILED", {900, 1100},
-                              ButtonStyle::red(), &card, {0, 40});
-    brokenBall(c, card, 250);
-    c.ui.label("text", card, "So close! Try again.", 60, {0, 40}, {760, 90}, Palette::textSoft);
+    ObjRef panel = c.ui.modal("retryPanel", c.popupCanvas, "LEVEL FAILED", {940, 1720},
+                              ButtonStyle::red(), &card, {0, 10});
+    buildRetryWheel(c, card, {0, 180});
     ObjRef shield = c.ui.button(
-        "retryWithShieldButton", card, "RETRY + SHIELD", {0, -130}, {700, 160}, ButtonStyle::blue(),
-        HubCall::buttons([](GameButtonManager& g) { g.showShieldRetry(); }), 64);
+        "retryWithShieldButton", card, "RETRY + SHIELD", {0, -450}, {700, 150}, ButtonStyle::blue(),
+        HubCall::buttons([](GameButtonManager& g) { g.showShieldRetry(); }), 56);
+    boosterIcon(c.ui, "icon", shield, {-270, 6}, 100, BoosterIcon::Shield);
     c.ui.videoBadge("ad", shield, {290, 6}, 60);
     hub.retryWithShieldButton = shield;
-    ObjRef r = c.ui.button("retryButton", card, "RETRY", {-170, -350}, {380, 160},
+    ObjRef r = c.ui.button("retryButton", card, "RETRY", {-170, -650}, {380, 150},
                            ButtonStyle::green(), retry(), 72);
     hub.retryButton = r;
-    c.ui.button("menu", card, "MENU", {230, -350}, {260, 160}, ButtonStyle::grey(), menu(), 64);
+    c.ui.button("menu", card, "MENU", {230, -650}, {260, 150}, ButtonStyle::grey(), menu(), 64);
     panel->setActive(false);
     return panel;
-}
-
-// A UI icon template the reward slots copy in.
-ObjRef iconTemplate(GameContent& c, const std::string& name, BoosterIcon kind) {
-    ObjRef t = c.scene.createTemplate(name);
-    t->addComponent<engine::RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {180, 180});
-    boosterIcon(c.ui, "icon", t, {0, 0}, 180, kind);
-    return t;
-}
-
-// A reward slot: its button ("thearea") and the place its icon goes ("item").
-ObjRef rewardSlot(GameContent& c, const std::string& name, ObjRef card, Vec2 pos,
-                  engine::Ref<engine::Button>& button) {
-    ObjRef slot = c.ui.rect(name, card, pos, {360, 380});
-    ObjRef area =
-        c.ui.button("thearea", slot, "", {0, 0}, {360, 380}, ButtonStyle::purple(), nullptr);
-    c.ui.rect("item", slot, {0, 40}, {180, 180});
-    c.ui.videoBadge("ad", slot, {0, -120}, 70);
-    button = area->getComponent<engine::Button>();
-    return slot;
 }
 
 // The failure panel with two rewards for a video.
 ObjRef buildRewardRetry(GameContent& c) {
     auto& rewards = c.get<RewardButtonManager>();
     ObjRef card;
-    ObjRef panel = c.ui.modal("retryPanel2", c.popupCanvas, "LEVEL FAILED", {920, 1200},
-                              ButtonStyle::red(), &card, {0, 40});
-    c.ui.label("text", card, "Retry with a boost!", 60, {0, 360}, {760, 90}, Palette::textSoft);
-    rewards.area1 = rewardSlot(c, "area1", card, {-200, 90}, rewards.area1Button);
-    rewards.area2 = rewardSlot(c, "area2", card, {200, 90}, rewards.area2Button);
-    rewards.shieldPrefab = iconTemplate(c, "shieldIcon", BoosterIcon::Shield);
-    rewards.spearPrefab = iconTemplate(c, "spearIcon", BoosterIcon::Spear);
-    rewards.twSpearPrefab = iconTemplate(c, "twSpearIcon", BoosterIcon::TwinSpear);
-    rewards.twKnivePrefab = iconTemplate(c, "twKniveIcon", BoosterIcon::TwinKnife);
-    rewards.musta = iconTemplate(c, "mustaIcon", BoosterIcon::Musta);
-    rewards.protector = iconTemplate(c, "protectorIcon", BoosterIcon::Protector);
-    rewards.protector2 = iconTemplate(c, "protector2Icon", BoosterIcon::Protector2);
-    retryAndMenu(c, card, -380);
+    ObjRef panel = c.ui.modal("retryPanel2", c.popupCanvas, "LEVEL FAILED", {920, 1050},
+                              ButtonStyle::red(), &card, {0, 20});
+    c.ui.label("text", card, "Retry with a boost!", 60, {0, 310}, {760, 90}, Palette::textSoft);
+    for (int i = 0; i < 2; ++i) {
+        ObjRef slot =
+            buildRewardSlot(c, i == 0 ? "area1" : "area2", card, {i == 0 ? -200.0f : 200.0f, 40});
+        (i == 0 ? rewards.area1 : rewards.area2) = slot;
+        auto* button = slot->getComponent<engine::Button>();
+        // Every retry panel fills the slots and rebinds them; until then a slot offers the
+        // shielded retry.
+        button->onClick.add(HubCall::buttons([](GameButtonManager& g) { g.showShieldRetry(); }));
+        (i == 0 ? rewards.area1Button : rewards.area2Button) = button;
+    }
+    RewardIconTemplates icons = buildRewardIconTemplates(c);
+    rewards.shieldPrefab = icons.shield;
+    rewards.spearPrefab = icons.spear;
+    rewards.twSpearPrefab = icons.twSpear;
+    rewards.twKnivePrefab = icons.twKnive;
+    rewards.musta = icons.musta;
+    rewards.protector = icons.protector;
+    rewards.protector2 = icons.protector2;
+    retryAndMenu(c, card, -320);
     panel->setActive(false);
     return panel;
 }

@@ -4,11 +4,13 @@
 #include "content/palette.h"
 #include "content/panel_parts.h"
 #include "content/screens.h"
+#include "platform/button.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
 #include "platform/scene.h"
 #include "platform/text.h"
 #include "ui/game_button_manager.h"
+#include "ui/rate_us_manager.h"
 
 namespace tumbrix::content {
 
@@ -22,6 +24,14 @@ using Handler = void (GameButtonManager::*)();
 
 std::function<void()> on(Handler h) {
     return HubCall::buttons([h](GameButtonManager& g) { (g.*h)(); });
+}
+
+// A handler of the rate-us popup's own manager.
+std::function<void()> onRateUs(void (RateUsManager::*h)()) {
+    return HubCall::buttons([h](GameButtonManager& g) {
+        if (!g.rateUsPanel) return;
+        if (auto* rate = g.rateUsPanel->getComponent<RateUsManager>()) (rate->*h)();
+    });
 }
 
 // A setting row: caption on the left, a round toggle on the right with an "off" marker over
@@ -44,13 +54,13 @@ ObjRef toggleRow(GameContent& c, ObjRef card, const std::string& name, const std
 
 void buildSettings(GameContent& c) {
     GameButtonManager& gbm = *c.buttons;
-    const Vec2 size{920, 1300};
+    const Vec2 size{920, 1150};
     ObjRef card;
     ObjRef panel =
         c.ui.modal("settingsArea", c.popupCanvas, "SETTINGS", size, ButtonStyle::blue(), &card);
     closeButton(c, card, size, on(&GameButtonManager::closeSettingsPanel));
     gbm.soundsOff = toggleRow(
-        c, card, "sound", "SOUND", 380, &GameButtonManager::soundOnOff,
+        c, card, "sound", "SOUND", 300, &GameButtonManager::soundOnOff,
         [&](ObjRef icon) {
             c.ui.shape("box", icon, {-18, 0}, {30, 40}, "rect", Color::white());
             c.ui.shape("cone", icon, {6, 0}, {50, 80}, "diamond", Color::white());
@@ -59,19 +69,17 @@ void buildSettings(GameContent& c) {
         },
         "soundsOff");
     gbm.vibrationOff = toggleRow(
-        c, card, "vibration", "VIBRATION", 150, &GameButtonManager::vibrationOnOff,
+        c, card, "vibration", "VIBRATION", 70, &GameButtonManager::vibrationOnOff,
         [&](ObjRef icon) {
             c.ui.shape("phone", icon, {0, 0}, {46, 80}, "rounded", Color::white(), 10);
             c.ui.shape("waveL", icon, {-40, 0}, {10, 46}, "capsule", Color::white());
             c.ui.shape("waveR", icon, {40, 0}, {10, 46}, "capsule", Color::white());
         },
         "vibrationOff");
-    c.ui.button("privacy", card, "PRIVACY POLICY", {0, -90}, {700, 150}, ButtonStyle::purple(),
+    c.ui.button("privacy", card, "PRIVACY POLICY", {0, -170}, {700, 150}, ButtonStyle::purple(),
                 on(&GameButtonManager::showPrivacyPolicy), 60);
-    c.ui.button("contact", card, "CONTACT US", {0, -270}, {700, 150}, ButtonStyle::purple(),
+    c.ui.button("contact", card, "CONTACT US", {0, -350}, {700, 150}, ButtonStyle::purple(),
                 on(&GameButtonManager::SendEmail), 60);
-    c.ui.button("rate", card, "RATE US", {0, -450}, {700, 150}, ButtonStyle::gold(),
-                on(&GameButtonManager::rateUs), 60);
     panel->setActive(false);
     gbm.settingsArea = panel;
 }
@@ -95,19 +103,38 @@ void buildConsent(GameContent& c) {
     c.buttons->consent = panel;
 }
 
+// Rate-us: five stars (all lit at first), rate and close. The stars and buttons reach the
+// popup's RateUsManager through the hub's panel reference when pressed.
 void buildRateUs(GameContent& c) {
+    const Vec2 size{900, 1000};
     ObjRef card;
-    ObjRef panel = c.ui.modal("rateUsPanel", c.popupCanvas, "ENJOYING?", {880, 900},
-                              ButtonStyle::gold(), &card);
-    for (int i = 0; i < 5; ++i)
-        c.ui.star("star" + std::to_string(i), card, {-300.0f + 150.0f * float(i), 180}, 130,
-                  Palette::goldBottom);
-    c.ui.label("text", card, "Rate us and tell your friends!", 56, {0, 20}, {760, 90},
+    ObjRef panel =
+        c.ui.modal("rateUsPanel", c.popupCanvas, "ENJOYING?", size, ButtonStyle::gold(), &card);
+    auto* rate = panel->addComponent<RateUsManager>();
+    closeButton(c, card, size, onRateUs(&RateUsManager::closeIt));
+    c.ui.label("text", card, "How many stars for Tumbrix?", 58, {0, 270}, {780, 90},
                Palette::textSoft);
-    c.ui.button("rate", card, "RATE", {0, -150}, {560, 160}, ButtonStyle::green(),
-                on(&GameButtonManager::rateUs), 76);
-    c.ui.button("later", card, "Later", {0, -320}, {400, 120}, ButtonStyle::grey(),
-                on(&GameButtonManager::closeRateUs), 52);
+    using Star = void (RateUsManager::*)();
+    const Star clicks[5] = {&RateUsManager::clickButton1, &RateUsManager::clickButton2,
+                            &RateUsManager::clickButton3, &RateUsManager::clickButton4,
+                            &RateUsManager::clickButton5};
+    ObjRef RateUsManager::*images[5] = {&RateUsManager::button1, &RateUsManager::button2,
+                                        &RateUsManager::button3, &RateUsManager::button4,
+                                        &RateUsManager::button5};
+    for (int i = 0; i < 5; ++i) {
+        Vec2 at{-320.0f + 160.0f * float(i), 110};
+        // A dark slot under each star keeps a dimmed star readable.
+        c.ui.shape("slot" + std::to_string(i + 1), card, at, {150, 150}, "star", Palette::well);
+        ObjRef star = c.ui.rect("star" + std::to_string(i + 1), card, at, {150, 150});
+        c.ui.gradient(star, "star", Palette::goldTop, Palette::goldBottom)->raycastTarget = true;
+        star->addComponent<engine::Button>()->onClick.add(onRateUs(clicks[i]));
+        rate->*images[i] = star;
+    }
+    c.ui.label("hint", card, "Tap a star to choose", 48, {0, -20}, {700, 70}, Palette::textSoft);
+    c.ui.button("rate", card, "RATE", {0, -190}, {560, 160}, ButtonStyle::green(),
+                onRateUs(&RateUsManager::rateIt), 76);
+    c.ui.button("no", card, "Later", {0, -370}, {400, 120}, ButtonStyle::grey(),
+                onRateUs(&RateUsManager::closeIt), 52);
     panel->setActive(false);
     c.buttons->rateUsPanel = panel;
 }

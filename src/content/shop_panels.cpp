@@ -45,7 +45,17 @@ void buildUpgradeArea(GameContent& c) {
     ObjRef card;
     ObjRef panel =
         c.ui.modal("upgradeArea", c.popupCanvas, "UPGRADE", size, ButtonStyle::orange(), &card);
-    closeButton(c, card, size, on(&GameButtonManager::closeUpgradeArea));
+    // Closing leaves the area the way its shown start button would, so a player who came
+    // from a finished level or from inside a level is never left without a way on.
+    closeButton(c, card, size, HubCall::buttons([](GameButtonManager& g) {
+                    UpgradeManager* u = GlobalVariables::instance->upgradeManager;
+                    if (u && u->startButtonNextLevel && u->startButtonNextLevel->activeSelf())
+                        g.nextLevel(0);
+                    else if (u && u->startButtonInGame && u->startButtonInGame->activeSelf())
+                        g.continueButtonInGameBoosterArea();
+                    else
+                        g.closeUpgradeArea();
+                }));
 
     // The character with its armor plate.
     ObjRef hero = c.ui.rect("character", card, {0, 420}, {420, 420});
@@ -87,9 +97,9 @@ void buildUpgradeArea(GameContent& c) {
     upgrade.startButton =
         c.ui.button("startButton", card, "START", {0, -590}, {640, 170}, ButtonStyle::green(),
                     on(&GameButtonManager::backAndStart), 84);
-    upgrade.startButtonNextLevel =
-        c.ui.button("startButtonNextLevel", card, "NEXT LEVEL", {0, -590}, {640, 170},
-                    ButtonStyle::green(), on(&GameButtonManager::nextLevelWithNoAds), 76);
+    upgrade.startButtonNextLevel = c.ui.button(
+        "startButtonNextLevel", card, "NEXT LEVEL", {0, -590}, {640, 170}, ButtonStyle::green(),
+        HubCall::buttons([](GameButtonManager& g) { g.nextLevel(0); }), 76);
     upgrade.startButtonNextLevel->setActive(false);
     upgrade.startButtonInGame = c.ui.button(
         "startButtonInGame", card, "CONTINUE", {0, -590}, {640, 170}, ButtonStyle::green(),

@@ -4,6 +4,7 @@
 
 #include "content/wheel_panels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -131,23 +132,25 @@ engine::Image* downTriangle(UiBuilder& ui, ObjRef o, Color color) {
     return img;
 }
 
+// Gold segments show their amount; booster and fuel segments only their icon, which reads
+// at any wheel size where a caption would not.
 void segmentArt(UiBuilder& ui, ObjRef seg, const Segment& s, float d) {
+    const Vec2 at{0, d * 0.01f};
     switch (s.art) {
         case Segment::Art::Text:
-            ui.label("label", seg, s.caption, int(d * 0.09f), {0, 0}, {d * 0.22f, d * 0.12f});
-            return;
+            ui.label("label", seg, s.caption, std::max(48, int(d * 0.09f)), {0, 0},
+                     {d * 0.22f, d * 0.12f});
+            break;
         case Segment::Art::TwinSpear:
-            boosterIcon(ui, "icon", seg, {0, d * 0.01f}, d * 0.15f, BoosterIcon::TwinSpear);
+            boosterIcon(ui, "icon", seg, at, d * 0.17f, BoosterIcon::TwinSpear);
             break;
         case Segment::Art::Musta:
-            boosterIcon(ui, "icon", seg, {0, d * 0.01f}, d * 0.15f, BoosterIcon::Musta);
+            boosterIcon(ui, "icon", seg, at, d * 0.17f, BoosterIcon::Musta);
             break;
         case Segment::Art::Fuel:
-            ui.fuelCan("icon", seg, {0, d * 0.01f}, d * 0.13f);
+            ui.fuelCan("icon", seg, at, d * 0.15f);
             break;
     }
-    // Below the icon, clear of the needle's tip.
-    ui.label("label", seg, s.caption, int(d * 0.05f), {0, -d * 0.115f}, {d * 0.22f, d * 0.06f});
 }
 
 }  // namespace
@@ -292,9 +295,12 @@ ObjRef buildWheelLevelPanel(GameContent& c, bool boosterWheel) {
                               "LEVEL COMPLETE", {920, 1480}, ButtonStyle::orange(), &card, {0, 20});
     c.ui.label("caption", card, boosterWheel ? "Spin for a booster!" : "Spin for bonus gold!", 54,
                {0, 560}, {760, 80}, Palette::textSoft);
-    buildWheel(c.ui, card, {0, 30}, 620, boosterWheel ? WheelKind::Booster : WheelKind::Normal);
-    c.ui.button("noThanks", card, "No, thanks", {0, -610}, {460, 120}, ButtonStyle::grey(),
-                HubCall::buttons([](GameButtonManager& g) { g.nextLevelWithNoAds(); }), 56);
+    ObjRef wheel =
+        buildWheel(c.ui, card, {0, 30}, 620, boosterWheel ? WheelKind::Booster : WheelKind::Normal);
+    // Declining the spin still pays the level's gold on the way on.
+    ObjRef noThanks = c.ui.button("noThanks", card, "No, thanks", {0, -610}, {460, 120},
+                                  ButtonStyle::grey(), nullptr, 56);
+    continueThroughGifts(panel, noThanks, {wheel->find("claim")});
     panel->setActive(false);
     return panel;
 }

@@ -26,8 +26,8 @@ engine::ObjRef buildWheel(UiBuilder& ui, engine::ObjRef parent, engine::Vec2 pos
 engine::ObjRef buildMenuSpinner(GameContent& c);
 
 /// The level-complete panel of wheel levels (hidden): "levelCompPanel" with a normal wheel, or
-/// with `boosterWheel` "levelCompPanel2" with the booster wheel; "No, thanks" goes on without
-/// a reward.
+/// with `boosterWheel` "levelCompPanel2" with the booster wheel; "No, thanks" pays the
+/// level's gold and goes on through the gift sequence.
 engine::ObjRef buildWheelLevelPanel(GameContent& c, bool boosterWheel);
 
 /// The retry wheel block for the retry panel's card.

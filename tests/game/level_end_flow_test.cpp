@@ -1,0 +1,601 @@
+// The level-end and failure flows as a player meets them: the panels after a level, the
+// booster offers, the gift pack, the retry panels, the rate-us popup and the settings, each
+// driven through the buttons of the built game scene.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ads/ad_manager.h"
+#include "build_settings.h"
+#include "core/global_variables.h"
+#include "core/perm_data.h"
+#include "economy/booster_manager.h"
+#include "economy/gift_manager.h"
+#include "economy/upgrade_manager.h"
+#include "levels/building_manager.h"
+#include "levels/level_generator.h"
+#include "online/internet_manager.h"
+#include "platform/game_object.h"
+#include "platform/image.h"
+#include "platform/log.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "support/game_fixture.h"
+#include "ui/game_button_manager.h"
+#include "ui/rate_us_manager.h"
+
+namespace {
+
+using engine::ObjRef;
+using testing_support::GameFixture;
+using namespace tumbrix;
+
+using Remote = std::map<std::string, long long>;
+
+const char* const kPictures[] = {"musta", "twinspear", "protector", "protector2"};
+
+class LevelEndFlowTest : public ::testing::Test {
+  protected:
+    GameFixture g;
+
+    // A launch that ends in the menu, with `values` over switches that would send the flow
+    // elsewhere (buildings, rate-us levels, ranking, the connectivity guard).
+    void launch(const Remote& values = {}) {
+        g.store.setInt("sessionStart", std::max(1, g.store.getInt("sessionStart", 0)));
+        g.launch();
+        Remote all = {{"buildingon", 0}, {"rateus1", 0},      {"rateus2", 0},
+                      {"rateus3", 0},    {"rankRange", 1000}, {"internetprotect", 0}};
+        for (const auto& [k, v] : values) all[k] = v;
+        g.setRemote(all);
+        g.run->seconds(4.7);
+        ASSERT_TRUE(shown(g.buttons().startPanel)) << "the launch ends in the menu";
+    }
+
+    // Launches and starts `level` with the menu's start button.
+    void launchAndStart(const Remote& values = {}, int level = 1) {
+        g.store.setInt("savedLevel", level);
+        launch(values);
+        ObjRef start =
+            shown(g.hub().normalStartButton) ? g.hub().normalStartButton : g.hub().tapToStartButton;
+        ASSERT_TRUE(click(start));
+        g.run->frames(1);
+        ASSERT_FALSE(shown(g.buttons().startPanel));
+        ASSERT_EQ(g.hub().level, level);
+    }
+
+    static bool shown(const ObjRef& o) { return GameFixture::shown(o); }
+    bool click(const ObjRef& button) { return button && g.scene->ui().click(button); }
+    ObjRef find(const ObjRef& panel, const char* path) {
+        return panel ? panel->find(path) : ObjRef{};
+    }
+
+    // The level's last enemy falls: the hub ends the level and opens its panel a second later.
+    void finishLevel() {
+        g.hub().showLevelEndPanel();
+        g.run->seconds(1.1);
+    }
+    // The ball's last life is gone: the failure panel opens a second later.
+    void failLevel() {
+        g.hub().showRetryPanel();
+        g.run->seconds(1.1);
+    }
+
+    // The level-end panel on screen and its button that declines every reward.
+    std::pair<ObjRef, ObjRef> levelEndPanel() {
+        GlobalVariables& hub = g.hub();
+        LevelGenerator& lg = g.generator();
+        const std::pair<ObjRef, const char*> panels[] = {
+            {hub.levelEndBooster, "card/noThanks"},    {lg.levelCompPanel, "card/noThanks"},
+            {lg.levelCompPanel2, "card/noThanks"},     {lg.levelCompPanel3, "card/continue"},
+            {lg.levelCompPanel3plus, "card/continue"}, {lg.levelCompPanel4, "card/continue"},
+        };
+        for (const auto& [panel, path] : panels)
+            if (shown(panel)) return {panel, find(panel, path)};
+        return {};
+    }
+
+    // Passes the open level-end panel without a video and follows the gift sequence to the
+    // next level, through the booster and upgrade screen when it comes up.
+    void declineAndGoOn(bool closeUpgradeWithX = false) {
+        auto [panel, decline] = levelEndPanel();
+        ASSERT_TRUE(panel) << "a level-end panel is showing";
+        ASSERT_TRUE(click(decline)) << panel->name();
+        g.run->seconds(1.1);
+        UpgradeManager& upgrade = *g.hub().upgradeManager;
+        if (shown(g.buttons().upgradeArea)) {
+            ASSERT_TRUE(shown(upgrade.startButtonNextLevel));
+            ObjRef go = closeUpgradeWithX ? find(g.buttons().upgradeArea, "card/close")
+                                          : upgrade.startButtonNextLevel;
+            ASSERT_TRUE(click(go));
+            g.run->frames(1);
+            EXPECT_FALSE(shown(g.buttons().upgradeArea));
+        }
+    }
+
+    std::string offeredPicture() {
+        ObjRef pictures = g.hub().levelEndBooster->child(0)->child(0);
+        std::string seen;
+        for (const char* name : kPictures) {
+            if (!shown(pictures->find(name))) continue;
+            EXPECT_TRUE(seen.empty()) << "two pictures: " << seen << " and " << name;
+            seen = name;
+        }
+        return seen;
+    }
+
+    // Ends the stored level `level` on an offer turn and reads which booster it offers.
+    std::string offerAfter(int level) {
+        GlobalVariables& hub = g.hub();
+        g.record().setSavedLevel(level);
+        hub.level = level;
+        hub.levelEndcounter = 1;  // the offer takes every second level end
+        finishLevel();
+        EXPECT_TRUE(shown(hub.levelEndBooster)) << "level " << level;
+        std::string picture = offeredPicture();
+        declineAndGoOn();
+        EXPECT_FALSE(shown(hub.levelEndBooster));
+        return picture;
+    }
+
+    int gold() { return g.record().gold; }
+    std::vector<std::string> urls() { return g.device.openedUrls(); }
+};
+
+// ---- level ends lead to the next level, failures to a retry ----
+
+struct RemoteCase {
+    const char* what;
+    Remote values;
+};
+
+TEST_F(LevelEndFlowTest, EveryFinishedLevelLeadsThroughItsPanelsToTheNext) {
+    const RemoteCase cases[] = {
+        {"defaults", {}},
+        {"plain wheel", {{"spinnerwithbooster", 0}}},
+        {"booster wheel", {{"spinnerwithbooster", 1}}},
+        {"free boosters", {{"freeboosteron", 1}}},
+        {"quick pass", {{"quicklevelpass", 1}}},
+        {"quick pass, skins", {{"quicklevelpass", 1}, {"skinmode", 1}}},
+        {"quick pass, rank", {{"quicklevelpass", 1}, {"rankatlevelend", 1}}},
+    };
+    for (const RemoteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        launchAndStart(c.values, 2);
+        for (int level = 2; level <= 13; ++level) {
+            SCOPED_TRACE("level " + std::to_string(level));
+            int before = gold();
+            finishLevel();
+            declineAndGoOn(level % 3 == 0);
+            EXPECT_EQ(g.record().savedLevel, level + 1);
+            EXPECT_EQ(g.hub().currentState, GlobalVariables::STATE_GAMING);
+            EXPECT_EQ(gold(), before + 100) << "declining still pays the level's gold";
+            EXPECT_FALSE(levelEndPanel().first) << "nothing of the last level is left open";
+            EXPECT_FALSE(shown(g.hub().giftManager->giftPanel));
+        }
+    }
+}
+
+TEST_F(LevelEndFlowTest, APressedContinueComesBackWhenItsPanelOpensAgain) {
+    launchAndStart({{"quicklevelpass", 1}}, 2);
+    ObjRef panel = g.generator().levelCompPanel3;
+    ObjRef cont = find(panel, "card/continue");
+    ObjRef claim = g.hub().goldButton;
+    finishLevel();
+    ASSERT_TRUE(shown(panel));
+    ASSERT_TRUE(click(cont));
+    EXPECT_FALSE(shown(cont));
+    EXPECT_FALSE(shown(claim)) << "no second payment while the first is under way";
+    EXPECT_TRUE(shown(g.buttons().goldEffect)) << "the coins burst";
+    g.run->seconds(1.5);
+    EXPECT_FALSE(shown(g.buttons().goldEffect)) << "and clear themselves away";
+    ASSERT_EQ(g.record().savedLevel, 3);
+    finishLevel();
+    ASSERT_TRUE(shown(panel));
+    EXPECT_TRUE(shown(cont));
+    EXPECT_TRUE(shown(claim));
+    // The multiplier claim freezes the needle of the panel on screen.
+    EXPECT_TRUE(g.buttons().cursor->isChildOf(panel.get()));
+}
+
+struct FailCase {
+    const char* what;
+    Remote values;
+    bool revive;
+};
+
+TEST_F(LevelEndFlowTest, EveryFailedLevelLeadsToARetryOfTheSameLevel) {
+    const FailCase cases[] = {
+        {"plain retry", {{"failbooster", 0}}, false},
+        {"reward retry", {{"failbooster", 1}}, false},
+        {"revive offer", {{"revive", 1}}, true},
+    };
+    for (const FailCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        launchAndStart(c.values, 4);
+        if (c.revive) {
+            g.generator().totalEnemy = 10;
+            g.generator().enemyLeft = 2;
+        }
+        failLevel();
+        ObjRef panel = c.revive ? g.hub().retryPanel3 : g.hub().retryPanel;
+        ASSERT_TRUE(shown(panel));
+        ObjRef retry = find(panel, "card/retry");
+        if (!retry) retry = find(panel, "card/retryButton");
+        ASSERT_TRUE(click(retry));
+        g.run->frames(1);
+        EXPECT_FALSE(shown(panel));
+        EXPECT_EQ(g.hub().level, 4);
+        EXPECT_EQ(g.record().savedLevel, 4);
+        EXPECT_EQ(g.hub().currentState, GlobalVariables::STATE_GAMING);
+    }
+}
+
+TEST_F(LevelEndFlowTest, RetryRewardSlotsShowTheirIconsAndKeepTheirButtons) {
+    launchAndStart({{"failbooster", 1}}, 4);
+    for (int round = 0; round < 3; ++round) {
+        failLevel();
+        for (const char* slot : {"card/area1", "card/area2"}) {
+            ObjRef area = find(g.hub().retryPanel, slot);
+            ASSERT_TRUE(area) << slot;
+            EXPECT_EQ(area->find("thearea")->childCount(), 1) << slot << " holds one icon";
+            EXPECT_TRUE(area->find("face")) << slot << " keeps its button face";
+        }
+        ASSERT_TRUE(click(find(g.hub().retryPanel, "card/retry")));
+        g.run->frames(1);
+    }
+}
+
+TEST_F(LevelEndFlowTest, TwoRetriesInARowLeaveExactlyOneBonusItem) {
+    launchAndStart({{"failbooster", 0}}, 4);
+    for (int i = 0; i < 2; ++i) {
+        failLevel();
+        ASSERT_TRUE(click(find(g.hub().retryPanel, "card/retryButton")));
+        g.run->frames(2);
+    }
+    int items = 0;
+    for (const ObjRef& o : g.scene->findAllWithTag("bonus")) items += shown(o) ? 1 : 0;
+    EXPECT_EQ(items, 1);
+}
+
+// ---- level-end booster offers ----
+
+struct OfferCase {
+    int level;
+    std::set<std::string> offers;
+};
+
+TEST_F(LevelEndFlowTest, WithoutFreeBoostersTheOfferFollowsTheLevelTable) {
+    launchAndStart({{"freeboosteron", 0}}, 2);
+    const OfferCase cases[] = {
+        {2, {"musta"}},
+        {4, {"twinspear"}},
+        {6, {"protector"}},
+        {8, {"protector2"}},
+        {3, {"musta", "twinspear"}},
+        {10, {"musta", "twinspear", "protector", "protector2"}},
+    };
+    const int codes[] = {AdManager::REWARD_LEVEL_END_MUSTA, AdManager::REWARD_LEVEL_END_TWINSP,
+                         AdManager::REWARD_LEVEL_END_PROTECTOR,
+                         AdManager::REWARD_LEVEL_END_PROTECTOR2};
+    for (const OfferCase& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        std::set<std::string> seen;
+        const int draws = c.offers.size() == 1 ? 3 : 40;
+        for (int i = 0; i < draws; ++i) {
+            std::string picture = offerAfter(c.level);
+            // The reward asked for is the one in the picture.
+            for (int k = 0; k < 4; ++k) {
+                if (picture == kPictures[k]) {
+                    EXPECT_EQ(g.hub().currentRewardLevelEnd, codes[k]);
+                }
+            }
+            seen.insert(picture);
+        }
+        EXPECT_EQ(seen, c.offers);
+    }
+    // Without free boosters the free claim never shows.
+    EXPECT_FALSE(shown(g.hub().levelEndBooster->child(0)->find("claim2")));
+}
+
+TEST_F(LevelEndFlowTest, TheOfferShowsWhatItGivesAndItsClaimAsksForTheVideo) {
+    launchAndStart({{"freeboosteron", 0}}, 4);
+    g.hub().levelEndcounter = 1;
+    finishLevel();
+    ObjRef offer = g.hub().levelEndBooster;
+    ASSERT_TRUE(shown(offer));
+    EXPECT_EQ(offer->name(), "levelEndBooster");
+    auto* uses = find(offer, "card/booster/uses/text")->getComponent<engine::Text>();
+    EXPECT_EQ(uses->text(), "x1");
+    ObjRef claim = find(offer, "card/claim");
+    EXPECT_TRUE(shown(claim));
+    ASSERT_TRUE(click(claim));
+    EXPECT_EQ(g.analytics.count("rewarded_panel_booster"), 1);
+}
+
+TEST_F(LevelEndFlowTest, WithFreeBoostersLevelFiveOffersOnlyTheFreeClaim) {
+    launchAndStart({{"freeboosteron", 1}}, 5);
+    GlobalVariables& hub = g.hub();
+    ASSERT_EQ(hub.levelEndBooster, hub.levelEndBooster2);
+    finishLevel();
+    ObjRef offer = hub.levelEndBooster;
+    ASSERT_TRUE(shown(offer));
+    EXPECT_EQ(offeredPicture(), "musta");
+    EXPECT_EQ(find(offer, "card/booster/uses/text")->getComponent<engine::Text>()->text(), "x5");
+    ObjRef free = find(offer, "card/claim2");
+    EXPECT_TRUE(shown(free));
+    EXPECT_FALSE(shown(find(offer, "card/claim")));
+
+    int before = gold();
+    ASSERT_TRUE(click(free));
+    g.run->frames(1);
+    EXPECT_FALSE(shown(offer));
+    EXPECT_EQ(gold(), before + 100);
+    EXPECT_EQ(g.record().savedLevel, 6) << "the free claim goes on to the next level";
+
+    // Level 6 ends without an offer; level 7 offers its booster for a video again.
+    finishLevel();
+    EXPECT_FALSE(shown(offer));
+    declineAndGoOn();
+    ASSERT_EQ(g.record().savedLevel, 7);
+    finishLevel();
+    ASSERT_TRUE(shown(offer));
+    EXPECT_EQ(offeredPicture(), "twinspear");
+    EXPECT_TRUE(shown(find(offer, "card/claim")));
+    EXPECT_FALSE(shown(find(offer, "card/claim2")));
+}
+
+// The stock counts once the booster stock is set up; until then only the flow above is seen.
+TEST_F(LevelEndFlowTest, FreeClaimGivesFiveLevelsOfTheBooster) {
+    launchAndStart({{"freeboosteron", 1}}, 5);
+    BoosterManager& boosters = *g.hub().boosterManager;
+    auto musta = [&]() -> Booster* {
+        for (Booster& b : boosters.list)
+            if (b.name == "musta") return &b;
+        return nullptr;
+    };
+    if (!musta()) GTEST_SKIP() << "the booster stock is not set up yet";
+    int before = musta()->remainedLevels;
+    finishLevel();
+    ASSERT_TRUE(click(find(g.hub().levelEndBooster, "card/claim2")));
+    EXPECT_EQ(musta()->remainedLevels, before + 5);
+}
+
+TEST_F(LevelEndFlowTest, OfferVideoCompletingOverTheRetryPanelGrantsAndReplaysTheLevel) {
+    launchAndStart({{"failbooster", 0}}, 6);
+    GlobalVariables& hub = g.hub();
+    // The offer of the last level end chose its booster.
+    hub.currentRewardLevelEnd = AdManager::REWARD_LEVEL_END_PROTECTOR;
+    failLevel();
+    ASSERT_TRUE(shown(hub.retryPanel));
+    int before = gold();
+    hub.claimLevelEndBoosterAfterReward();
+    g.run->frames(2);
+    EXPECT_FALSE(shown(hub.retryPanel));
+    EXPECT_FALSE(shown(hub.levelEndBooster));
+    EXPECT_EQ(hub.level, 6);
+    EXPECT_EQ(g.record().savedLevel, 6);
+    EXPECT_EQ(hub.currentState, GlobalVariables::STATE_GAMING);
+    EXPECT_EQ(gold(), before) << "a replay, not the level-end gift sequence";
+    EXPECT_FALSE(g.scene->findAllWithTag("bonus").empty()) << "a replay brings the bonus item";
+}
+
+// ---- gift pack ----
+
+TEST_F(LevelEndFlowTest, GiftPackPaysAPrizeAndNeverTheSecondProtector) {
+    launchAndStart({{"giftpack2", 1}}, 4);
+    GlobalVariables& hub = g.hub();
+    ASSERT_EQ(hub.buildingManager->rewardPanel, hub.giftPackPanel);
+    std::map<std::string, int> won;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // The building breaks and opens its reward panel: the closed pack and both buttons.
+        hub.buildingManager->rewardPanel->setActive(true);
+        g.run->frames(1);
+        EXPECT_TRUE(shown(hub.giftPackImage));
+        EXPECT_TRUE(shown(hub.giftPackOpenButton));
+        EXPECT_TRUE(shown(hub.giftPackloseitButton));
+        engine::Log::beginCapture();
+        ASSERT_TRUE(click(hub.giftPackOpenButton));
+        EXPECT_TRUE(engine::Log::sawLine("***REWARDED_BOOSTER"));
+        engine::Log::endCapture();
+
+        int before = gold();
+        hub.claimLevelEndGiftPackAfterReward();  // its video completed
+        const std::pair<const char*, ObjRef> prizes[] = {{"gold", hub.giftPackGold},
+                                                         {"musta", hub.giftPackMusta},
+                                                         {"twinspear", hub.giftPacktwinspear},
+                                                         {"protector", hub.giftPackProtector},
+                                                         {"protector2", hub.giftPackProtector2}};
+        int showing = 0;
+        for (const auto& [name, picture] : prizes) {
+            if (!shown(picture)) continue;
+            ++showing;
+            won[name] += 1;
+        }
+        EXPECT_EQ(showing, 1);
+        EXPECT_FALSE(shown(hub.giftPackProtector2));
+        EXPECT_FALSE(shown(hub.giftPackImage));
+        EXPECT_EQ(gold(), before + (shown(hub.giftPackGold) ? 250 : 0));
+
+        // The pack closes and the level ends as any other.
+        g.run->seconds(1.3);
+        EXPECT_FALSE(shown(hub.giftPackPanel));
+        g.run->seconds(1.0);
+        declineAndGoOn();
+        ASSERT_EQ(g.record().savedLevel, 5 + round);
+    }
+    for (const char* name : {"gold", "musta", "twinspear", "protector"}) EXPECT_GT(won[name], 0);
+    EXPECT_EQ(won["protector2"], 0);
+    // What the gold picture promises is what it pays.
+    auto* label = hub.giftPackGold->find("text")->getComponent<engine::Text>();
+    EXPECT_NE(label->text().find("250"), std::string::npos) << label->text();
+}
+
+TEST_F(LevelEndFlowTest, OfflineDeclineBringsTheOfferBackWithTheNotice) {
+    launchAndStart({{"internetprotect", 1}}, 4);  // the fixture scene has no network
+    GlobalVariables& hub = g.hub();
+    hub.levelEndcounter = 1;
+    finishLevel();
+    ObjRef offer = hub.levelEndBooster;
+    ASSERT_TRUE(shown(offer));
+    int before = gold();
+    ASSERT_TRUE(click(find(offer, "card/noThanks")));
+    g.run->frames(1);
+    ObjRef notice = hub.internetManager->failPanel;
+    EXPECT_TRUE(shown(notice));
+    EXPECT_TRUE(shown(offer)) << "the offer is back, so the player can go on once online";
+    EXPECT_EQ(gold(), before + 100) << "the gold is paid before the check";
+    EXPECT_EQ(g.record().savedLevel, 4);
+    ASSERT_TRUE(click(find(notice, "card/ok")));
+    EXPECT_FALSE(shown(notice));
+
+    // Back online (the guard off), declining goes on.
+    g.setRemote({{"internetprotect", 0}, {"rateus1", 0}, {"rateus2", 0}, {"rateus3", 0}});
+    ASSERT_TRUE(click(find(offer, "card/noThanks")));
+    g.run->frames(1);
+    EXPECT_FALSE(shown(offer));
+    EXPECT_EQ(g.record().savedLevel, 5);
+}
+
+// ---- rate-us ----
+
+const Remote kRateUsLevels = {{"rateus1", 3}, {"rateus2", 7}, {"rateus3", 15}};
+
+class RateUsFlowTest : public LevelEndFlowTest {
+  protected:
+    bool popupShown() { return shown(g.buttons().rateUsPanel); }
+    ObjRef popup(const char* path) { return find(g.buttons().rateUsPanel, path); }
+    // A new launch that starts `level` and finishes it.
+    void launchAndFinish(int level) {
+        launchAndStart(kRateUsLevels, level);
+        finishLevel();
+        declineAndGoOn();
+        g.run->frames(1);
+    }
+};
+
+TEST_F(RateUsFlowTest, ClosedPopupWaitsForTheNextLaunch) {
+    launchAndFinish(3);
+    ASSERT_TRUE(popupShown());
+    ASSERT_TRUE(click(popup("card/no")));
+    EXPECT_FALSE(popupShown());
+    EXPECT_EQ(g.record().rateus, 0);
+    EXPECT_EQ(g.analytics.count("rateus_closed"), 1);
+    // Levels 4 to 7 in the same launch: no popup, not even on level 7.
+    for (int level = 4; level <= 7; ++level) {
+        ASSERT_EQ(g.record().savedLevel, level);
+        finishLevel();
+        declineAndGoOn();
+        EXPECT_FALSE(popupShown()) << "level " << level;
+    }
+
+    launchAndFinish(7);
+    EXPECT_TRUE(popupShown());
+    // The close button in the corner closes it as well.
+    ASSERT_TRUE(click(popup("card/close")));
+    EXPECT_FALSE(popupShown());
+}
+
+TEST_F(RateUsFlowTest, FivePreselectedStarsOpenTheStorePage) {
+    launchAndFinish(3);
+    ASSERT_TRUE(popupShown());
+    ASSERT_TRUE(click(popup("card/rate")));
+    ASSERT_FALSE(urls().empty());
+    EXPECT_EQ(urls().back(), build::kStoreUrl);
+    EXPECT_FALSE(popupShown());
+    EXPECT_EQ(g.record().rateus, 1);
+    EXPECT_EQ(g.analytics.count("rateus_clicked"), 1);
+
+    launchAndFinish(15);
+    EXPECT_FALSE(popupShown()) << "a rated game never asks again";
+}
+
+TEST_F(RateUsFlowTest, ThreeStarsOpenTheContactMailAndNeverAskAgain) {
+    launchAndFinish(3);
+    ASSERT_TRUE(popupShown());
+    ASSERT_TRUE(click(popup("card/star3")));
+    auto* rate = g.buttons().rateUsPanel->getComponent<RateUsManager>();
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(rate->lastClicked, 3);
+    const ObjRef stars[] = {rate->button1, rate->button2, rate->button3, rate->button4,
+                            rate->button5};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(stars[i]->getComponent<engine::Image>()->color.a, i < 3 ? 1.0f : 0.36f)
+            << "star " << i + 1;
+    ASSERT_TRUE(click(popup("card/rate")));
+    ASSERT_FALSE(urls().empty());
+    EXPECT_EQ(urls().back(), std::string("mailto:") + build::kContactEmail +
+                                 "?subject=Contact%20-%20Tumbrix&body=");
+    EXPECT_FALSE(popupShown());
+    EXPECT_EQ(g.record().rateus, 1);
+
+    for (int level : {7, 15}) {
+        launchAndFinish(level);
+        EXPECT_FALSE(popupShown()) << "level " << level;
+    }
+}
+
+// ---- settings and consent ----
+
+TEST_F(LevelEndFlowTest, SettingsTogglesTheSwitchesAndOpensThePages) {
+    launch();
+    GameButtonManager& gbm = g.buttons();
+    ASSERT_TRUE(click(g.hub().menuPanel->find("settingsButton")));
+    ASSERT_TRUE(shown(gbm.settingsArea));
+    ObjRef sound = find(gbm.settingsArea, "card/sound/toggle");
+    ASSERT_TRUE(click(sound));
+    EXPECT_EQ(g.record().sound, 0);
+    EXPECT_TRUE(shown(gbm.soundsOff));
+    ASSERT_TRUE(click(sound));
+    EXPECT_EQ(g.record().sound, 1);
+    EXPECT_EQ(g.store.getInt("sound", -1), 1);
+    EXPECT_FALSE(shown(gbm.soundsOff));
+
+    ASSERT_TRUE(click(find(gbm.settingsArea, "card/vibration/toggle")));
+    EXPECT_EQ(g.record().vibration, 0);
+    EXPECT_TRUE(shown(gbm.vibrationOff));
+
+    ASSERT_TRUE(click(find(gbm.settingsArea, "card/privacy")));
+    EXPECT_EQ(urls().back(), std::string(build::kSiteUrl) + build::kPrivacyPath);
+    ASSERT_TRUE(click(find(gbm.settingsArea, "card/contact")));
+    EXPECT_EQ(urls().back().rfind("mailto:", 0), 0u);
+    ASSERT_TRUE(click(find(gbm.settingsArea, "card/close")));
+    EXPECT_FALSE(shown(gbm.settingsArea));
+}
+
+TEST_F(LevelEndFlowTest, StoredSoundOfTwoIsOnForTheToggleButOffForTheMarkerCheck) {
+    g.store.setInt("sound", 2);
+    launch();
+    GameButtonManager& gbm = g.buttons();
+    EXPECT_FALSE(shown(gbm.soundsOff)) << "the start shows the marker only for 0";
+    gbm.settingsArea->setActive(true);  // open without the marker check
+    ASSERT_TRUE(click(find(gbm.settingsArea, "card/sound/toggle")));
+    EXPECT_EQ(g.record().sound, 0) << "2 counts as on: the toggle turns it off";
+    EXPECT_TRUE(shown(gbm.soundsOff));
+
+    g.store.setInt("sound", 2);
+    launch();
+    ASSERT_TRUE(click(g.hub().menuPanel->find("settingsButton")));
+    EXPECT_EQ(g.record().sound, 0) << "opening the settings checks the marker: 2 counts as off";
+    EXPECT_EQ(g.store.getInt("sound", -1), 0);
+    EXPECT_TRUE(shown(g.buttons().soundsOff));
+}
+
+TEST_F(LevelEndFlowTest, ConsentButtonsStoreTheAnswer) {
+    for (int answer : {1, 0}) {
+        launch();
+        GameButtonManager& gbm = g.buttons();
+        gbm.consentShow();
+        ASSERT_TRUE(click(find(gbm.consent, answer ? "card/yes" : "card/no")));
+        EXPECT_FALSE(shown(gbm.consent));
+        EXPECT_EQ(g.record().consent, answer);
+        EXPECT_EQ(g.analytics.count(answer ? "consent_yes" : "consent_no"), 1);
+    }
+}
+
+}  // namespace
