@@ -1,5 +1,10 @@
 #include "levels/building_manager.h"
 
+#include "ads/ad_manager.h"
+#include "core/global_variables.h"
+#include "economy/booster_manager.h"
+#include "platform/scene.h"
+
 namespace tumbrix {
 
 void BuildingManager::init() {}
@@ -20,14 +25,32 @@ void BuildingManager::increaseFlag() {}
 
 void BuildingManager::setText() {}
 
-void BuildingManager::claim() {}
+// Every reward-panel action closes the panel and ends the level.
+void BuildingManager::closeRewardPanelAndEndLevel() {
+    if (rewardPanel) rewardPanel->setActive(false);
+    GlobalVariables::instance->showLevelEndPanel();
+}
 
-void BuildingManager::loseGiftButton() {}
+void BuildingManager::claim() {
+    closeRewardPanelAndEndLevel();
+}
 
-void BuildingManager::claimCastleBoosterFree() {}
+void BuildingManager::loseGiftButton() {
+    closeRewardPanelAndEndLevel();
+}
 
-void BuildingManager::claimCastleBoosterAdsToWatch() {}
+void BuildingManager::claimCastleBoosterFree() {
+    closeRewardPanelAndEndLevel();
+    GlobalVariables::instance->boosterManager->activateMustaNoStart(1);
+}
 
-void BuildingManager::claimCastleBoosterAdsReward() {}
+void BuildingManager::claimCastleBoosterAdsToWatch() {
+    GlobalVariables::instance->adManager->showRewarded(AdManager::REWARD_CASTLE_MUSTA);
+}
+
+void BuildingManager::claimCastleBoosterAdsReward() {
+    closeRewardPanelAndEndLevel();
+    GlobalVariables::instance->boosterManager->activateMustaNoStart(3);
+}
 
 }  // namespace tumbrix

@@ -52,6 +52,11 @@ class BuildingManager : public engine::Component {
     void claimCastleBoosterAdsToWatch();
     /// Pays three musta levels after the video and ends the level.
     void claimCastleBoosterAdsReward();
+
+  private:
+    void closeRewardPanelAndEndLevel();
+
+  public:
 };
 
 }  // namespace tumbrix
