@@ -134,6 +134,7 @@ int GameApp::run() {
 }
 
 int GameApp::runScreenshot() {
+    startAutopilot();  // --autoplay with --screenshot shows a moment of play
     bool ok = engine::saveScreenshot(*scene_, options_.screenshot, options_.frames, options_.width,
                                      options_.height);
     if (!ok) return 1;
