@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "combat/player_control.h"
 #include "core/global_variables.h"
@@ -80,6 +81,7 @@ void Autopilot::trackLevel(GlobalVariables& hub) {
         level_ = hub.level;
         levelStart_ = scene_.time().time();
         levelStartFrame_ = scene_.frameCount();
+        if (onLevelStart) onLevelStart(level_);
     }
     if (inLevel_) {
         if (hub.currentState == GlobalVariables::STATE_LEVEL_FINISHED) {
@@ -138,7 +140,7 @@ bool Autopilot::ballReady(GlobalVariables& hub) const {
     auto* body = hub.player->getComponent<engine::Rigidbody2D>();
     float speed = body ? body->velocity().length() : 0;
     // Fling again once the ball slows down near the top of its flight, or after a while.
-    return speed < 3.0f || since > 1.6;
+    return speed < 3.0f || since > 0.8;
 }
 
 Vec2 Autopilot::ballOnScreen(GlobalVariables& hub) const {
@@ -147,8 +149,24 @@ Vec2 Autopilot::ballOnScreen(GlobalVariables& hub) const {
     return cam->worldToScreenPoint(hub.player->position()).xy();
 }
 
+namespace {
+float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a;
+    float t = std::clamp(Vec2::dot(p - a, ab) / std::max(ab.sqrLength(), 1e-6f), 0.0f, 1.0f);
+    return Vec2::distance(p, a + ab * t);
+}
+
+void collectDangers(engine::GameObject& g, std::vector<Vec2>& out) {
+    if (!g.activeInHierarchy()) return;
+    if (g.compareTag("bullet") || g.name().find("triangle") != std::string::npos)
+        out.push_back(g.position().xy());
+    for (engine::GameObject* c : g.children()) collectDangers(*c, out);
+}
+}  // namespace
+
 // Towards the nearest live enemy (or breakable target), a little above it; straight up when
-// the way is open.
+// the way is open. Of a few nearby directions it takes the one whose path keeps clear of
+// spikes and bullets.
 Vec2 Autopilot::aimDirection(GlobalVariables& hub) const {
     Vec2 ball = hub.player->position().xy();
     float best = std::numeric_limits<float>::max();
@@ -164,9 +182,25 @@ Vec2 Autopilot::aimDirection(GlobalVariables& hub) const {
             }
         }
     }
-    Vec2 dir = (target + Vec2{0, 0.8f} - ball).normalized();
-    if (dir.sqrLength() < 0.01f) dir = {0, 1};
-    return dir;
+    Vec2 want = (target + Vec2{0, 0.3f} - ball).normalized();
+    if (want.sqrLength() < 0.01f) want = {0, 1};
+    std::vector<Vec2> dangers;
+    for (engine::GameObject* root : scene_.roots()) collectDangers(*root, dangers);
+    float reach = std::min(std::max(best, 2.0f), 5.0f);
+    Vec2 chosen = want;
+    float bestScore = -std::numeric_limits<float>::max();
+    for (float turn : {0.0f, 15.0f, -15.0f, 30.0f, -30.0f, 50.0f, -50.0f}) {
+        Vec2 dir = engine::rotate(want, turn);
+        Vec2 end = ball + dir * reach;
+        float score = Vec2::dot(dir, want);
+        for (Vec2 d : dangers)
+            if (distanceToSegment(d, ball, end) < 0.9f) score -= 1.5f;
+        if (score > bestScore) {
+            bestScore = score;
+            chosen = dir;
+        }
+    }
+    return chosen;
 }
 
 void Autopilot::play(GlobalVariables& hub) {

@@ -35,6 +35,8 @@ class Autopilot {
     /// Called at the start of every frame.
     void frame();
     int levelsPlayed() const { return played_; }
+    /// Called when the autopilot sees a level begin (its number).
+    std::function<void(int level)> onLevelStart;
     bool done() const { return played_ >= levels_; }
 
     /// Game seconds after which a level counts as stuck.

@@ -163,8 +163,11 @@ void buildMenuScreen(GameContent& c) {
     GlobalVariables& hub = *c.hub;
     ObjRef startMenu = c.ui.stretched("startMenu", c.menuCanvas);
     ObjRef startPanel = c.ui.stretched("startPanel", startMenu);
-    c.buttons->startPanel = startPanel;
-    c.get<RemoteConfigManager>().startPanel = startPanel;
+    // The start panel and the start menu are one screen: leaving for a level hides the start
+    // panel, and coming back shows the start menu, so both names must point at the same
+    // object or the menu would come back empty.
+    c.buttons->startPanel = startMenu;
+    c.get<RemoteConfigManager>().startPanel = startMenu;
 
     buildStand(c, startPanel);
     buildTopBar(c, startPanel);

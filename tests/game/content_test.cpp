@@ -389,8 +389,9 @@ TEST_F(GameSceneTest, PanelsStartHiddenAndTheMenuShows) {
                          hub->levelStartBar,
                          hub->gameui})
         EXPECT_FALSE(panel->activeSelf()) << panel->name();
-    // The start panel lives inside the start menu, so hiding it leaves the play field clear.
-    EXPECT_TRUE(g.startPanel->isChildOf(hub->startMenu.get()));
+    // The start panel is the start menu itself: coming back to the menu (which shows the start
+    // menu) must bring the start panel back too.
+    EXPECT_EQ(g.startPanel, hub->startMenu);
     EXPECT_TRUE(hub->menuPanel->isChildOf(g.startPanel.get()));
     // Everything of the interface sits under a canvas.
     for (ObjRef panel : {g.startPanel, hub->retryPanel, g.quitpanel, hub->preparing, hub->gameui})

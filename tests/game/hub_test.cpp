@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_manager.h"
+#include "platform/ui.h"
 #include "support/game_fixture.h"
 
 using testing_support::GameFixture;
@@ -235,6 +236,23 @@ TEST_F(HubLifecycle, WithoutQuickPassTheOfferAlternatesWithTheWheelPanel) {
     g.run->seconds(1.05);
     EXPECT_EQ(hub.levelEndcounter, 1);
     EXPECT_TRUE(g.generator().levelCompPanel->activeSelf());  // first end: the wheel panel
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HubMenu, BackToTheMenuBringsTheStartPanelBack) {
+    GameFixture g;
+    g.store.setInt("sessionStart", 3);
+    g.launch();
+    g.run->seconds(5);
+    g.buttons().startButton();
+    EXPECT_FALSE(GameFixture::shown(g.buttons().startPanel));
+    g.buttons().backToMenu();
+    g.run->frames(1);
+    EXPECT_TRUE(GameFixture::shown(g.buttons().startPanel));
+    EXPECT_TRUE(g.scene->ui().findButton("normalStartButton"));
 }
 
 }  // namespace
