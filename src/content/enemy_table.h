@@ -1,0 +1,106 @@
+#pragma once
+// The enemy and boss kinds as data: one row a kind, turned into templates by
+// enemy_templates.cpp.
+
+#include <span>
+
+namespace tumbrix::content {
+
+/// The outline of an enemy's body.
+enum class EnemyBody {
+    Circle,
+    Ellipse,
+    Triangle,
+    Square,
+    Diamond,
+    Pentagon,
+    Hexagon,
+    Octagon,
+    Star,
+    Gear
+};
+
+/// How the barrels sit around the body (the body faces the ball along its +x).
+enum class Guns {
+    /// One barrel straight ahead.
+    Single,
+    /// Two side by side, both ahead.
+    Twin,
+    /// Two ahead, splayed.
+    Spread2,
+    /// One ahead, one behind.
+    Back2,
+    /// Three ahead in a fan.
+    Spread3,
+    /// Three around, 120 degrees apart.
+    Tri3,
+    /// Four ahead in a wide fan.
+    Fan4,
+    /// Four around, 90 degrees apart.
+    Cross4,
+    /// Two side by side ahead and two splayed.
+    TwinSpread4,
+};
+
+/// A decoration that marks the kind out; Spikes hurt the ball (their pieces are named
+/// "triangle").
+enum class Extra { None, Spikes, Crown, Halo, Horns };
+
+/// One enemy or boss kind.
+struct EnemyKind {
+    /// Template (and object) name; the game tests it for "enemy1", "threehead", "twogunner"
+    /// and "hitterenemy".
+    const char* name;
+    EnemyBody body;
+    /// Across, world units.
+    float size;
+    /// Body gradient, 0xRRGGBB bottom and top.
+    unsigned bottom;
+    unsigned top;
+    Guns guns;
+    /// Hits that kill.
+    int health;
+    /// Seconds between volleys.
+    float interval;
+    /// Bullet speed, units per second.
+    float bulletSpeed;
+    /// Drift towards the ball, units per second.
+    float moveSpeed;
+    /// Share of the remaining turn made per second.
+    float rotSpeed;
+    /// Bullet style (index into the bullet templates).
+    int bullet;
+    Extra extra;
+};
+
+/// Two bosses of the boss pool placed together (indices into bossPool()).
+struct BossPairRow {
+    int boss1;
+    int boss2;
+};
+
+/// The six named kinds of the level catalogue.
+struct NamedKinds {
+    EnemyKind enemy1;
+    EnemyKind threehead;
+    EnemyKind twoGunner;
+    EnemyKind hitter;
+    EnemyKind hitterTwo;
+    EnemyKind hitterThree;
+};
+
+/// Number of bullet styles the rows may name.
+inline constexpr int kBulletStyles = 5;
+
+const NamedKinds& namedKinds();
+/// The general pool, weakest first: indices 0 and 1 are the small companions, from 9 on the
+/// strong ones, from 25 on the big ones (placed at the centre marker).
+std::span<const EnemyKind> enemyPool();
+/// The boss pool, roughly in the order the fixed levels meet them.
+std::span<const EnemyKind> bossPool();
+std::span<const BossPairRow> bossPairs();
+
+/// Barrels of a layout (1 to 4).
+int gunCount(Guns guns);
+
+}  // namespace tumbrix::content
