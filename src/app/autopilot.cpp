@@ -119,6 +119,9 @@ void Autopilot::finishLevel(GlobalVariables& hub, const char* result) {
 bool Autopilot::answerPanels() {
     double now = scene_.time().unscaledTime();
     if (now - lastClick_ < kClickPause) return false;
+    // Looking buttons up walks the interface: a few times a second is plenty.
+    if (scene_.frameCount() < nextPanelLook_) return false;
+    nextPanelLook_ = scene_.frameCount() + 8;
     for (const char* name : kAnswers) {
         ObjRef b = scene_.ui().findButton(name);
         if (!b) continue;

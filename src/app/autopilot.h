@@ -72,6 +72,7 @@ class Autopilot {
     engine::Vec2 dragTo_{};
     double lastRelease_ = -10;
     double lastClick_ = -10;
+    uint64_t nextPanelLook_ = 0;
 };
 
 }  // namespace tumbrix
