@@ -102,22 +102,32 @@ void BM_BossAreaFrame(benchmark::State& state) {
     for (const engine::ObjRef& e : g.scene->findAllWithTag("enemy"))
         if (!bulletTemplate)
             if (auto* ai = e->getComponent<tumbrix::EnemyAI>()) bulletTemplate = ai->bullet;
-    int inFlight = bullets ? bullets->childCount() : 0;
-    for (int i = inFlight; i < 30 && bulletTemplate; ++i) {
-        engine::Vec3 p{at.x - 4 + 0.27f * float(i), at.y - 2 + 0.1f * float(i % 7), 0};
-        g.scene->instantiate(bulletTemplate, p, -90, bullets);
-    }
+    auto topUp = [&] {
+        int inFlight = bullets ? bullets->childCount() : 0;
+        for (int i = inFlight; i < 30 && bulletTemplate; ++i) {
+            engine::Vec3 p{at.x - 4 + 0.27f * float(i), at.y - 2 + 0.1f * float(i % 7), 0};
+            g.scene->instantiate(bulletTemplate, p, -90, bullets);
+        }
+    };
+    topUp();
     engine::Physics& physics = g.scene->physics();
     physics.setProfiling(true);
     double stepStart = physics.worldStepSeconds();
     uint64_t frames = 0;
+    long bulletFrames = 0;
     for (auto _ : state) {
+        if (frames % 20 == 0) {
+            state.PauseTiming();
+            topUp();  // bullets leave the view; keep about 30 in flight
+            state.ResumeTiming();
+        }
         g.scene->tick(1.0 / 60);
+        bulletFrames += bullets ? bullets->childCount() : 0;
         ++frames;
     }
     double step = (physics.worldStepSeconds() - stepStart) / double(std::max<uint64_t>(frames, 1));
     state.counters["bodies"] = physics.bodyCount();
-    state.counters["bullets"] = bullets ? bullets->childCount() : 0;
+    state.counters["bullets"] = double(bulletFrames) / double(std::max<uint64_t>(frames, 1));
     state.counters["box2d_us"] = step * 1e6;
 }
 BENCHMARK(BM_BossAreaFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();

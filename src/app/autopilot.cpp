@@ -119,9 +119,10 @@ void Autopilot::finishLevel(GlobalVariables& hub, const char* result) {
 bool Autopilot::answerPanels() {
     double now = scene_.time().unscaledTime();
     if (now - lastClick_ < kClickPause) return false;
-    // Looking buttons up walks the interface: a few times a second is plenty.
+    // Looking buttons up walks the interface: a few times a second is plenty, and while a
+    // level is being played only now and then (no panel of ours opens mid-play).
     if (scene_.frameCount() < nextPanelLook_) return false;
-    nextPanelLook_ = scene_.frameCount() + 8;
+    nextPanelLook_ = scene_.frameCount() + (inLevel_ ? 45 : 8);
     for (const char* name : kAnswers) {
         ObjRef b = scene_.ui().findButton(name);
         if (!b) continue;
