@@ -5,6 +5,7 @@
 
 #include "core/global_variables.h"
 #include "economy/gold_manager.h"
+#include "economy/segment_colliders.h"
 #include "platform/collider2d.h"
 #include "platform/game_object.h"
 #include "platform/text.h"
@@ -18,14 +19,6 @@ namespace {
 
 // Wall clock, so slow motion does not stretch it.
 constexpr std::chrono::milliseconds kTestInterval{50};
-
-std::vector<engine::Ref<Collider2D>> collidersOf(const std::vector<ObjRef>& segments) {
-    std::vector<engine::Ref<Collider2D>> out;
-    out.reserve(segments.size());
-    for (const ObjRef& s : segments)
-        if (s) out.emplace_back(s->getComponent<Collider2D>());
-    return out;
-}
 
 }  // namespace
 

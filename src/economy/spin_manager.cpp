@@ -10,6 +10,7 @@
 #include "device/sound_manager.h"
 #include "economy/gift_manager.h"
 #include "economy/gold_manager.h"
+#include "economy/segment_colliders.h"
 #include "levels/level_generator.h"
 #include "platform/analytics.h"
 #include "platform/collider2d.h"
@@ -36,14 +37,6 @@ void show(const ObjRef& o, bool visible) {
 
 bool showing(const ObjRef& o) {
     return o && o->activeSelf();
-}
-
-std::vector<engine::Ref<Collider2D>> collidersOf(const std::vector<ObjRef>& segments) {
-    std::vector<engine::Ref<Collider2D>> out;
-    out.reserve(segments.size());
-    for (const ObjRef& s : segments)
-        if (s) out.emplace_back(s->getComponent<Collider2D>());
-    return out;
 }
 
 }  // namespace
