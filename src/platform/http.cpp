@@ -28,7 +28,7 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-// Returns why the spec cannot be sent, or empty when it can.
+// Returns why the request cannot be sent, or empty when it can.
 std::string refusal(const HttpRequestSpec& spec) {
     if (!startsWithNoCase(spec.url, "http://") && !startsWithNoCase(spec.url, "https://"))
         return "only http and https URLs are allowed: " + spec.url;
