@@ -45,8 +45,15 @@ std::string defaultDataDir() {
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
+    closeScene();
+}
+
+void GameApp::closeScene() {
     // The scene goes first: its components still talk to the services while they close.
     scene_.reset();
+    // The services' clocks read the scene's time: back to the real clock.
+    if (events_) events_->setClock({});
+    if (remote_) remote_->setClock([] { return engine::WallClock::now(); });
 }
 
 void GameApp::openServices(bool headless) {
@@ -110,6 +117,8 @@ void GameApp::buildScene(bool headless) {
     scene.services().text = textEstimate_.get();
     if (headless) scene.time().useVirtualClocks(engine::WallClock::now());
     remote_->setClock([&scene] { return scene.time().now(); });
+    // Event times follow the scene's clock, which headless runs simulate.
+    events_->setClock([&scene] { return scene.time().now(); });
     if (options_.seed) scene.random().seed(*options_.seed);
     if (options_.demo) {
         scene.registerScene(0, "demo", [](engine::Scene& sc) { engine::buildDemoScene(sc); });
@@ -179,7 +188,7 @@ int GameApp::runWindowed() {
     int rc = app.run(*scene_);
     store_->flush();
     // SDL goes down with the window: the scene and the mixer must be gone first.
-    scene_.reset();
+    closeScene();
     audio_.reset();
     return rc;
 }

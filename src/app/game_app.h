@@ -49,6 +49,7 @@ class GameApp {
     int runWindowed();
     int runScreenshot();
     void startAutopilot();
+    void closeScene();
 
     Options options_;
     std::string dataDir_;
