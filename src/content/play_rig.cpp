@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "combat/agression_manager.h"
+#include "combat/armor_manager.h"
 #include "combat/player_control.h"
 #include "combat/time_manager.h"
 #include "content/palette.h"
@@ -101,6 +103,43 @@ void parallaxLayer(GameContent& c, const char* name, float effect, int count, fl
 
 }  // namespace
 
+// Aggression mode: a hot halo with a flame tail ("dragon") that follows the ball.
+void buildAgressionLook(GameContent& c, ObjRef ball) {
+    const float d = 2 * BallTuning::kRadius;
+    ObjRef halo = c.world.piece("agression", ball, {0, 0, 0}, Shape::Ring, {d * 1.7f, d * 1.7f},
+                                Palette::goldTop.withAlpha(0.8f), kBallOrder + 3);
+    ObjRef dragon = c.world.object("dragon", halo, {0, 0, 0});
+    auto* flame = dragon->addComponent<engine::TrailRenderer>();
+    flame->time = 0.5f;
+    flame->startWidth = 0.9f;
+    flame->endWidth = 0.1f;
+    flame->startColor = Color::hex(0xffb020, 0.9f);
+    flame->endColor = Color::hex(0xff3040, 0);
+    flame->sortingOrder = kBallOrder - 2;
+    halo->setActive(false);
+    c.get<AgressionManager>().agressionPrefab = halo;
+}
+
+// One armor plate per character level 2 to 14, worn over the ball; the upgrade screen's
+// prices come from the remote values at start-up.
+void buildArmorPlates(GameContent& c, ObjRef ball) {
+    const float d = 2 * BallTuning::kRadius;
+    ArmorManager& armor = c.get<ArmorManager>();
+    for (int level = 2; level <= 14; ++level) {
+        float t = float(level - 2) / 12.0f;
+        Color tint = engine::lerp(Color::hex(0x9aa7c7), Palette::goldTop, t);
+        ObjRef plate = c.world.piece("armor" + std::to_string(level), ball, {0, 0, 0}, Shape::Ring,
+                                     {d + 0.12f, d + 0.12f}, tint, kBallOrder + 2);
+        plate->getComponent<engine::SpriteRenderer>()->thickness = 0.05f + 0.012f * float(level);
+        plate->setActive(false);
+        Armor entry;
+        entry.prefab = plate;
+        entry.charLevel = level;
+        armor.armors.push_back(entry);
+        armor.armorsNew.push_back(entry);
+    }
+}
+
 void buildBall(GameContent& c, const HitEffects& effects) {
     ObjRef ball = c.world.object("player", {}, {0, L::kStartY, 0});
     ball->setTag("player");
@@ -168,6 +207,9 @@ void buildBall(GameContent& c, const HitEffects& effects) {
     auto* near = ring->addComponent<engine::CircleCollider2D>();
     near->radius = 1.3f;
     near->isTrigger = true;
+
+    buildAgressionLook(c, ball);
+    buildArmorPlates(c, ball);
 
     // The ball is shown when a level or the tutorial starts.
     ball->setActive(false);
