@@ -163,6 +163,8 @@ void GameApp::startAutopilot() {
 }
 
 int GameApp::runHeadless() {
+    // An unattended autoplay prints its level lines; the game's log still goes to game.log.
+    if (options_.autoplay > 0) engine::Log::setQuiet(true);
     engine::HeadlessRunner runner(*scene_);
     startAutopilot();
     double limit = options_.seconds > 0    ? options_.seconds
