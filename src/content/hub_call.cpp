@@ -1,6 +1,7 @@
 #include "content/hub_call.h"
 
 #include "core/global_variables.h"
+#include "ui/game_button_manager.h"
 
 namespace tumbrix::content {
 
@@ -12,6 +13,10 @@ std::function<void()> HubCall::hub(std::function<void(GlobalVariables&)> fn) {
     return [fn = std::move(fn)] {
         if (GlobalVariables* g = GlobalVariables::instance) fn(*g);
     };
+}
+
+std::function<void()> HubCall::buttons(void (GameButtonManager::*handler)()) {
+    return buttons([handler](GameButtonManager& g) { (g.*handler)(); });
 }
 
 }  // namespace tumbrix::content

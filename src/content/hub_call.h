@@ -14,6 +14,8 @@ class HubCall {
   public:
     /// Runs `fn` on the hub's GameButtonManager; nothing when there is none yet.
     static std::function<void()> buttons(std::function<void(GameButtonManager&)> fn);
+    /// Calls a GameButtonManager handler that takes no argument.
+    static std::function<void()> buttons(void (GameButtonManager::*handler)());
     /// Runs `fn` on the hub itself; nothing when there is none.
     static std::function<void()> hub(std::function<void(GlobalVariables&)> fn);
     /// Runs `fn` on the manager the hub holds in `field`; nothing when it is unset.

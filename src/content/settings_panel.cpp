@@ -23,7 +23,7 @@ namespace {
 using Handler = void (GameButtonManager::*)();
 
 std::function<void()> on(Handler h) {
-    return HubCall::buttons([h](GameButtonManager& g) { (g.*h)(); });
+    return HubCall::buttons(h);
 }
 
 // A handler of the rate-us popup's own manager.

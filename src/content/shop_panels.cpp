@@ -29,7 +29,7 @@ namespace {
 using Handler = void (GameButtonManager::*)();
 
 std::function<void()> on(Handler h) {
-    return HubCall::buttons([h](GameButtonManager& g) { (g.*h)(); });
+    return HubCall::buttons(h);
 }
 
 // A price tag: a coin and the amount, on the right of a button caption.
