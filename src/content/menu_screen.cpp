@@ -106,9 +106,7 @@ void buildStand(GameContent& c, ObjRef startPanel) {
 void buildStart(GameContent& c, ObjRef startPanel) {
     GlobalVariables& hub = *c.hub;
     GameButtonManager& gbm = *c.buttons;
-    // START goes straight into the level for now: the connectivity check and the booster
-    // choice that startWithInternetCheck runs first are not there yet.
-    auto start = HubCall::buttons([](GameButtonManager& g) { g.backAndStart(); });
+    auto start = HubCall::buttons([](GameButtonManager& g) { g.startWithInternetCheck(); });
     ObjRef normal = c.ui.button("normalStartButton", startPanel, "START", {0, 440}, {680, 210},
                                 ButtonStyle::green(), start, 96);
     anchor(normal, kBottom);

@@ -1,5 +1,6 @@
 #include "content/scenes.h"
 
+#include "content/booster_weapons.h"
 #include "content/game_content.h"
 #include "content/loader_screen.h"
 #include "content/screens.h"
@@ -13,6 +14,7 @@ void buildGameScene(engine::Scene& scene) {
     content::GameContent c(scene);
     content::buildHubObject(c);
     content::buildPlayField(c);
+    content::buildBoosterWeapons(c);
     content::buildCanvases(c);
     content::buildGameHud(c);
     content::buildMenuScreen(c);

@@ -1,27 +1,78 @@
 #include "economy/booster.h"
 
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/store.h"
+
 namespace tumbrix {
 
-void Booster::init() {}
+Booster::Booster(engine::ObjRef prefab_, engine::ObjRef ingamePrefab_, int id_, std::string name_,
+                 int paidLevels_, engine::Store* store)
+    : prefab(prefab_),
+      ingamePrefab(ingamePrefab_),
+      id(id_),
+      name(std::move(name_)),
+      paidLevels(paidLevels_),
+      key("paid-" + name),
+      keySelected("paid-" + name + "-slct"),
+      store_(store) {
+    init();
+}
 
-void Booster::select() {}
+void Booster::init() {
+    remainedLevels = store_ ? store_->getInt(key, 0) : 0;
+    // The pick is written but never read back: every start begins with the armor choice.
+    selected = 0;
+}
 
-void Booster::deSelect() {}
+void Booster::select() {
+    selected = 1;
+    storeSelected();
+}
 
-void Booster::activate() {}
+void Booster::deSelect() {
+    selected = 0;
+    storeSelected();
+}
 
-void Booster::deActivate() {}
+void Booster::activate() {
+    if (ingamePrefab) ingamePrefab->setActive(true);
+}
 
-void Booster::applyLevelUsage() {}
+void Booster::deActivate() {
+    if (ingamePrefab) ingamePrefab->setActive(false);
+}
 
-void Booster::applyPaidLevels() {}
+void Booster::applyLevelUsage() {
+    remainedLevels -= 1;
+    save();
+    engine::log("LevelUsage Applied: " + std::to_string(remainedLevels));
+}
 
-void Booster::applyPaidLevels(int) {}
+void Booster::applyPaidLevels() {
+    applyPaidLevels(paidLevels);
+}
 
-void Booster::setLevelUsage(int) {}
+void Booster::applyPaidLevels(int val) {
+    remainedLevels += val;
+    save();
+}
 
-void Booster::refreshLevelUsage() {}
+void Booster::setLevelUsage(int val) {
+    remainedLevels = val;
+    save();
+}
 
-void Booster::save() {}
+void Booster::refreshLevelUsage() {
+    remainedLevels = paidLevels;
+}
+
+void Booster::save() {
+    if (store_) store_->setInt(key, remainedLevels);
+}
+
+void Booster::storeSelected() {
+    if (store_) store_->setInt(keySelected, selected);
+}
 
 }  // namespace tumbrix

@@ -5,6 +5,10 @@
 
 #include "platform/obj_ref.h"
 
+namespace engine {
+class Store;
+}  // namespace engine
+
 namespace tumbrix {
 
 /// A booster kind ("spear", "twspear", "twinknive", "musta", "protector", "protector2").
@@ -26,6 +30,11 @@ struct Booster {
     std::string key;
     /// "paid-" + name + "-slct".
     std::string keySelected;
+
+    Booster() = default;
+    /// A kind whose stock lives in `store`; reads it at once.
+    Booster(engine::ObjRef prefab, engine::ObjRef ingamePrefab, int id, std::string name,
+            int paidLevels, engine::Store* store);
 
     /// Reads the stock from the stored settings and clears the pick.
     void init();
@@ -49,6 +58,10 @@ struct Booster {
     void refreshLevelUsage();
     /// Stores the stock.
     void save();
+
+  private:
+    void storeSelected();
+    engine::Store* store_ = nullptr;
 };
 
 }  // namespace tumbrix

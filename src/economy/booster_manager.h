@@ -1,6 +1,7 @@
 #pragma once
 // Booster stock, the selection row of the menu and the booster of the level being played.
 
+#include <string>
 #include <vector>
 
 #include "economy/booster.h"
@@ -58,6 +59,8 @@ class BoosterManager : public engine::Component {
     int currentBoosterAchievemnt = 10;
     /// Multiplier of one grant.
     int earnedLevelConstant = 1;
+    /// A booster level was reached (cleared with the booster-earned panel).
+    bool boosterLevelReached = false;
 
     /// Finds the progress-bar level label.
     void awake() override;
@@ -141,6 +144,21 @@ class BoosterManager : public engine::Component {
     void activateTwSpear();
     /// Five spear levels.
     void activatesingleSpear5();
+
+  private:
+    void clearSlot(const engine::ObjRef& slot);
+    void fillSlot(const engine::ObjRef& slot, Booster& booster);
+    void fillPlusSlot(const engine::ObjRef& slot);
+    Booster* byName(const std::string& name);
+    void hidePurchaseArea();
+    /// Grants used during a level: the booster is switched on at once.
+    void playNow(const std::string& name, int levels);
+    /// Grants that become the pick for the next level.
+    void pickForNextLevel(const std::string& name, int levels, const std::string& operation);
+    /// Menu grants: add, close the shop, rebuild, and maybe start.
+    void addAndRebuild(Booster* booster, int levels, bool thenStart);
+
+    engine::Ref<engine::Text> progressBarLevelLabel_;
 };
 
 }  // namespace tumbrix

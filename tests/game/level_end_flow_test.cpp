@@ -48,15 +48,20 @@ class LevelEndFlowTest : public ::testing::Test {
     void launch(const Remote& values = {}) {
         g.store.setInt("sessionStart", std::max(1, g.store.getInt("sessionStart", 0)));
         g.launch();
-        Remote all = {{"buildingon", 0}, {"rateus1", 0},      {"rateus2", 0},
-                      {"rateus3", 0},    {"rankRange", 1000}, {"internetprotect", 0}};
-        for (const auto& [k, v] : values) all[k] = v;
-        g.setRemote(all);
+        setRemote(values);
         g.run->seconds(4.7);
         ASSERT_TRUE(shown(g.buttons().startPanel)) << "the launch ends in the menu";
     }
 
-    // Launches and starts `level` with the menu's start button.
+    void setRemote(const Remote& values) {
+        Remote all = {{"buildingon", 0}, {"rateus1", 0},      {"rateus2", 0},
+                      {"rateus3", 0},    {"rankRange", 1000}, {"internetprotect", 0}};
+        for (const auto& [k, v] : values) all[k] = v;
+        g.setRemote(all);
+    }
+
+    // Launches and starts `level` with the menu's start button (and, from level 3 on, the
+    // start button of the booster and upgrade area it opens).
     void launchAndStart(const Remote& values = {}, int level = 1) {
         g.store.setInt("savedLevel", level);
         launch(values);
@@ -64,6 +69,10 @@ class LevelEndFlowTest : public ::testing::Test {
             shown(g.hub().normalStartButton) ? g.hub().normalStartButton : g.hub().tapToStartButton;
         ASSERT_TRUE(click(start));
         g.run->frames(1);
+        if (shown(g.buttons().upgradeArea)) {
+            ASSERT_TRUE(click(g.hub().upgradeManager->startButton));
+            g.run->frames(1);
+        }
         ASSERT_FALSE(shown(g.buttons().startPanel));
         ASSERT_EQ(g.hub().level, level);
     }
@@ -349,20 +358,20 @@ TEST_F(LevelEndFlowTest, WithFreeBoostersLevelFiveOffersOnlyTheFreeClaim) {
     EXPECT_FALSE(shown(find(offer, "card/claim2")));
 }
 
-// The stock counts once the booster stock is set up; until then only the flow above is seen.
-TEST_F(LevelEndFlowTest, FreeClaimGivesFiveLevelsOfTheBooster) {
+TEST_F(LevelEndFlowTest, FreeClaimGivesFiveLevelsOfTheBoosterAndPlaysTheNextWithIt) {
     launchAndStart({{"freeboosteron", 1}}, 5);
     BoosterManager& boosters = *g.hub().boosterManager;
-    auto musta = [&]() -> Booster* {
-        for (Booster& b : boosters.list)
-            if (b.name == "musta") return &b;
-        return nullptr;
-    };
-    if (!musta()) GTEST_SKIP() << "the booster stock is not set up yet";
-    int before = musta()->remainedLevels;
+    Booster* musta = boosters.getABooster(5);
+    ASSERT_TRUE(musta);
+    ASSERT_EQ(musta->remainedLevels, 0);
     finishLevel();
     ASSERT_TRUE(click(find(g.hub().levelEndBooster, "card/claim2")));
-    EXPECT_EQ(musta()->remainedLevels, before + 5);
+    g.run->frames(1);
+    // Five levels granted; the next level, which the claim starts, takes the first of them.
+    EXPECT_EQ(g.record().savedLevel, 6);
+    EXPECT_EQ(musta->remainedLevels, 4);
+    EXPECT_EQ(g.store.getInt("paid-musta"), 4);
+    EXPECT_TRUE(shown(boosters.inGamemusta));
 }
 
 TEST_F(LevelEndFlowTest, OfferVideoCompletingOverTheRetryPanelGrantsAndReplaysTheLevel) {
@@ -437,7 +446,8 @@ TEST_F(LevelEndFlowTest, GiftPackPaysAPrizeAndNeverTheSecondProtector) {
 }
 
 TEST_F(LevelEndFlowTest, OfflineDeclineBringsTheOfferBackWithTheNotice) {
-    launchAndStart({{"internetprotect", 1}}, 4);  // the fixture scene has no network
+    launchAndStart({}, 4);
+    setRemote({{"internetprotect", 1}});  // the fixture scene has no network
     GlobalVariables& hub = g.hub();
     hub.levelEndcounter = 1;
     finishLevel();
