@@ -1,4 +1,4 @@
-// The upgrade and booster areas, the menu's booster shop, the run-out panel, the in-game fuel
+// The booster area, the menu's booster shop, the run-out panel, the in-game fuel
 // and booster shops, the "not enough gold" notices and the connectivity notices.
 
 #include "content/booster_icons.h"
@@ -6,6 +6,7 @@
 #include "content/palette.h"
 #include "content/panel_parts.h"
 #include "content/screens.h"
+#include "content/upgrade_panel.h"
 #include "core/global_variables.h"
 #include "economy/fuel_recover_manager.h"
 #include "economy/upgrade_manager.h"
@@ -36,77 +37,6 @@ std::function<void()> on(Handler h) {
 void price(GameContent& c, ObjRef button, const std::string& amount, float x) {
     c.ui.coin("coin", button, {x, 6}, 64);
     c.ui.label("price", button, amount, 56, {x + 105, 6}, {140, 80}, Palette::goldTop);
-}
-
-void buildUpgradeArea(GameContent& c) {
-    GameButtonManager& gbm = *c.buttons;
-    auto& upgrade = c.get<UpgradeManager>();
-    const Vec2 size{940, 1500};
-    ObjRef card;
-    ObjRef panel =
-        c.ui.modal("upgradeArea", c.popupCanvas, "UPGRADE", size, ButtonStyle::orange(), &card);
-    // Closing leaves the area the way its shown start button would, so a player who came
-    // from a finished level or from inside a level is never left without a way on.
-    closeButton(c, card, size, HubCall::buttons([](GameButtonManager& g) {
-                    UpgradeManager* u = GlobalVariables::instance->upgradeManager;
-                    if (u && u->startButtonNextLevel && u->startButtonNextLevel->activeSelf())
-                        g.nextLevel(0);
-                    else if (u && u->startButtonInGame && u->startButtonInGame->activeSelf())
-                        g.continueButtonInGameBoosterArea();
-                    else
-                        g.closeUpgradeArea();
-                }));
-
-    // The character with its armor plate.
-    ObjRef hero = c.ui.rect("character", card, {0, 420}, {420, 420});
-    c.ui.gradient(c.ui.rect("glow", hero, {0, 0}, {420, 420}), "circle",
-                  Palette::orangeTop.withAlpha(0.4f), Palette::orangeBottom.withAlpha(0));
-    c.ui.gradient(c.ui.rect("ball", hero, {0, 0}, {240, 240}), "circle", Color::white(),
-                  Palette::cyan);
-    ObjRef armor = c.ui.rect("focus", hero, {0, 0}, {300, 300});
-    c.ui.image(armor, "ring", Palette::goldTop)->thickness = 18;
-    c.ui.label("charLevel", card, "LEVEL 1", 72, {0, 170}, {600, 100});
-
-    ObjRef up =
-        c.ui.button("upgradeButton", card, "UPGRADE", {0, 20}, {680, 160}, ButtonStyle::orange(),
-                    HubCall::manager<UpgradeManager>(&GlobalVariables::upgradeManager,
-                                                     [](UpgradeManager& u) { u.upgrade(); }),
-                    66);
-    price(c, up, "500", 130);
-    up->find("label")->setLocalPosition({-110, 8, 0});
-
-    // Fuel gauge with its two refills.
-    c.ui.label("fuelTitle", card, "FUEL", 56, {-300, -130}, {200, 70}, Palette::textSoft);
-    c.ui.fuelCan("can", card, {-330, -230}, 100);
-    c.ui.bar("fuelSlider", card, {60, -230}, {600, 70}, Palette::redTop, Palette::redBottom, 1);
-    ObjRef buy = c.ui.button(
-        "purchaseFuelButton", card, "FILL", {-200, -390}, {400, 140}, ButtonStyle::blue(),
-        HubCall::manager<UpgradeManager>(&GlobalVariables::upgradeManager,
-                                         [](UpgradeManager& u) { u.purchaseFuel(); }),
-        56);
-    price(c, buy, "1000", 20);
-    buy->find("label")->setLocalPosition({-100, 8, 0});
-    ObjRef ad =
-        c.ui.button("fuelAdButton", card, "FILL", {220, -390}, {360, 140}, ButtonStyle::purple(),
-                    HubCall::manager<UpgradeManager>(&GlobalVariables::upgradeManager,
-                                                     [](UpgradeManager& u) { u.fuelByAd(); }),
-                    56);
-    c.ui.videoBadge("ad", ad, {110, 6}, 56);
-
-    // One of the three start buttons shows, by where the area was opened from.
-    upgrade.startButton =
-        c.ui.button("startButton", card, "START", {0, -590}, {640, 170}, ButtonStyle::green(),
-                    on(&GameButtonManager::backAndStart), 84);
-    upgrade.startButtonNextLevel = c.ui.button(
-        "startButtonNextLevel", card, "NEXT LEVEL", {0, -590}, {640, 170}, ButtonStyle::green(),
-        HubCall::buttons([](GameButtonManager& g) { g.nextLevel(0); }), 76);
-    upgrade.startButtonNextLevel->setActive(false);
-    upgrade.startButtonInGame = c.ui.button(
-        "startButtonInGame", card, "CONTINUE", {0, -590}, {640, 170}, ButtonStyle::green(),
-        on(&GameButtonManager::continueButtonInGameBoosterArea), 76);
-    upgrade.startButtonInGame->setActive(false);
-    panel->setActive(false);
-    gbm.upgradeArea = panel;
 }
 
 struct BoosterSlot {

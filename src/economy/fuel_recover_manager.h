@@ -2,6 +2,8 @@
 // The countdown that refills an empty fuel tank after a while.
 
 #include "platform/component.h"
+#include "platform/routine.h"
+#include "platform/time.h"
 
 namespace engine {
 class Text;
@@ -22,6 +24,11 @@ class FuelRecoverManager : public engine::Component {
     void stopAction();
     /// Shows an empty countdown.
     void resetCountdownText();
+
+  private:
+    /// Counts the seconds to the stored deadline from `now`, then refills.
+    engine::Routine countdown(engine::WallTime now);
+    void showRemaining(long seconds);
 };
 
 }  // namespace tumbrix

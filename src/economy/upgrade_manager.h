@@ -1,10 +1,14 @@
 #pragma once
 // Character level (armor) upgrades, the fuel tank, fuel cans and the upgrade panel.
 
+#include <string>
+
 #include "platform/component.h"
+#include "platform/math.h"
 
 namespace engine {
 class Slider;
+class Store;
 class Text;
 }  // namespace engine
 
@@ -68,6 +72,9 @@ class UpgradeManager : public engine::Component {
     /// Shown while the character is at level 1.
     engine::ObjRef fuelupBlock;
 
+    /// Reads the stored state and finds the panel in use.
+    void awake() override;
+
     /// Buys the next character level with gold.
     void upgrade();
     /// Buys fuel with gold.
@@ -124,6 +131,24 @@ class UpgradeManager : public engine::Component {
     void calculateBoosterGolds();
     /// Marks the booster payout as done.
     void setNoMoreBoosterShown();
+
+  private:
+    engine::Store& store() const;
+    void saveFuel();
+    void saveBidon();
+    bool armorOn() const;
+    int remote(const std::string& key) const;
+    int armorCount() const;
+    /// Pops the not-enough-gold notice over a button.
+    void notEnoughGold(const engine::ObjRef& at);
+    void setSwitchText(const std::string& text);
+    /// Adds `amount`; an overflow becomes a can. A tank above full takes a can and restarts
+    /// at `amount` only when `overfullResets`.
+    void addFuel(float amount, bool overfullResets);
+    void setGauges(float value);
+    void tintFocus(engine::Color c);
+    /// The next level's price on the upgrade button and the in-game price areas.
+    void showPrice();
 };
 
 }  // namespace tumbrix

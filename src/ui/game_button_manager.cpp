@@ -161,6 +161,9 @@ void GameButtonManager::retry(int) {
     engine::log("LEVEL - " + std::to_string(h.level));
     // 2.
     h.scoreManager->resetScore();
+    // Last attempt's booster goes first, as before any level: one whose stock ran out must not
+    // stay on for free.
+    h.boosterManager->deactivateAll();
     h.boosterManager->boosterModify(true);
     h.remoteConfigManager->checkBoosterProgress();
     // 3.

@@ -427,7 +427,7 @@ TEST_F(SecondLaunchTest, StartUpEndsInTheMenu) {
 
 // Buttons whose action the reward flows attach when they open their panel.
 const std::set<std::string> kBoundAtRunTime = {"claim", "giftPackOpenButton",
-                                               "giftPackloseitButton", "thearea"};
+                                               "giftPackloseitButton", "thearea", "boosterSlot"};
 
 TEST_F(GameSceneTest, EveryButtonDoesSomething) {
     int count = 0;
