@@ -7,6 +7,7 @@
 #include "combat/player_control.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
+#include "economy/booster_manager.h"
 #include "platform/camera.h"
 #include "platform/rigidbody2d.h"
 #include "platform/scene.h"
@@ -123,6 +124,10 @@ bool Autopilot::answerPanels() {
     // level is being played only now and then (no panel of ours opens mid-play).
     if (scene_.frameCount() < nextPanelLook_) return false;
     nextPanelLook_ = scene_.frameCount() + (inLevel_ ? 45 : 8);
+    if (pickBooster()) {
+        lastClick_ = now;
+        return true;
+    }
     for (const char* name : kAnswers) {
         ObjRef b = scene_.ui().findButton(name);
         if (!b) continue;
@@ -132,6 +137,18 @@ bool Autopilot::answerPanels() {
         }
     }
     return false;
+}
+
+// A player with boosters in stock plays with one: the first slot of the row, once per visit
+// of the booster and upgrade area.
+bool Autopilot::pickBooster() {
+    GlobalVariables* hub = GlobalVariables::instance;
+    BoosterManager* boosters = hub ? hub->boosterManager : nullptr;
+    if (!boosters || !shown(hub->gameButtonManager->upgradeArea)) return false;
+    if (!boosters->boosterExists() || !boosters->defaultSelected || boosters->areas.empty())
+        return false;
+    ObjRef slot = boosters->areas.front();
+    return shown(slot) && scene_.ui().click(slot);
 }
 
 bool Autopilot::ballReady(GlobalVariables& hub) const {

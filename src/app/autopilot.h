@@ -48,6 +48,7 @@ class Autopilot {
     void trackLevel(GlobalVariables& hub);
     void finishLevel(GlobalVariables& hub, const char* result);
     bool answerPanels();
+    bool pickBooster();
     void play(GlobalVariables& hub);
     bool ballReady(GlobalVariables& hub) const;
     engine::Vec2 aimDirection(GlobalVariables& hub) const;

@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/autopilot.h"
+#include "app/press_script.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -153,6 +154,11 @@ int GameApp::runScreenshot() {
 }
 
 void GameApp::startAutopilot() {
+    if (!options_.press.empty()) {
+        presses_ = std::make_unique<PressScript>(*scene_, options_.press);
+        presses_->attach();
+        return;
+    }
     if (options_.autoplay <= 0) return;
     autopilot_ = std::make_unique<Autopilot>(*scene_, options_.autoplay, [](const LevelResult& r) {
         std::printf("level %d %s %.1fs score %d gold %d frames %llu\n", r.level, r.result.c_str(),

@@ -27,6 +27,7 @@ class TextRenderer;
 namespace tumbrix {
 
 class Autopilot;
+class PressScript;
 
 /// Owns everything a run needs and outlives the scene it serves.
 class GameApp {
@@ -69,6 +70,7 @@ class GameApp {
     std::unique_ptr<engine::TextRenderer> textEstimate_;
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<Autopilot> autopilot_;
+    std::unique_ptr<PressScript> presses_;
 };
 
 /// Where a run keeps its files when no --data-dir is given (created if missing).

@@ -26,6 +26,7 @@ const char* usageText() {
            "  --data-dir DIR        keep settings, events and the log in DIR\n"
            "  --remote KEY=VALUE    set a remote value for this run (repeatable)\n"
            "  --remote-file FILE    read remote values from a JSON object\n"
+           "  --press NAME          click the button NAME once it shows (repeatable, in order)\n"
            "  --demo                show the widget demo scene\n"
            "  --help                this text\n";
 }
@@ -100,6 +101,9 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--remote-file") {
             if (!value(v)) return false;
             o.remoteFile = v;
+        } else if (a == "--press") {
+            if (!value(v)) return false;
+            o.press.push_back(v);
         } else {
             error = "unknown option " + a;
             return false;

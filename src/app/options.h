@@ -20,6 +20,7 @@ struct Options {
     std::string dataDir;
     std::vector<std::pair<std::string, std::string>> remote;
     std::string remoteFile;
+    std::vector<std::string> press;  // buttons clicked in turn once shown (for screenshots)
     int width = 540;
     int height = 960;
 };

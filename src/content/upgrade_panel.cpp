@@ -124,7 +124,7 @@ void buildArmorSwitch(GameContent& c, ObjRef panel, float y, UpgradeManager& upg
 
     // Nothing to switch before the first armor.
     ObjRef block = c.ui.rect("blockButtons", panel, {0, y}, {580, 110});
-    c.ui.image(block, "rounded", Palette::well.withAlpha(0.92f), 50)->raycastTarget = true;
+    c.ui.image(block, "rounded", Palette::well, 50)->raycastTarget = true;
     c.ui.text(c.ui.stretched("label", block, 8), "ARMOR FROM LVL 2", 48, Palette::textSoft);
     upgrade.blockButtons = block;
 }
@@ -170,7 +170,7 @@ void buildFuel(GameContent& c, ObjRef panel, float y, UpgradeManager& upgrade,
 
     // The tank means nothing before the first armor.
     ObjRef block = c.ui.rect("fuelupBlock", panel, {0, y - 20}, {900, 300});
-    c.ui.image(block, "rounded", Palette::well.withAlpha(0.92f), 40)->raycastTarget = true;
+    c.ui.image(block, "rounded", Palette::well, 40)->raycastTarget = true;
     c.ui.fuelCan("can", block, {-250, 0}, 110);
     c.ui.label("text", block, "FUEL FROM LVL 2", 56, {60, 0}, {560, 90}, Palette::textSoft);
     upgrade.fuelupBlock = block;

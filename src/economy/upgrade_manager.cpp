@@ -411,6 +411,10 @@ void UpgradeManager::initGUI() {
     startButton = panel->find("StartButton");
     startButtonNextLevel = panel->find("StartButtonNL");
     startButtonInGame = panel->find("StartButtonGP");
+    // Each layout carries its own armor switch and blocks; the one in use drives them.
+    if (ObjRef o = panel->find("disableButton")) disableButton = o;
+    if (ObjRef o = panel->find("blockButtons")) blockButtons = o;
+    if (ObjRef o = panel->find("fuelupBlock")) fuelupBlock = o;
     try {
         engine::Text* price = textOf(panel->find("fuelup/gold"));
         if (!price) throw engine::MissingObject("No fuel price label under fuelup/gold");
