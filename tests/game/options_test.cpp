@@ -14,10 +14,12 @@ bool parse(std::vector<const char*> args, Options& o, std::string& err) {
 TEST(Options, ReadsEveryOption) {
     Options o;
     std::string err;
-    ASSERT_TRUE(parse({"--headless", "--autoplay", "5", "--seed", "42", "--screenshot", "a.png",
-                       "--frames", "30", "--data-dir", "/tmp/x", "--remote", "revive=1", "--remote",
-                       "intfreq=30", "--size", "360x640"},
-                      o, err))
+    ASSERT_TRUE(
+        parse({"--headless", "--autoplay", "5",          "--seed",     "42",      "--screenshot",
+               "a.png",      "--frames",   "30",         "--data-dir", "/tmp/x",  "--remote",
+               "revive=1",   "--remote",   "intfreq=30", "--size",     "360x640", "--press",
+               "upgrade",    "--press",    "StartButton"},
+              o, err))
         << err;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.autoplay, 5);
@@ -29,6 +31,7 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.remote[1].first, "intfreq");
     EXPECT_EQ(o.remote[1].second, "30");
     EXPECT_EQ(o.width, 360);
+    EXPECT_EQ(o.press, (std::vector<std::string>{"upgrade", "StartButton"}));
 }
 
 TEST(Options, RejectsBadValuesNamingTheOption) {
