@@ -2,6 +2,7 @@
 // The aggression bar: quick hits fill it and turn on the tripled-score mode.
 
 #include "platform/component.h"
+#include "platform/routine.h"
 
 namespace engine {
 class Slider;
@@ -45,6 +46,12 @@ class AgressionManager : public engine::Component {
     void resetData();
     /// Stops the reset timer.
     void stopCountdown();
+
+  private:
+    /// The burst at the ball, and the ball's aggression destroy effect.
+    void burstAtBall();
+    /// Empties the bar after waitTime without a hit.
+    engine::Routine resetCountdown();
 };
 
 }  // namespace tumbrix

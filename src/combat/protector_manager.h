@@ -20,6 +20,7 @@ class ProtectorManager : public engine::Component {
     /// The camera's "protectorpoint", found when spawning.
     engine::ObjRef protectorPoint;
 
+    void awake() override;
     /// Chooses ally 1 and spawns it.
     void startProtector();
     /// Chooses ally 1 to 4.
@@ -28,6 +29,10 @@ class ProtectorManager : public engine::Component {
     void resetProtector();
     /// Spawns an ally at the protector point under `parent`.
     void protectorSpawner(engine::ObjRef protectorPrefab, engine::ObjRef parent);
+
+  private:
+    /// currentProtector from selectedProtector (1 to 4; other values keep it).
+    void setCurrentProtector();
 };
 
 }  // namespace tumbrix

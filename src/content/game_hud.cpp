@@ -1,7 +1,8 @@
 // The canvases, and the in-game overlay on the lowest one: level progress with its "关卡 N"
-// label, the fling-up hint, booster progress, score and bonus, the in-game buttons, the level
-// start bar and the victory banner.
+// label, the fling-up hint, booster progress, the aggression bar, score and bonus, the in-game
+// buttons, the level start bar and the victory banner.
 
+#include "combat/agression_manager.h"
 #include "content/hub_call.h"
 #include "content/palette.h"
 #include "content/screens.h"
@@ -72,6 +73,21 @@ void buildBoosterProgress(GameContent& c, ObjRef gameui) {
     c.get<ProgressManager>().progressBarSliderBooster = bar;
     c.ui.label("title", area, "BOOSTER PROGRESS", 52, {0, 45}, {700, 70}, Palette::textSoft);
     area->setActive(false);
+}
+
+// The aggression bar under the level progress, with "MAX!" over it while aggression mode is
+// on; the whole bar only comes up when the remote switch turns the feature on.
+void buildAgressionBar(GameContent& c, ObjRef gameui) {
+    AgressionManager& agression = c.get<AgressionManager>();
+    engine::Slider* bar = c.ui.bar("agressionbar", gameui, {-30, -375}, {420, 40}, Palette::goldTop,
+                                   Palette::redBottom, 0);
+    ObjRef barObj = bar->obj();
+    barObj->getComponent<engine::RectTransform>()->setAnchors(kTop, kTop);
+    ObjRef max = c.ui.label("maxAnim", barObj, "MAX!", 52, {0, 2}, {240, 70}, Palette::goldTop);
+    max->setActive(false);
+    barObj->setActive(false);
+    agression.agressionSlider = bar;
+    agression.maxAnim = max;
 }
 
 // Score on the top left, the pause button and the in-game buttons along the edges.
@@ -219,6 +235,7 @@ void buildGameHud(GameContent& c) {
     buildProgress(c, gameui);
     buildGoUp(c, gameui);
     buildBoosterProgress(c, gameui);
+    buildAgressionBar(c, gameui);
     gameui->setActive(false);
     hub.gameui = gameui;
     c.get<RemoteConfigManager>().gameui = gameui;

@@ -5,14 +5,17 @@
 #include "combat/agression_manager.h"
 #include "combat/armor_manager.h"
 #include "combat/player_control.h"
+#include "combat/time_and_destroy.h"
 #include "combat/time_manager.h"
 #include "content/palette.h"
 #include "content/play_layout.h"
+#include "content/protector_allies.h"
 #include "core/global_variables.h"
 #include "platform/box_collider2d.h"
 #include "platform/camera.h"
 #include "platform/circle_collider2d.h"
 #include "platform/game_object.h"
+#include "platform/particle_burst.h"
 #include "platform/rigidbody2d.h"
 #include "platform/scene.h"
 #include "platform/sprite_renderer.h"
@@ -101,6 +104,26 @@ void parallaxLayer(GameContent& c, const char* name, float effect, int count, fl
     }
 }
 
+// The burst at the ball on every hit in aggression mode: a flash of sparks around it.
+ObjRef agressionBurst(GameContent& c) {
+    ObjRef o = c.scene.createTemplate("agressionBurst");
+    o->addComponent<TimeAndDestroy>()->destroyTime = 0.8f;
+    auto* p = o->addComponent<engine::ParticleBurst>();
+    p->count = 16;
+    p->speedMin = 4;
+    p->speedMax = 9;
+    p->startColor = Palette::goldTop;
+    p->endColor = Palette::redBottom.withAlpha(0);
+    p->startSize = 0.28f;
+    p->endSize = 0;
+    p->lifetime = 0.4f;
+    p->damping = 0.1f;
+    p->shape = Shape::Diamond;
+    p->destroyWhenDone = true;
+    p->sortingOrder = kBallOrder + 4;
+    return o;
+}
+
 }  // namespace
 
 // Aggression mode: a hot halo with a flame tail ("dragon") that follows the ball.
@@ -117,7 +140,9 @@ void buildAgressionLook(GameContent& c, ObjRef ball) {
     flame->endColor = Color::hex(0xff3040, 0);
     flame->sortingOrder = kBallOrder - 2;
     halo->setActive(false);
-    c.get<AgressionManager>().agressionPrefab = halo;
+    AgressionManager& agression = c.get<AgressionManager>();
+    agression.agressionPrefab = halo;
+    agression.agressionEffectPrefab = agressionBurst(c);
 }
 
 // One armor plate per character level 2 to 14, worn over the ball; the upgrade screen's
@@ -213,6 +238,8 @@ void buildBall(GameContent& c, const HitEffects& effects) {
 
     // The ball is shown when a level or the tutorial starts.
     ball->setActive(false);
+
+    buildProtectorAllies(c);
 }
 
 void buildCameraRig(GameContent& c) {
