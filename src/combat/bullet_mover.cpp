@@ -31,10 +31,16 @@ void BulletMover::update() {
 }
 
 void BulletMover::onCollisionEnter(const engine::Collision2D&) {
+    // Out of the world at once: the rest of the frame's steps must not land the same bullet
+    // again on another part of what it hit.
+    for (engine::Collider2D* c : gameObject().getComponents<engine::Collider2D>())
+        c->setEnabled(false);
     gameObject().destroy();
 }
 
 void BulletMover::onTriggerEnter(engine::Collider2D& other) {
+    // The near-miss ring cheers only for the enemies' bullets.
+    if (!gameObject().compareTag("bullet")) return;
     if (!other.gameObject().compareTag("wow")) return;
     GlobalVariables* hub = GlobalVariables::instance;
     if (hub && hub->wowManager) hub->wowManager->applyWow(other.obj());

@@ -629,19 +629,24 @@ struct Physics::Impl final : b2ContactListener {
         return c;
     }
 
+    // Both sides of a contact still there (switched off in the first side's callback counts).
+    static bool present(Collider2D* c, const ObjRef& obj) { return obj.get() && !c->dead(); }
+
+    // A contact reaches both sides even when the first side switches itself or the other off
+    // in its callback; later contacts of a switched-off collider are dropped.
     void deliver(const QueuedContact& q) {
         if (!live(q.a, q.aObj) || !live(q.b, q.bObj)) return;
         Collider2D& a = *q.a;
         Collider2D& b = *q.b;
         if (q.sensor) {
             notify(a, kHookTrigger, [&](Component& c) { c.onTriggerEnter(b); });
-            if (!live(q.a, q.aObj) || !live(q.b, q.bObj)) return;
+            if (!present(q.a, q.aObj) || !present(q.b, q.bObj)) return;
             notify(b, kHookTrigger, [&](Component& c) { c.onTriggerEnter(a); });
             return;
         }
         Collision2D forA = collision(a, b, q.point, -q.normal, q.relativeVelocity);
         notify(a, kHookCollision, [&](Component& c) { c.onCollisionEnter(forA); });
-        if (!live(q.a, q.aObj) || !live(q.b, q.bObj)) return;
+        if (!present(q.a, q.aObj) || !present(q.b, q.bObj)) return;
         Collision2D forB = collision(b, a, q.point, q.normal, -q.relativeVelocity);
         notify(b, kHookCollision, [&](Component& c) { c.onCollisionEnter(forB); });
     }

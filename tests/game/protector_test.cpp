@@ -206,7 +206,7 @@ TEST_F(Protector, AnAllyBulletHitsAnEnemyAndTheBallTakesNoNoticeOfOne) {
     a.spawner(a.namlu, a.firePoint);
     ASSERT_EQ(allyBullets().size(), 1u);
     g.run->seconds(0.5);
-    EXPECT_GE(enemy->damage, 1);
+    EXPECT_EQ(enemy->damage, 1) << "one bullet, one hit";
     EXPECT_GT(g.record().score, scoreBefore);
     EXPECT_TRUE(allyBullets().empty()) << "the bullet ends on the enemy";
 

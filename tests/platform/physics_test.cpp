@@ -454,6 +454,50 @@ TEST_F(PhysicsTest, ObjectHiddenByAnEarlierCallbackGetsNoneOfItsContacts) {
     EXPECT_EQ(floorLog->hits.size(), 1u);
 }
 
+// Switches its own colliders off at its first contact, as a spent bullet does.
+struct SpendOnContact : Component {
+    int contacts = 0;
+    void onCollisionEnter(const Collision2D&) override {
+        ++contacts;
+        for (Collider2D* c : gameObject().getComponents<Collider2D>()) c->setEnabled(false);
+    }
+};
+
+TEST_F(PhysicsTest, ColliderSwitchedOffInItsCallbackStillReachesTheOtherSideOnce) {
+    // A target of two touching parts, met by a fast kinematic shot; made in both orders, so
+    // whichever side is told first, the other still hears of the contact.
+    struct Pair {
+        ContactLog* target;
+        SpendOnContact* shot;
+    };
+    auto makeTarget = [&](float x) {
+        ObjRef target = object("target", {x, 2});
+        body(target)->gravityScale = 0;
+        box(object("top", {x, 2.3f}, target), {1, 0.6f});
+        box(object("bottom", {x, 1.7f}, target), {1, 0.6f});
+        return log(target);
+    };
+    auto makeShot = [&](float x) {
+        ObjRef shot = object("shot", {x, 0});
+        box(shot, {0.3f, 0.3f});  // box against box: either side may come first
+        Rigidbody2D* rb = body(shot, BodyType::Kinematic);
+        rb->collisionDetection = CollisionDetection::Continuous;
+        rb->setVelocity({0, 30});
+        return shot->addComponent<SpendOnContact>();
+    };
+    Pair targetFirst{makeTarget(-5), nullptr};
+    targetFirst.shot = makeShot(-5);
+    Pair shotFirst{nullptr, makeShot(5)};
+    shotFirst.target = makeTarget(5);
+
+    frames(20);
+
+    for (const Pair& p : {targetFirst, shotFirst}) {
+        EXPECT_EQ(p.shot->contacts, 1);
+        EXPECT_EQ(p.target->hits.size(), 1u) << "one shot, one hit on the target";
+    }
+}
+
 struct TunnelCase {
     BodyType wall;
     CollisionDetection detection;
