@@ -9,6 +9,7 @@
 #include "core/perm_data.h"
 #include "economy/booster_manager.h"
 #include "platform/camera.h"
+#include "platform/collider2d.h"
 #include "platform/rigidbody2d.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -177,10 +178,27 @@ float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     return Vec2::distance(p, a + ab * t);
 }
 
+// A hazard is as long as its shape: a strip of wall spikes is sampled along its length, not
+// only at its centre.
+void addDanger(engine::GameObject& g, std::vector<Vec2>& out) {
+    auto* shape = g.getComponent<engine::Collider2D>();
+    if (!shape) {
+        out.push_back(g.position().xy());
+        return;
+    }
+    engine::Bounds b = shape->bounds();
+    Vec2 lo = b.min(), hi = b.max();
+    Vec2 span = hi - lo;
+    int n = std::clamp(int(std::max(span.x, span.y) / 0.5f), 1, 24);
+    for (int i = 0; i <= n; ++i) out.push_back(lo + span * (float(i) / float(n)));
+}
+
 void collectDangers(engine::GameObject& g, std::vector<Vec2>& out) {
     if (!g.activeInHierarchy()) return;
-    if (g.compareTag("bullet") || g.name().find("triangle") != std::string::npos)
+    if (g.compareTag("bullet"))
         out.push_back(g.position().xy());
+    else if (g.name().find("triangle") != std::string::npos)
+        addDanger(g, out);
     for (engine::GameObject* c : g.children()) collectDangers(*c, out);
 }
 }  // namespace
