@@ -189,13 +189,19 @@ void BoosterManager::clearSlot(const ObjRef& slot) {
     clearArea(holder);
 }
 
-void BoosterManager::fillSlot(const ObjRef& slot, Booster& booster) {
-    if (!slot) return;
-    ObjRef holder = slot->find("thearea");
+// The slot's face (the parent of "thearea", with the button and image) and its frame, shown.
+ObjRef BoosterManager::openSlot(const ObjRef& slot) {
+    ObjRef holder = slot ? slot->find("thearea") : ObjRef{};
     ObjRef face = holder ? holder->parent() : ObjRef{};
-    if (!face) return;
+    if (!face) return {};
     show(face, true);
     show(face->parent(), true);
+    return face;
+}
+
+void BoosterManager::fillSlot(const ObjRef& slot, Booster& booster) {
+    ObjRef face = openSlot(slot);
+    if (!face) return;
     if (auto* button = face->getComponent<engine::Button>()) {
         Booster* picked = &booster;
         button->onClick.add([this, picked] {
@@ -216,18 +222,14 @@ void BoosterManager::fillSlot(const ObjRef& slot, Booster& booster) {
     show(count, true);
     if (auto* label = count ? count->getComponent<engine::Text>() : nullptr)
         label->setText(std::to_string(booster.remainedLevels));
-    fillArea(booster, slot->find("item"), holder);
+    fillArea(booster, slot->find("item"), slot->find("thearea"));
 }
 
 void BoosterManager::fillPlusSlot(const ObjRef& slot) {
-    if (!slot) return;
-    ObjRef holder = slot->find("thearea");
-    ObjRef face = holder ? holder->parent() : ObjRef{};
+    ObjRef face = openSlot(slot);
     if (!face) return;
-    show(face, true);
-    show(face->parent(), true);
     show(face->find("focus"), false);
-    fillArea(plusArea, slot->find("item"), holder);
+    fillArea(plusArea, slot->find("item"), slot->find("thearea"));
     if (auto* button = face->getComponent<engine::Button>())
         button->onClick.add([] {
             if (GameButtonManager* b = buttons()) b->showPurchaseArea();

@@ -147,6 +147,7 @@ class BoosterManager : public engine::Component {
 
   private:
     void clearSlot(const engine::ObjRef& slot);
+    engine::ObjRef openSlot(const engine::ObjRef& slot);
     void fillSlot(const engine::ObjRef& slot, Booster& booster);
     void fillPlusSlot(const engine::ObjRef& slot);
     Booster* byName(const std::string& name);
