@@ -22,7 +22,7 @@ struct BodyLink {
     std::vector<Collider2D*> colliders;
     /// Place in the world's body list.
     int index = -1;
-    /// Transform chain key of the object when the body last matched it.
+    /// Transform epoch when the body last matched its object (a later stamp on the chain moved it).
     uint64_t key = 0;
     Vec3 scale{1, 1, 1};
     /// Pose last written into the object (or read from it).

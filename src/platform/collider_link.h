@@ -28,7 +28,7 @@ struct ColliderLink {
     bool pending = false;
     /// Place in the list of colliders whose pose can drift from their body's (-1: none).
     int tracked = -1;
-    /// Transform chain key (object up to the body's object) when the fixtures were built.
+    /// Transform epoch when the fixtures were built (object up to the body's object).
     uint64_t key = 0;
     Vec3 scale{1, 1, 1};
 };

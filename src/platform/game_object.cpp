@@ -126,21 +126,26 @@ bool GameObject::isChildOf(const GameObject* ancestor) const {
 }
 
 void GameObject::touchTransform() {
-    ++transformStamp_;
-    ++scene_->transformEpoch_;
+    transformStamp_ = ++scene_->transformEpoch_;
 }
 
+// Writing the value an object already has moves nothing, so it leaves the stamps alone: a
+// camera or layer that rewrites its place every physics step then costs the physics layer
+// no look over its bodies.
 void GameObject::setLocalPosition(Vec3 p) {
+    if (p == localPos_) return;
     localPos_ = p;
     touchTransform();
 }
 
 void GameObject::setLocalRotation(float degrees) {
+    if (degrees == localRot_) return;
     localRot_ = degrees;
     touchTransform();
 }
 
 void GameObject::setLocalScale(Vec3 s) {
+    if (s == localScale_) return;
     localScale_ = s;
     touchTransform();
 }

@@ -105,7 +105,7 @@ class GameObject {
     /// Destroys at the end of this frame (or after `delay` seconds of game time).
     void destroy(float delay = 0);
 
-    /// Bumped whenever the transform changes (physics syncs on it).
+    /// The scene's transform epoch at this object's last change (physics syncs on it).
     uint64_t transformStamp() const { return transformStamp_; }
     /// Physics body driving this object, if any (set by the physics layer).
     void* bodyLink = nullptr;

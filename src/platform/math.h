@@ -114,6 +114,7 @@ inline Color lerp(Color a, Color b, float t) {
 }
 /// Rotates `v` by `degrees` counter-clockwise.
 inline Vec2 rotate(Vec2 v, float degrees) {
+    if (degrees == 0) return v;  // most objects are upright: no trigonometry on the hot paths
     float c = std::cos(degrees * kDeg2Rad), s = std::sin(degrees * kDeg2Rad);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }

@@ -34,21 +34,13 @@ b2BodyType toB2(BodyType t) {
     }
 }
 
-uint64_t mix(uint64_t h) {
-    h ^= h >> 30;
-    h *= 0xbf58476d1ce4e5b9ull;
-    h ^= h >> 27;
-    h *= 0x94d049bb133111ebull;
-    return h ^ (h >> 31);
-}
-
-// Changes whenever the object, or any ancestor below `stop`, is moved or reparented: world
-// poses are composed from these objects only.
-uint64_t chainKey(const GameObject* g, const GameObject* stop) {
-    uint64_t h = 0x243f6a8885a308d3ull;
+// Whether the object, or any ancestor below `stop`, was moved or reparented after `since` (a
+// transform epoch): world poses are composed from these objects only. Stamps come from one
+// counter per scene, so a look is a walk up the chain with no hashing.
+bool chainMovedSince(const GameObject* g, const GameObject* stop, uint64_t since) {
     for (; g && g != stop; g = g->parentPtr())
-        h = mix(h ^ uint64_t(reinterpret_cast<uintptr_t>(g))) + g->transformStamp();
-    return mix(h);
+        if (g->transformStamp() > since) return true;
+    return false;
 }
 
 Collider2D* colliderOf(b2Fixture* f) {
@@ -206,7 +198,7 @@ struct Physics::Impl final : b2ContactListener {
         l.detection = rb.collisionDetection;
         l.simulated = rb.simulated;
         l.on = def.enabled;
-        l.key = chainKey(&g, nullptr);
+        l.key = scene.transformEpoch();
         l.scale = g.lossyScale();
         l.lastX = p.x;
         l.lastY = p.y;
@@ -314,11 +306,11 @@ struct Physics::Impl final : b2ContactListener {
         l.lastX = p.x;
         l.lastY = p.y;
         l.lastAngle = l.body->GetAngle();
-        l.key = chainKey(&g, nullptr);
+        l.key = scene.transformEpoch();
     }
 
     // Code moved the object: the body follows before the step.
-    void followObject(BodyLink& l, uint64_t key) {
+    void followObject(BodyLink& l) {
         GameObject& g = l.rb->gameObject();
         Vec3 p = g.position();
         float angle = g.rotation() * kDeg2Rad;
@@ -327,7 +319,7 @@ struct Physics::Impl final : b2ContactListener {
         l.lastX = p.x;
         l.lastY = p.y;
         l.lastAngle = angle;
-        l.key = key;
+        l.key = scene.transformEpoch();
         Vec3 s = g.lossyScale();
         if (!(s == l.scale)) {
             l.scale = s;
@@ -425,7 +417,7 @@ struct Physics::Impl final : b2ContactListener {
             applyMass(b);
             if (b.on) b.body->SetAwake(true);
             if (&g != &bg) {
-                l.key = chainKey(&g, &bg);
+                l.key = scene.transformEpoch();
                 track(l);
             }
         } else {
@@ -437,7 +429,7 @@ struct Physics::Impl final : b2ContactListener {
             def.angle = rot * kDeg2Rad;
             l.staticBody = world.CreateBody(&def);
             buildFixtures(c, l, l.staticBody, p.xy(), rot);
-            l.key = chainKey(&g, nullptr);
+            l.key = scene.transformEpoch();
             l.scale = g.lossyScale();
             track(l);
         }
@@ -488,12 +480,13 @@ struct Physics::Impl final : b2ContactListener {
         if (scene.transformEpoch() == syncedEpoch) return;
         movedBodies.clear();
         for (BodyLink* l : bodies)
-            if (chainKey(&l->rb->gameObject(), nullptr) != l->key) movedBodies.push_back(l);
-        for (BodyLink* l : movedBodies) followObject(*l, chainKey(&l->rb->gameObject(), nullptr));
+            if (chainMovedSince(&l->rb->gameObject(), nullptr, l->key)) movedBodies.push_back(l);
+        for (BodyLink* l : movedBodies) followObject(*l);
         movedColliders.clear();
         for (ColliderLink* l : tracked) {
             const GameObject* stop = l->owner ? &l->owner->gameObject() : nullptr;
-            if (chainKey(&l->collider->gameObject(), stop) != l->key) movedColliders.push_back(l);
+            if (chainMovedSince(&l->collider->gameObject(), stop, l->key))
+                movedColliders.push_back(l);
         }
         for (ColliderLink* l : movedColliders) {
             Collider2D& c = *l->collider;
@@ -509,7 +502,7 @@ struct Physics::Impl final : b2ContactListener {
             wakeTouching(l->staticBody, nullptr);
             Vec3 p = g.position();
             l->staticBody->SetTransform(b2Vec2(p.x, p.y), g.rotation() * kDeg2Rad);
-            l->key = chainKey(&g, nullptr);
+            l->key = scene.transformEpoch();
             wakeAround(*l);
         }
         attachPending();
@@ -584,7 +577,7 @@ struct Physics::Impl final : b2ContactListener {
         l.lastX = p.x;
         l.lastY = p.y;
         l.lastAngle = angle;
-        l.key = chainKey(&g, nullptr);
+        l.key = scene.transformEpoch();
     }
 
     // ---- contacts ----

@@ -230,3 +230,26 @@ TEST(Transform, WorldValuesComposeThroughParents) {
 }
 
 }  // namespace
+
+// Physics finds moved bodies by these stamps, so a write of the same value must not count as a
+// move and every real change (or a new parent) must.
+TEST(TransformStamps, OnlyRealChangesAndReparentingMoveTheStamp) {
+    Scene scene;
+    ObjRef parent = scene.createObject("parent");
+    ObjRef child = scene.createObject("child");
+    child->setLocalPosition({1, 2, 0});
+    child->setLocalRotation(30);
+    uint64_t before = child->transformStamp();
+    child->setLocalPosition({1, 2, 0});
+    child->setLocalRotation(30);
+    child->setLocalScale({1, 1, 1});
+    EXPECT_EQ(child->transformStamp(), before);
+
+    uint64_t epoch = scene.transformEpoch();
+    child->setLocalPosition({1, 2.5f, 0});
+    EXPECT_GT(child->transformStamp(), epoch);
+    epoch = scene.transformEpoch();
+    child->setParent(parent);
+    EXPECT_GT(child->transformStamp(), epoch) << "a new parent moves the world pose";
+    EXPECT_EQ(scene.transformEpoch(), child->transformStamp());
+}
