@@ -3,8 +3,14 @@
 #include "app/autopilot.h"
 #include "app/press_script.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "content/scenes.h"
@@ -47,6 +53,44 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
     closeScene();
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+bool GameApp::lockDataDir() {
+    // Two runs on one folder would each keep their own copy of the record and the last writer
+    // would win: the second run is turned away instead.
+    std::string path = (fs::path(dataDir_) / "tumbrix.lock").string();
+    lockFd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd_ < 0) {
+        // A read-only folder cannot be shared for writing anyway.
+        engine::log("Cannot create " + path + ": " + std::strerror(errno));
+        return true;
+    }
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+    std::fprintf(stderr,
+                 "tumbrix: another tumbrix is already running on the data folder %s; close it "
+                 "or give this one another --data-dir\n",
+                 dataDir_.c_str());
+    ::close(lockFd_);
+    lockFd_ = -1;
+    return false;
+}
+
+void GameApp::checkDataDir() {
+    std::error_code ec;
+    fs::create_directories(dataDir_, ec);
+    if (ec) {
+        std::fprintf(stderr,
+                     "tumbrix: cannot create the data folder %s (%s); nothing is kept after "
+                     "this run\n",
+                     dataDir_.c_str(), ec.message().c_str());
+        return;
+    }
+    if (::access(dataDir_.c_str(), W_OK) != 0)
+        std::fprintf(stderr,
+                     "tumbrix: the data folder %s is not writable (%s); nothing is kept after "
+                     "this run\n",
+                     dataDir_.c_str(), std::strerror(errno));
 }
 
 void GameApp::closeScene() {
@@ -58,12 +102,16 @@ void GameApp::closeScene() {
 }
 
 void GameApp::openServices(bool headless) {
-    dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
-    std::error_code ec;
-    fs::create_directories(dataDir_, ec);
-    if (ec) engine::log("Cannot create the data folder " + dataDir_ + ": " + ec.message());
     engine::Log::toFile((fs::path(dataDir_) / "game.log").string());
     store_ = std::make_unique<engine::Store>((fs::path(dataDir_) / "prefs.sqlite").string());
+    if (store_->damaged()) {
+        std::string aside = store_->moveAside();
+        if (!aside.empty())
+            std::fprintf(stderr,
+                         "tumbrix: the settings file could not be used and was moved to %s; "
+                         "starting on the values that could be read from it\n",
+                         aside.c_str());
+    }
     http_ = std::make_unique<engine::Http>();
     events_ = std::make_unique<engine::EventLog>((fs::path(dataDir_) / "events.jsonl").string());
     analytics_ = std::make_unique<engine::DesktopAnalytics>(*events_);
@@ -136,6 +184,9 @@ int GameApp::run() {
         return 0;
     }
     bool headless = options_.headless || !options_.screenshot.empty();
+    dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    checkDataDir();
+    if (!lockDataDir()) return 3;
     openServices(headless);
     buildScene(headless);
     if (!options_.screenshot.empty()) return runScreenshot();
@@ -143,10 +194,17 @@ int GameApp::run() {
     return runWindowed();
 }
 
+void GameApp::reportMissedPresses() const {
+    if (!presses_) return;
+    for (const std::string& name : presses_->missed())
+        std::fprintf(stderr, "tumbrix: --press %s: no button of that name showed\n", name.c_str());
+}
+
 int GameApp::runScreenshot() {
     startAutopilot();  // --autoplay with --screenshot shows a moment of play
     bool ok = engine::saveScreenshot(*scene_, options_.screenshot, options_.frames, options_.width,
                                      options_.height);
+    reportMissedPresses();
     if (!ok) return 1;
     std::printf("screenshot %s (%dx%d after %d frames)\n", options_.screenshot.c_str(),
                 options_.width, options_.height, options_.frames);
@@ -177,6 +235,7 @@ int GameApp::runHeadless() {
                    : options_.autoplay > 0 ? (Autopilot::kLevelTimeout + 60) * options_.autoplay
                                            : 60.0;
     runner.seconds(limit);
+    reportMissedPresses();
     std::printf("headless run ended after %.1f s, %llu frames\n", scene_->time().unscaledTime(),
                 static_cast<unsigned long long>(scene_->frameCount()));
     return 0;
@@ -194,6 +253,7 @@ int GameApp::runWindowed() {
     if (app.renderer()) scene_->services().text = &app.renderer()->text();
     startAutopilot();
     int rc = app.run(*scene_);
+    reportMissedPresses();
     store_->flush();
     // SDL goes down with the window: the scene and the mixer must be gone first.
     closeScene();

@@ -44,16 +44,23 @@ class GameApp {
     const std::string& dataDir() const { return dataDir_; }
 
   private:
+    /// Creates the data folder; a clear message when it cannot be made or written.
+    void checkDataDir();
+    /// One run per data folder; false (and a message) when another run holds it.
+    bool lockDataDir();
     void openServices(bool headless);
     void buildScene(bool headless);
     int runHeadless();
     int runWindowed();
     int runScreenshot();
     void startAutopilot();
+    /// Names each --press that never happened on stderr.
+    void reportMissedPresses() const;
     void closeScene();
 
     Options options_;
     std::string dataDir_;
+    int lockFd_ = -1;
     std::unique_ptr<engine::Store> store_;
     std::unique_ptr<engine::Http> http_;
     std::unique_ptr<engine::EventLog> events_;

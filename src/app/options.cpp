@@ -1,11 +1,16 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace tumbrix {
 
 namespace {
+// A 4K portrait screen and a little more; beyond it a screenshot only eats memory.
+constexpr int kMaxWidth = 4320;
+constexpr int kMaxHeight = 7680;
+
 template <class T>
 bool number(const char* text, T& out) {
     const char* end = text + std::strlen(text);
@@ -65,7 +70,8 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!value(v)) return false;
             char* end = nullptr;
             o.seconds = std::strtod(v, &end);
-            if (*end || o.seconds < 0) {
+            // NaN would run the default minute, infinity for ever.
+            if (end == v || *end || !std::isfinite(o.seconds) || o.seconds < 0) {
                 error = "--seconds wants a number of seconds";
                 return false;
             }
@@ -82,8 +88,10 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             std::string s = v;
             size_t x = s.find('x');
             if (x == std::string::npos || !number(s.substr(0, x).c_str(), o.width) ||
-                !number(s.substr(x + 1).c_str(), o.height) || o.width < 90 || o.height < 160) {
-                error = "--size wants WxH, e.g. 540x960";
+                !number(s.substr(x + 1).c_str(), o.height) || o.width < 90 || o.height < 160 ||
+                o.width > kMaxWidth || o.height > kMaxHeight) {
+                error = "--size wants WxH from 90x160 to " + std::to_string(kMaxWidth) + "x" +
+                        std::to_string(kMaxHeight) + ", e.g. 540x960";
                 return false;
             }
         } else if (a == "--data-dir") {

@@ -49,7 +49,9 @@ class DesktopRemoteConfig : public RemoteConfig {
     /// Limit of one URL request.
     void setTimeoutSeconds(double seconds) { timeoutSeconds_ = seconds; }
 
-    /// Reads a JSON object of key → value into texts; false with `why` when it is not one.
+    /// Reads a JSON object of key → value into texts; false with `why` when it is not one. A
+    /// single entry that cannot be read (a number out of range, invalid UTF-8, nesting too
+    /// deep) is logged and left out; the rest are kept.
     static bool parseValues(const std::string& jsonText, std::map<std::string, std::string>& out,
                             std::string& why);
 

@@ -44,6 +44,12 @@ TEST(Options, RejectsBadValuesNamingTheOption) {
                                            {{"--remote", "=1"}, "--remote"},
                                            {{"--frames", "0"}, "--frames"},
                                            {{"--size", "10x10"}, "--size"},
+                                           {{"--size", "20000x20000"}, "--size"},
+                                           {{"--size", "540x99999999999"}, "--size"},
+                                           {{"--seconds", "nan"}, "--seconds"},
+                                           {{"--seconds", "inf"}, "--seconds"},
+                                           {{"--seconds", "1e999"}, "--seconds"},
+                                           {{"--seconds", ""}, "--seconds"},
                                            {{"--bogus"}, "--bogus"}}) {
         Options o;
         std::string err;
