@@ -180,16 +180,20 @@ void PermData::resetNextFuelRecoverTime() {
 
 int64_t PermData::nanoTime() {
     try {
-        double seconds = time().monotonicSeconds();
-        if (!std::isfinite(seconds)) return 0;
-        auto ticks = static_cast<int64_t>(std::llround(seconds * 1e9));
-        // (T × 10000) ÷ 10000 × 100 in wrapping 64-bit arithmetic: a large T overflows the
-        // product, and the identifier keeps whatever that leaves.
-        auto scaled = static_cast<int64_t>(static_cast<uint64_t>(ticks) * 10000u);
-        return static_cast<int64_t>(static_cast<uint64_t>(scaled / 10000) * 100u);
+        return identifierFromTimer(time().monotonicSeconds());
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+int64_t PermData::identifierFromTimer(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0) return 0;
+    // (T × 10000) ÷ 10000 × 100 was made for a timer in milliseconds (T × 10000 is then the
+    // count in 100 ns ticks): in nanoseconds the product left 64 bits after 10.7 days of
+    // uptime and the identifier came out negative. In milliseconds it holds for millennia.
+    auto ticks = static_cast<int64_t>(std::llround(seconds * 1e3));
+    auto scaled = static_cast<int64_t>(static_cast<uint64_t>(ticks) * 10000u);
+    return static_cast<int64_t>(static_cast<uint64_t>(scaled / 10000) * 100u);
 }
 
 }  // namespace tumbrix

@@ -158,8 +158,11 @@ struct Store::Impl {
         int rc = sqlite3_step(st);
         if (rc == SQLITE_ROW) {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            if (!text || std::strcmp(text, "ok") != 0)
+            if (!text || std::strcmp(text, "ok") != 0) {
                 r = std::string("the file is damaged: ") + (text ? text : "?");
+                for (char& ch : r)
+                    if (ch == '\n') ch = ' ';
+            }
         } else if (rc != SQLITE_DONE) {
             r = reasonOf(db, rc);
         }
@@ -172,13 +175,45 @@ struct Store::Impl {
     // the rows on the damaged pages are lost. Returns how many rows were taken.
     int salvage(const std::string& file) {
         if (!put) return 0;
-        sqlite3* from = nullptr;
+        // A read-only file in a folder we cannot write holds no room for the shared-memory
+        // file a write-ahead log needs: then it is read as immutable.
+        std::string uri = "file:";
+        for (char c : file) {
+            if (c == '%' || c == '?' || c == '#') {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+                uri += hex;
+            } else {
+                uri += c;
+            }
+        }
+        uri += "?immutable=1";
         int taken = 0;
-        if (sqlite3_open_v2(file.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        for (const std::string& name : {file, uri}) {
+            if (salvageFrom(name, taken)) break;
+        }
+        cache.clear();
+        // Both scans meet in the middle: count the rows, not the copies.
+        sqlite3_stmt* count = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &count, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(count) == SQLITE_ROW)
+            taken = sqlite3_column_int(count, 0);
+        sqlite3_finalize(count);
+        return taken;
+    }
+
+    // False when the file could not even be opened and queried this way.
+    bool salvageFrom(const std::string& name, int& taken) {
+        sqlite3* from = nullptr;
+        bool queried = false;
+        if (sqlite3_open_v2(name.c_str(), &from, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK) {
             for (const char* sql : {"SELECT key, kind, value FROM prefs ORDER BY rowid",
                                     "SELECT key, kind, value FROM prefs ORDER BY rowid DESC"}) {
                 sqlite3_stmt* st = nullptr;
                 if (sqlite3_prepare_v2(from, sql, -1, &st, nullptr) != SQLITE_OK) break;
+                queried = true;
                 while (sqlite3_step(st) == SQLITE_ROW) {
                     if (sqlite3_column_type(st, 0) != SQLITE_TEXT ||
                         sqlite3_column_type(st, 1) != SQLITE_TEXT ||
@@ -195,15 +230,15 @@ struct Store::Impl {
             }
         }
         sqlite3_close_v2(from);
-        cache.clear();
-        return taken;
+        return queried;
     }
 
     void refused(const std::string& key, const Cached& c, Kind wanted) {
         if (c.kind == Kind::Absent || !refusedLogged.insert(key).second) return;
-        std::string held = c.kind == Kind::Other && !c.s.empty() ? c.s : kindName(c.kind);
-        log("store: '" + key + "' holds " + held + ", not " + kindName(wanted) +
-            "; reading the default");
+        std::string held = c.kind == Kind::Other && !c.s.empty()
+                               ? c.s
+                               : std::string(kindName(c.kind)) + ", not " + kindName(wanted);
+        log("store: '" + key + "' holds " + held + "; reading the default");
     }
 
     std::string exec(const char* sql) {

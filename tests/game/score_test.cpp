@@ -241,8 +241,9 @@ TEST_F(ScoreScene, GoldLabelUsesTheShortFormAndAMissingLabelIsLogged) {
     gold->decreaseGold(11000);
     EXPECT_TRUE(engine::Log::sawLine("Gold text couldnt be set"));
     engine::Log::endCapture();
-    EXPECT_EQ(record->gold, -1);
-    EXPECT_EQ(store.getInt("gold"), -1);
+    // Spending past the balance stops at nothing: gold is never below 0.
+    EXPECT_EQ(record->gold, 0);
+    EXPECT_EQ(store.getInt("gold"), 0);
 }
 
 // A burst object: a centre and three spots, under a panel.
