@@ -1,5 +1,5 @@
 # Shortcuts over the CMake presets.
-.PHONY: deps run test bench asan format
+.PHONY: deps run test bench asan soak format
 
 deps:
 	@scripts/install-deps.sh
@@ -8,13 +8,21 @@ run: deps
 	cmake --preset release >/dev/null && cmake --build --preset release --target tumbrix
 	scripts/run-game.sh build/release/tumbrix $(ARGS)
 
+# The suite, then the same suite under the address and undefined-behaviour sanitizers.
 test: deps
 	cmake --preset debug >/dev/null && cmake --build --preset debug
 	ctest --preset debug
+	$(MAKE) asan
 
 asan: deps
 	cmake --preset asan >/dev/null && cmake --build --preset asan
 	ctest --preset asan
+
+# A million frames of random presses under the sanitizers (SEED=N picks the run).
+SEED ?= 1
+soak: deps
+	cmake --preset asan >/dev/null && cmake --build --preset asan --target tumbrix
+	d=$$(mktemp -d) && build/asan/tumbrix --monkey 1000000 --seed $(SEED) --data-dir $$d
 
 bench: deps
 	cmake --preset release >/dev/null && cmake --build --preset release --target bench

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "platform/time.h"
 
 namespace engine {
 class Scene;
@@ -28,6 +29,7 @@ namespace tumbrix {
 
 class Autopilot;
 class PressScript;
+class InputTape;
 
 /// Owns everything a run needs and outlives the scene it serves.
 class GameApp {
@@ -53,6 +55,13 @@ class GameApp {
     int runHeadless();
     int runWindowed();
     int runScreenshot();
+    int runMonkey();
+    /// Loads --replay's tape and sets the run up to start where the recording did.
+    bool loadReplay();
+    /// Starts --record's tape (or the monkey's own) once the services are open.
+    bool startRecording(const std::string& path);
+    /// What a replay compares: the stored values and the event log without times.
+    void endTape();
     void startAutopilot();
     /// Names each --press that never happened on stderr.
     void reportMissedPresses() const;
@@ -78,6 +87,11 @@ class GameApp {
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<Autopilot> autopilot_;
     std::unique_ptr<PressScript> presses_;
+    std::unique_ptr<InputTape> tape_;
+    std::string tapePath_;
+    // Where the virtual clocks start (a replay starts where its recording did).
+    engine::WallTime clockStart_{};
+    double monotonicStart_ = -1;
 };
 
 /// Where a run keeps its files when no --data-dir is given (created if missing).

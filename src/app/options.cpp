@@ -32,6 +32,11 @@ const char* usageText() {
            "  --remote KEY=VALUE    set a remote value for this run (repeatable)\n"
            "  --remote-file FILE    read remote values from a JSON object\n"
            "  --press NAME          click the button NAME once it shows (repeatable, in order)\n"
+           "  --monkey FRAMES       headless: press everything at random for FRAMES frames\n"
+           "                        (seeded by --seed); fails on a crash, an escaped exception\n"
+           "                        or a stuck screen, and keeps its tape to replay\n"
+           "  --record FILE         write the run's seed, settings and every input to FILE\n"
+           "  --replay FILE         play a recorded run back headless\n"
            "  --demo                show the widget demo scene\n"
            "  --help                this text\n";
 }
@@ -109,6 +114,17 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--remote-file") {
             if (!value(v)) return false;
             o.remoteFile = v;
+        } else if (a == "--monkey") {
+            if (!value(v) || !number(v, o.monkey) || o.monkey < 1) {
+                error = error.empty() ? "--monkey wants a positive frame count" : error;
+                return false;
+            }
+        } else if (a == "--record") {
+            if (!value(v)) return false;
+            o.record = v;
+        } else if (a == "--replay") {
+            if (!value(v)) return false;
+            o.replay = v;
         } else if (a == "--press") {
             if (!value(v)) return false;
             o.press.push_back(v);

@@ -21,6 +21,9 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> remote;
     std::string remoteFile;
     std::vector<std::string> press;  // buttons clicked in turn once shown (for screenshots)
+    long long monkey = 0;            // frames of random presses (headless); 0 = none
+    std::string record;              // tape of the run's inputs
+    std::string replay;              // tape to play back (headless)
     int width = 540;
     int height = 960;
 };

@@ -42,6 +42,13 @@ class DesktopRemoteConfig : public RemoteConfig {
     /// set() for every entry of a JSON object file; false (and one log line) when it cannot
     /// be read.
     bool setFromFile(const std::string& path);
+    /// The values of the local file and of the run, the run's winning (what a recording needs
+    /// to start the same way).
+    std::map<std::string, std::string> localValues() const {
+        Texts all = file_;
+        for (const auto& [k, v] : overrides_) all[k] = v;
+        return all;
+    }
     /// Where fetches also ask (empty: the file and the run's values only).
     void setUrl(std::string url) { url_ = std::move(url); }
     /// Wall clock for fetch times and the cache (virtual in headless runs).

@@ -11,6 +11,7 @@ void Input::beginFrame() {
     backspaces_ = 0;
     typed_.clear();
     for (const InputEvent& e : frameEvents_) {
+        if (observer_) observer_(e);
         // A position off every screen (NaN, infinite) would reach the physics as a force: the
         // press or release still counts, at the last position that was a place.
         Vec2 at = std::isfinite(e.position.x) && std::isfinite(e.position.y) ? e.position : pos_;

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <stdexcept>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -471,6 +473,51 @@ void Store::setString(const std::string& key, const std::string& value) {
     c.kind = Kind::String;
     c.s = value;
     impl_->write(key, std::move(c));
+}
+
+std::vector<Store::Row> Store::rows() {
+    Impl& s = *impl_;
+    std::vector<Row> out;
+    sqlite3_stmt* all = nullptr;
+    if (s.db && sqlite3_prepare_v2(s.db, "SELECT key FROM prefs ORDER BY key", -1, &all, nullptr) ==
+                    SQLITE_OK) {
+        while (sqlite3_step(all) == SQLITE_ROW) {
+            const char* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+            if (!k) continue;
+            std::string key = k;
+            const Cached& c = s.lookup(key);
+            char buf[40];
+            switch (c.kind) {
+                case Kind::Int:
+                    out.push_back({key, "int", std::to_string(c.i)});
+                    break;
+                case Kind::Float:
+                    std::snprintf(buf, sizeof buf, "%.17g", c.f);
+                    out.push_back({key, "float", buf});
+                    break;
+                case Kind::String:
+                    out.push_back({key, "string", c.s});
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    sqlite3_finalize(all);
+    return out;
+}
+
+void Store::putRow(const Row& row) {
+    try {
+        if (row.kind == "int")
+            setInt(row.key, static_cast<int>(std::stoll(row.value)));
+        else if (row.kind == "float")
+            setFloat(row.key, std::stof(row.value));
+        else if (row.kind == "string")
+            setString(row.key, row.value);
+    } catch (const std::exception&) {
+        log("store: cannot take '" + row.key + "' = '" + row.value + "'");
+    }
 }
 
 void Store::deleteKey(const std::string& key) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -45,6 +46,15 @@ class Store {
     /// Moves the write-ahead log into the main file and syncs it, so earlier writes also
     /// survive a power loss. Setters do not need it to survive a crash.
     void flush();
+
+    /// One stored value as text: `kind` is "int", "float" or "string".
+    struct Row {
+        std::string key, kind, value;
+    };
+    /// Every value this store can read, in key order.
+    std::vector<Row> rows();
+    /// Stores a row as rows() gave it (a kind it does not know is dropped).
+    void putRow(const Row& row);
 
     /// The path given to the constructor.
     const std::string& path() const;

@@ -10,7 +10,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/store.h"
 #include "support/program_run.h"
@@ -96,6 +98,69 @@ TEST(Program, FifosAndDevicesInPlaceOfItsFilesNeitherHangNorExhaustMemory) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(has(r.output, "/dev/zero: cannot be read: is not a regular file")) << r.output;
     EXPECT_TRUE(has(r.output, "headless run ended")) << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+// What a replay must give back: every stored value, and the event log without its times.
+struct Outcome {
+    std::vector<std::string> settings;
+    std::vector<std::string> events;
+};
+
+Outcome outcomeIn(const std::string& dir) {
+    Outcome o;
+    engine::Store store(dir + "/prefs.sqlite");
+    for (const auto& r : store.rows()) o.settings.push_back(r.key + "=" + r.kind + ":" + r.value);
+    std::ifstream in(dir + "/events.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        auto at = line.find(",\"at\":\"");
+        if (at != std::string::npos) line.erase(at, line.find('"', at + 7) + 1 - at);
+        o.events.push_back(line);
+    }
+    return o;
+}
+
+TEST(Program, AMonkeyRunPressesThroughTheScreensAndReplaysToTheSameRecord) {
+    TempFolder rec, play;
+    const std::string tape = rec.file("run.tape");
+    auto r =
+        runGame("--monkey 12000 --seed 11 --data-dir " + rec.path() + " --record " + tape, 600);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(has(r.output, "monkey: nothing caught")) << r.output;
+    for (const char* screen : {"startMenu", "gameui", "upgradeArea"})
+        EXPECT_TRUE(has(r.output, std::string(" ") + screen)) << screen << "\n" << r.output;
+
+    auto p = runGame("--replay " + tape + " --data-dir " + play.path(), 600);
+    ASSERT_EQ(p.exitCode, 0) << p.output;
+    Outcome a = outcomeIn(rec.path()), b = outcomeIn(play.path());
+    EXPECT_GT(a.settings.size(), 5u);
+    EXPECT_EQ(a.settings, b.settings);
+    EXPECT_EQ(a.events, b.events);
+}
+
+TEST(Program, ATapeCutShortByACrashStillReplaysAndABadOneIsRefused) {
+    TempFolder dir, play;
+    const std::string tape = dir.file("cut.tape");
+    ASSERT_EQ(
+        runGame("--monkey 3000 --seed 4 --data-dir " + dir.path() + " --record " + tape).exitCode,
+        0);
+    // Drop the closing line and half of the last event, as a kill would.
+    std::ifstream in(tape);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    text.erase(text.rfind("{\"end\""));
+    text.erase(text.size() - 6);
+    std::ofstream(tape, std::ios::trunc) << text;
+    auto p = runGame("--replay " + tape + " --data-dir " + play.path());
+    EXPECT_EQ(p.exitCode, 0) << p.output;
+    EXPECT_TRUE(has(p.output, "replay of")) << p.output;
+
+    std::ofstream(dir.file("junk.tape")) << "not a tape\n";
+    auto bad = runGame("--replay " + dir.file("junk.tape") + " --data-dir " + play.path());
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(has(bad.output, "is not a tape")) << bad.output;
 }
 
 }  // namespace
