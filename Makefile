@@ -1,5 +1,5 @@
 # Shortcuts over the CMake presets.
-.PHONY: deps run test bench asan soak format
+.PHONY: deps run test ci bench asan soak format
 
 deps:
 	@scripts/install-deps.sh
@@ -13,6 +13,14 @@ test: deps
 	cmake --preset debug >/dev/null && cmake --build --preset debug
 	ctest --preset debug
 	$(MAKE) asan
+
+# The strict matrix CI adds to the tests: GCC and clang, Debug and Release (-O3), warnings as errors.
+STRICT_PRESETS := gcc-release clang-debug clang-release
+ci: deps
+	@for p in $(STRICT_PRESETS); do \
+	  echo "== $$p"; \
+	  cmake --preset $$p >/dev/null && cmake --build --preset $$p && ctest --preset $$p || exit 1; \
+	done
 
 asan: deps
 	cmake --preset asan >/dev/null && cmake --build --preset asan
