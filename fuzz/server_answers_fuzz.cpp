@@ -1,0 +1,12 @@
+// The start-data, rank-data and save answers of the leaderboard server.
+
+#include "answer_decoders.h"
+#include "economy/score_result.h"
+#include "online/remote_data.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view text = fuzzing::textOf(data, size);
+    fuzzing::decodeAs<tumbrix::RemoteData>(text);   // start data
+    fuzzing::decodeAs<tumbrix::ScoreResult>(text);  // rank data and save answers
+    return 0;
+}
