@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Log::setQuiet(true);
     std::map<std::string, std::string> out;
     std::string why;
-    engine::DesktopRemoteConfig::parseValues(
-        std::string(reinterpret_cast<const char*>(data), size), out, why);
+    engine::DesktopRemoteConfig::parseValues(std::string(reinterpret_cast<const char*>(data), size),
+                                             out, why);
     return 0;
 }

@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& e : std::filesystem::directory_iterator(dir, ec))
         std::filesystem::remove(e.path(), ec);
     const std::string path = dir + "/prefs.sqlite";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     engine::Store store(path);
     for (const char* key : {"gold", "savedLevel", "uid", "currentFuel"}) {
         (void)store.has(key);

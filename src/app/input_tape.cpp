@@ -4,12 +4,43 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/game_object.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 
 namespace tumbrix {
 namespace {
 
 using engine::InputEvent;
+
+std::string pathOf(engine::GameObject& g) {
+    std::string path = g.name();
+    for (engine::ObjRef p = g.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    return path;
+}
+
+// The object at `path`, preferring active ones where names repeat.
+engine::ObjRef findPath(engine::Scene& scene, const std::string& path) {
+    std::vector<std::string> names;
+    for (size_t start = 0;;) {
+        size_t slash = path.find('/', start);
+        names.push_back(path.substr(start, slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    std::vector<engine::GameObject*> level(scene.roots().begin(), scene.roots().end());
+    engine::GameObject* found = nullptr;
+    for (const std::string& name : names) {
+        found = nullptr;
+        for (engine::GameObject* g : level)
+            if (g->name() == name &&
+                (!found || (g->activeInHierarchy() && !found->activeInHierarchy())))
+                found = g;
+        if (!found) return {};
+        level.assign(found->children().begin(), found->children().end());
+    }
+    return found ? found->ref() : engine::ObjRef();
+}
 
 constexpr const char* kKindNames[] = {"down", "move", "up", "back", "text", "backspace", "enter"};
 
@@ -56,10 +87,18 @@ void InputTape::recordFrom(engine::Scene& scene) {
                                e.text};
         write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     });
+    // Clicks come from the frame hook, before the frame counts itself.
+    scene.ui().setClickObserver([this](engine::GameObject& g) {
+        nlohmann::json line = {scene_->frameCount() + 1, "click", 0, 0, pathOf(g)};
+        write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    });
 }
 
 void InputTape::finish(uint64_t frames) {
-    if (scene_) scene_->input().setObserver({});
+    if (scene_) {
+        scene_->input().setObserver({});
+        scene_->ui().setClickObserver({});
+    }
     if (!out_) return;
     write(nlohmann::json{{"end", frames}}.dump());
     out_.reset();
@@ -106,6 +145,12 @@ bool InputTape::load(const std::string& path, std::string& why) {
             }
             Event e;
             e.frame = j.at(0).get<uint64_t>();
+            if (j.at(1).get<std::string>() == "click") {
+                e.click = j.at(4).get<std::string>();
+                frames_ = std::max(frames_, e.frame);
+                events_.push_back(std::move(e));
+                continue;
+            }
             if (!kindOf(j.at(1).get<std::string>(), e.input.kind)) continue;
             // JSON has no NaN or infinity: they were written as null.
             auto coord = [](const nlohmann::json& v) {
@@ -129,8 +174,13 @@ void InputTape::replayInto(engine::Scene& scene) {
     scene.setFrameHook([this] {
         // The hook runs before the frame counts itself: its events carry the next number.
         uint64_t frame = scene_->frameCount() + 1;
-        while (next_ < events_.size() && events_[next_].frame <= frame)
-            scene_->input().push(events_[next_++].input);
+        while (next_ < events_.size() && events_[next_].frame <= frame) {
+            const Event& e = events_[next_++];
+            if (e.click.empty())
+                scene_->input().push(e.input);
+            else
+                scene_->ui().click(findPath(*scene_, e.click));
+        }
     });
 }
 

@@ -22,12 +22,16 @@ namespace tumbrix {
 /// One JSON value a line, so a run cut short by a crash still leaves a tape to replay:
 ///   {"tape":1,"seed":S,"start":MS,"monotonic":SEC,"remote":{..},"settings":[[k,kind,v],..]}
 ///   [frame,"down"|"move"|"up"|"back"|"text"|"backspace"|"enter",x,y,"text"]   (each input)
+///   [frame,"click",0,0,"root/panel/button"]              (a button clicked by a script)
 ///   {"end":FRAMES}                                                             (a run that ended)
 class InputTape {
   public:
     struct Event {
         uint64_t frame = 0;
         engine::InputEvent input{engine::InputEvent::BackKey, {}, {}};
+        /// A button clicked by name (a script's or the autopilot's press): its path of object
+        /// names from the scene's root; empty for a raw input event.
+        std::string click;
     };
     struct Header {
         unsigned long long seed = 0;

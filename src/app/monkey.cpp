@@ -1,5 +1,6 @@
 #include "app/monkey.h"
 
+#include "app/autopilot.h"
 #include "core/global_variables.h"
 #include "platform/button.h"
 #include "platform/canvas.h"
@@ -12,7 +13,31 @@ namespace tumbrix {
 
 using engine::Vec2;
 
-Monkey::Monkey(engine::Scene& scene, unsigned long long seed) : scene_(scene), rng_(seed) {}
+namespace {
+
+bool endsWith(const std::string& s, const char* tail) {
+    std::string t = tail;
+    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+// A screen: a canvas's own child, or a panel, area, shop or wheel anywhere under it.
+bool isScreen(const engine::GameObject& o) {
+    engine::ObjRef parent = o.parent();
+    if (parent && !parent->parent() && parent->getComponent<engine::Canvas>()) return true;
+    const std::string& n = o.name();
+    return endsWith(n, "Panel") || endsWith(n, "panel") || endsWith(n, "Panel2") ||
+           endsWith(n, "Panel3") || endsWith(n, "Panel4") || endsWith(n, "Area") || n == "shop" ||
+           n == "wheel";
+}
+
+}  // namespace
+
+Monkey::Monkey(engine::Scene& scene, unsigned long long seed)
+    : scene_(scene),
+      rng_(seed),
+      helper_(std::make_unique<Autopilot>(scene, 1 << 30, [](const LevelResult&) {})) {}
+
+Monkey::~Monkey() = default;
 
 void Monkey::attach() {
     scene_.setFrameHook([this] { frame(); });
@@ -21,9 +46,7 @@ void Monkey::attach() {
 void Monkey::look(std::vector<Pressable>& buttons) {
     scene_.ui().forEachNode([&](const engine::UiNode& node) {
         engine::GameObject& o = *node.object;
-        engine::ObjRef parent = o.parent();
-        if (parent && !parent->parent() && parent->getComponent<engine::Canvas>())
-            screens_.insert(o.name());
+        if (isScreen(o)) screens_.insert(o.name());
         auto* b = o.getComponent<engine::Button>();
         if (!b || !b->enabled() || !b->isInteractable()) return;
         buttons.push_back(
@@ -56,6 +79,14 @@ void Monkey::frame() {
     if (stuckFor_ >= kStuckFrames && stuck_.empty()) {
         stuck_ = "nothing to press and no level in play; open:";
         for (const std::string& s : screens_) stuck_ += " " + s;
+    }
+    if (--stretch_ <= 0) {
+        helping_ = between(0, 1) == 1;
+        stretch_ = between(300, 3000);
+    }
+    if (helping_) {
+        helper_->frame();
+        return;
     }
     if (--idle_ > 0) return;
     start(buttons);

@@ -2,6 +2,7 @@
 // A player who presses everything: seeded random taps, drags, flings and back-key presses.
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -15,15 +16,20 @@ class Scene;
 
 namespace tumbrix {
 
+class Autopilot;
+
 /// Drives the scene's input from its frame hook. Most of the time it taps a button it can
 /// see (so it travels through every screen), otherwise it taps or drags anywhere, flings the
 /// ball or presses back. It watches for a stuck screen: no button to press and no level in
-/// play for kStuckFrames.
+/// play for kStuckFrames. Random flings seldom clear a level, so for stretches of a few hundred
+/// to a few thousand frames it hands the pointer to the autopilot, which plays and answers
+/// panels; that way the level-end, retry, wheel and later menu screens are reached too.
 class Monkey {
   public:
     static constexpr int kStuckFrames = 60 * 60;
 
     Monkey(engine::Scene& scene, unsigned long long seed);
+    ~Monkey();
     /// Installs the frame hook.
     void attach();
     void frame();
@@ -51,6 +57,9 @@ class Monkey {
     std::mt19937_64 rng_;
     std::set<std::string> screens_;
     std::string stuck_;
+    std::unique_ptr<Autopilot> helper_;
+    bool helping_ = false;
+    int stretch_ = 0;
     int idle_ = 30;
     int stuckFor_ = 0;
     uint64_t taps_ = 0;
