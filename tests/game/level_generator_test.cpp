@@ -360,9 +360,11 @@ TEST(LevelGeneratorFixed, ABossHealthBonusAtTheEndOfTheRangeStopsThere) {
         s.remoteValues["enemyhealthadd"] = add;
         s.gen->bosses[1]->addComponent<tumbrix::EnemyAI>()->health = 5;
         s.build(2);
-        for (engine::GameObject* e : s.gen->spawnAreaEnemies->children())
-            if (e->name() == "boss1")
+        for (engine::GameObject* e : s.gen->spawnAreaEnemies->children()) {
+            if (e->name() == "boss1") {
                 EXPECT_EQ(e->getComponent<tumbrix::EnemyAI>()->health, INT_MAX);
+            }
+        }
     }
 }
 
