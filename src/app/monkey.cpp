@@ -43,10 +43,13 @@ void Monkey::attach() {
     scene_.setFrameHook([this] { frame(); });
 }
 
-void Monkey::look(std::vector<Pressable>& buttons) {
+void Monkey::look(std::vector<Pressable>& buttons, std::vector<std::string>& open) {
     scene_.ui().forEachNode([&](const engine::UiNode& node) {
         engine::GameObject& o = *node.object;
-        if (isScreen(o)) screens_.insert(o.name());
+        if (isScreen(o)) {
+            screens_.insert(o.name());
+            open.push_back(o.name());
+        }
         auto* b = o.getComponent<engine::Button>();
         if (!b || !b->enabled() || !b->isInteractable()) return;
         buttons.push_back(
@@ -61,6 +64,16 @@ Vec2 Monkey::anywhere() {
 
 void Monkey::frame() {
     engine::Input& in = scene_.input();
+    std::vector<Pressable> buttons;
+    std::vector<std::string> open;
+    look(buttons, open);
+    GlobalVariables* hub = GlobalVariables::instance;
+    bool playing = hub && hub->currentState == GlobalVariables::STATE_GAMING;
+    stuckFor_ = buttons.empty() && !playing ? stuckFor_ + 1 : 0;
+    if (stuckFor_ >= kStuckFrames && stuck_.empty()) {
+        stuck_ = "nothing to press and no level in play; open:";
+        for (const std::string& s : open) stuck_ += " " + s;
+    }
     if (held_) {
         if (++step_ < steps_) {
             in.pushPointerMove(from_ + (to_ - from_) * (float(step_) / float(steps_)));
@@ -71,17 +84,9 @@ void Monkey::frame() {
         }
         return;
     }
-    std::vector<Pressable> buttons;
-    look(buttons);
-    GlobalVariables* hub = GlobalVariables::instance;
-    bool playing = hub && hub->currentState == GlobalVariables::STATE_GAMING;
-    stuckFor_ = buttons.empty() && !playing ? stuckFor_ + 1 : 0;
-    if (stuckFor_ >= kStuckFrames && stuck_.empty()) {
-        stuck_ = "nothing to press and no level in play; open:";
-        for (const std::string& s : screens_) stuck_ += " " + s;
-    }
+    // The monkey's own stretch first, then the autopilot's, and so on by turns.
     if (--stretch_ <= 0) {
-        helping_ = between(0, 1) == 1;
+        helping_ = stretch_ == 0 && !helping_;
         stretch_ = between(300, 3000);
     }
     if (helping_) {

@@ -45,7 +45,7 @@ class Monkey {
         std::string name;
         engine::Vec2 at;
     };
-    void look(std::vector<Pressable>& buttons);
+    void look(std::vector<Pressable>& buttons, std::vector<std::string>& open);
     void start(const std::vector<Pressable>& buttons);
     engine::Vec2 anywhere();
     float uniform(float lo, float hi) {

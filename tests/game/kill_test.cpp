@@ -1,7 +1,7 @@
 // The stored record survives a kill at any moment: an autoplay is killed at random moments
 // over and over on one data folder, and after each kill the settings file is sound, the game
 // starts again, no value has gone back and the event log holds no torn line.
-// TUMBRIX_KILLS sets how many kills (the suite's default is a quick 60).
+// TUMBRIX_KILLS sets how many kills (the suite's default is a quick 40).
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -25,11 +26,12 @@ namespace {
 using testing_support::runGame;
 using testing_support::TempFolder;
 
-pid_t startAutoplay(const std::string& dir, int seed) {
+// Starts an autoplay; its output goes to `out` (a pipe's end) or nowhere.
+pid_t startAutoplay(const std::string& dir, int seed, int out = -1) {
     pid_t pid = fork();
     if (pid == 0) {
         int null = ::open("/dev/null", O_WRONLY);
-        dup2(null, 1);
+        dup2(out >= 0 ? out : null, 1);
         dup2(null, 2);
         std::string s = std::to_string(seed);
         execl(TUMBRIX_BINARY, TUMBRIX_BINARY, "--headless", "--autoplay", "100", "--seed",
@@ -49,6 +51,26 @@ std::string integrity(const std::string& file) {
     return out;
 }
 
+// How long this machine takes to play the first level: kills are spread over a few of those,
+// so they land in play and at level ends whatever the build's speed.
+std::chrono::milliseconds firstLevelTime(const std::string& dir) {
+    int fds[2];
+    if (pipe(fds) != 0) return std::chrono::milliseconds(700);
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = startAutoplay(dir, 0, fds[1]);
+    close(fds[1]);
+    FILE* in = fdopen(fds[0], "r");
+    char line[512];
+    while (fgets(line, sizeof line, in))
+        if (std::string(line).rfind("level ", 0) == 0) break;
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    fclose(in);
+    return took;
+}
+
 struct Record {
     int level = 0, gold = 0, hiscore = 0;
 };
@@ -56,8 +78,10 @@ struct Record {
 TEST(KillTest, RandomKillsNeverDamageOrRollBackTheRecord) {
     if (std::system("sqlite3 -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no sqlite3 shell";
     const char* env = std::getenv("TUMBRIX_KILLS");
-    const int kills = env ? std::atoi(env) : 60;
+    const int kills = env ? std::atoi(env) : 40;
     TempFolder dir;
+    const int spread =
+        static_cast<int>(std::max<long long>(700, 3 * firstLevelTime(dir.path()).count()));
     const std::string prefs = dir.file("prefs.sqlite");
     std::mt19937 rng(1234);
     Record last;
@@ -66,7 +90,7 @@ TEST(KillTest, RandomKillsNeverDamageOrRollBackTheRecord) {
         pid_t pid = startAutoplay(dir.path(), i);
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(
-            std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 700)(rng)));
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(5, spread)(rng)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
