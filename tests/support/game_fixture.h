@@ -42,6 +42,8 @@ class GameFixture {
     engine::SilentAudio audio;
     std::unique_ptr<engine::Scene> scene;
     std::unique_ptr<engine::HeadlessRunner> run;
+    /// Another ad network in place of `ads` (the desktop simulation), when set before build.
+    engine::Ads* adNetwork = nullptr;
 
     ~GameFixture() {
         run.reset();
@@ -61,7 +63,7 @@ class GameFixture {
         s.share = &share;
         s.haptics = &haptics;
         s.notifications = &notifications;
-        s.ads = &ads;
+        s.ads = adNetwork ? adNetwork : &ads;
         s.remoteConfig = &remote;
         s.audio = &audio;
         scene = std::make_unique<engine::Scene>(s);
