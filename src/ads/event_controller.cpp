@@ -144,9 +144,11 @@ void EventController::interstitialCountEvent() {
 
 engine::Routine EventController::timerProcess() {
     int counter = 0;
+    // Each second is counted from the start, so frame rounding does not pile up over the run.
+    double started = time().unscaledTime();
     while (counter < 1210) {
         // Real seconds: slow motion does not stretch play time.
-        co_await engine::waitRealtime(1.0);
+        co_await engine::waitRealtime(started + counter + 1 - time().unscaledTime());
         counter += 1;
         if (reportsPlayTime(counter)) logAnalytics("game_time_" + std::to_string(counter));
     }
