@@ -31,6 +31,7 @@ const char* usageText() {
            "  --press NAME          click the button NAME once it shows (repeatable, in order)\n"
            "  --ad-fill P           chance 0..1 that an ad loads (default 1; 0: never a video)\n"
            "  --ad-latency S        seconds until an ad request is answered (default 1)\n"
+           "  --ad-consent TYPE     privacy regime the ad network reports (GDPR or CCPA asks)\n"
            "  --no-videos           the autopilot turns rewarded-video offers down\n"
            "  --demo                show the widget demo scene\n"
            "  --help                this text\n";
@@ -117,6 +118,9 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
                 return false;
             }
             (fill ? o.adFill : o.adLatency) = d;
+        } else if (a == "--ad-consent") {
+            if (!value(v)) return false;
+            o.adConsent = v;
         } else if (a == "--no-videos") {
             o.noVideos = true;
         } else if (a == "--press") {

@@ -162,6 +162,19 @@ TEST_F(AdManagerTest, RemoteValuesApplyAgainOneSecondAfterTheSdkStarted) {
     EXPECT_EQ(g.hub().remoteDataManager->getData("intStart"), 2);
 }
 
+TEST_F(AdManagerTest, RemoteReadsAskTheAdNetworkOnceItHasStarted) {
+    g.store.setInt("sessionStart", 3);
+    g.launch();
+    RemoteDataManager& data = *g.hub().remoteDataManager;
+    g.remote.setValue("rankRange", 3LL);
+    g.ads.setRemoteValue("rankRange", 7);
+    EXPECT_EQ(data.getData("rankRange"), 3) << "the ad SDK has not started";
+    g.ads.answerConsent("NONE");
+    g.ads.finishStart(true);
+    EXPECT_EQ(data.getData("rankRange"), 7);
+    EXPECT_EQ(data.getData("intfreq"), 20) << "keys it does not hold keep their value";
+}
+
 TEST_F(AdManagerTest, InterstitialFollowsLevelReadinessAndFrequency) {
     struct Case {
         int level;

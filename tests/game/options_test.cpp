@@ -40,7 +40,11 @@ TEST(Options, AdNetworkDefaultsLetVideosLoad) {
     EXPECT_DOUBLE_EQ(o.adFill, 1.0);
     EXPECT_GT(o.adLatency, 0.0);
     EXPECT_FALSE(o.noVideos);
-    ASSERT_TRUE(parse({"--ad-fill", "0", "--ad-latency", "2.5", "--no-videos"}, o, err)) << err;
+    EXPECT_EQ(o.adConsent, "NONE");
+    ASSERT_TRUE(parse(
+        {"--ad-fill", "0", "--ad-latency", "2.5", "--no-videos", "--ad-consent", "GDPR"}, o, err))
+        << err;
+    EXPECT_EQ(o.adConsent, "GDPR");
     EXPECT_DOUBLE_EQ(o.adFill, 0.0);
     EXPECT_DOUBLE_EQ(o.adLatency, 2.5);
     EXPECT_TRUE(o.noVideos);
