@@ -141,6 +141,13 @@ const Offer kOffers[] = {
      [](RewardVideoFlowTest& t) { return t.g.buttons().mainRewardGasButton; },
      [](RewardVideoFlowTest& t) { return double(t.storedFuel()); },
      60},
+    {"upgrade screen fuel",
+     {},
+     1,
+     [](RewardVideoFlowTest& t) { ASSERT_TRUE(t.click(t.menuRow("upgrade"))); },
+     [](RewardVideoFlowTest& t) { return t.g.hub().upgradeManager->fuelAdButton; },
+     [](RewardVideoFlowTest& t) { return double(t.storedFuel()); },
+     60},
     {"skin menu gold",
      {},
      1,
@@ -206,6 +213,25 @@ const Offer kOffers[] = {
      [](RewardVideoFlowTest& t) { return t.g.hub().retryPanel->findDeep("retryWithShieldButton"); },
      [](RewardVideoFlowTest& t) { return double(t.g.analytics.count("retry_lvl_2")); },
      1},
+    {"revive",
+     {{"revive", 1}},
+     3,
+     [](RewardVideoFlowTest& t) {
+         t.startLevel();
+         t.g.generator().enemyLeft = 0;  // most enemies are down
+         t.g.hub().showRetryPanel();
+         t.g.run->seconds(1.1);
+     },
+     [](RewardVideoFlowTest& t) { return t.g.generator().retryPanel3->findDeep("reviveButton"); },
+     [](RewardVideoFlowTest& t) {
+         bool alive = t.g.hub().currentState == GlobalVariables::STATE_GAMING;
+         return double(t.g.analytics.count("revive_3") + (alive ? 1 : 0));
+     },
+     2,
+     nullptr,
+     [](RewardVideoFlowTest& t) {
+         EXPECT_EQ(t.g.hub().currentState, GlobalVariables::STATE_GAME_OVER) << "still dead";
+     }},
 };
 
 TEST_P(RewardVideoFlowTest, GrantsOnceWithAVideoAndNothingWithout) {
