@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "platform/math.h"
@@ -31,6 +33,9 @@ struct PixelRect {
 class GeometryBatch {
   public:
     explicit GeometryBatch(SDL_Renderer* r);
+    ~GeometryBatch();
+    GeometryBatch(const GeometryBatch&) = delete;
+    GeometryBatch& operator=(const GeometryBatch&) = delete;
     SDL_Renderer* renderer() const { return renderer_; }
 
     /// Fills a mesh; the colour runs linearly from `bottom` at the lowest on-screen vertex to
@@ -62,6 +67,13 @@ class GeometryBatch {
     static uint32_t pack(Color c);
 
   private:
+    // Axis-aligned rectangles skip the triangle filler: a flat one is one SDL fill, a vertical
+    // gradient a cached one-pixel-wide strip stretched across it. False when the mesh
+    // does not land on screen as an upright rectangle.
+    bool fillAxisRect(const ShapeMesh& mesh, const Affine& m, Color bottom, Color top);
+    void fillPixels(float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom);
+    SDL_Texture* gradient(uint32_t top, uint32_t bottom, int rows, float firstT, float stepT);
+
     struct Vertex {
         float x, y;
         uint8_t r, g, b, a;
@@ -74,6 +86,8 @@ class GeometryBatch {
     bool clipped_ = false;
     PixelRect clip_;
     std::vector<std::pair<bool, PixelRect>> clipStack_;
+    // Gradient strips by colours, rows and where the first row starts (in 1/256 of the rows).
+    std::map<std::tuple<uint32_t, uint32_t, int, int>, SDL_Texture*> gradients_;
 };
 
 }  // namespace engine
