@@ -85,6 +85,66 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["calls"] = double(st.drawCalls);
 }
 
+// The same frame as plain SDL calls: recorded once from the renderer, then replayed.
+void BM_BareSdl(benchmark::State& state) {
+    PlayFrame& f = playFrame();
+    engine::OffscreenTarget target(int(state.range(0)), int(state.range(1)));
+    engine::SdlRenderer renderer(target.renderer());  // owns the text and gradient textures
+    std::vector<engine::SdlCall> calls;
+    renderer.draw(*f.scene);
+    renderer.record(&calls);
+    renderer.draw(*f.scene);
+    renderer.record(nullptr);
+    SDL_Renderer* r = target.renderer();
+    auto draw = [&] {
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        for (const engine::SdlCall& k : calls) {
+            switch (k.kind) {
+                case engine::SdlCall::Geometry:
+                    SDL_RenderGeometryRaw(r, nullptr, k.xy.data(), 2 * sizeof(float),
+                                          reinterpret_cast<const SDL_Color*>(k.colors.data()),
+                                          sizeof(uint32_t), nullptr, 0, int(k.colors.size()),
+                                          k.indices.data(), int(k.indices.size()), sizeof(int));
+                    break;
+                case engine::SdlCall::Fill: {
+                    SDL_Rect rect{k.x, k.y, k.w, k.h};
+                    bool opaque = (k.rgba >> 24) == 255;
+                    SDL_SetRenderDrawBlendMode(r,
+                                               opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawColor(r, uint8_t(k.rgba), uint8_t(k.rgba >> 8),
+                                           uint8_t(k.rgba >> 16), uint8_t(k.rgba >> 24));
+                    SDL_RenderFillRect(r, &rect);
+                    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                    break;
+                }
+                case engine::SdlCall::Copy: {
+                    SDL_SetTextureColorMod(k.texture, uint8_t(k.rgba), uint8_t(k.rgba >> 8),
+                                           uint8_t(k.rgba >> 16));
+                    SDL_SetTextureAlphaMod(k.texture, uint8_t(k.rgba >> 24));
+                    SDL_FRect dst{k.fx, k.fy, k.fw, k.fh};
+                    SDL_RenderCopyF(r, k.texture, nullptr, &dst);
+                    break;
+                }
+                case engine::SdlCall::Clip: {
+                    SDL_Rect rect{k.x, k.y, k.w, k.h};
+                    SDL_RenderSetClipRect(r, &rect);
+                    break;
+                }
+                case engine::SdlCall::NoClip:
+                    SDL_RenderSetClipRect(r, nullptr);
+                    break;
+            }
+        }
+        SDL_RenderFlush(r);
+    };
+    draw();
+    for (auto _ : state) draw();
+    state.counters["calls"] = double(calls.size());
+}
+
 // Keeps the median of each benchmark for the closing ratio lines.
 class MedianReporter : public benchmark::ConsoleReporter {
   public:
@@ -108,18 +168,24 @@ int main(int argc, char** argv) {
             return target.savePng(argv[i + 1]) ? 0 : 1;
         }
     for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
-        benchmark::RegisterBenchmark("BM_GameFrame", BM_GameFrame)
-            ->Args({w, h})
-            ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(7)
-            ->ReportAggregatesOnly(true);
+        using Fn = void (*)(benchmark::State&);
+        for (auto [name, fn] : {std::pair<const char*, Fn>{"BM_GameFrame", BM_GameFrame},
+                                std::pair<const char*, Fn>{"BM_BareSdl", BM_BareSdl}})
+            benchmark::RegisterBenchmark(name, fn)
+                ->Args({w, h})
+                ->Unit(benchmark::kMicrosecond)
+                ->Repetitions(7)
+                ->ReportAggregatesOnly(true);
     }
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* size : {"540/960", "1080/1920"}) {
         double a = reporter.medians[std::string("BM_GameFrame/") + size + "/repeats:7"];
-        std::printf("play frame %s: game %.0f us\n", size, a);
+        double b = reporter.medians[std::string("BM_BareSdl/") + size + "/repeats:7"];
+        if (a > 0 && b > 0)
+            std::printf("play frame %s median: game %.0f us, bare SDL %.0f us, ratio %.3f\n", size,
+                        a, b, a / b);
     }
     benchmark::Shutdown();
     return 0;

@@ -152,12 +152,25 @@ void GeometryBatch::fillPixels(float x0, float y0, float x1, float y1, uint32_t 
                                uint8_t(top >> 24));
         SDL_RenderFillRect(renderer_, &r);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        if (recording) {
+            SdlCall& k = recording->emplace_back();
+            k.kind = SdlCall::Fill;
+            k.x = r.x, k.y = r.y, k.w = r.w, k.h = r.h, k.rgba = top;
+        }
     } else {
         // Row k's centre sits at (py0 + k + 0.5 - y0) / (y1 - y0) of the way down.
         float step = 1.0f / (y1 - y0);
         float first = (float(py0) + 0.5f - y0) * step;
-        if (SDL_Texture* t = gradient(top, bottom, r.h, first, step))
+        if (SDL_Texture* t = gradient(top, bottom, r.h, first, step)) {
             SDL_RenderCopy(renderer_, t, nullptr, &r);
+            if (recording) {
+                SdlCall& k = recording->emplace_back();
+                k.kind = SdlCall::Copy;
+                k.texture = t;
+                k.rgba = 0xffffffffu;
+                k.fx = float(r.x), k.fy = float(r.y), k.fw = float(r.w), k.fh = float(r.h);
+            }
+        }
     }
     ++drawCalls;
     vertices += 4;
@@ -202,6 +215,13 @@ void GeometryBatch::texture(SDL_Texture* t, float x, float y, float w, float h, 
     SDL_SetTextureAlphaMod(t, uint8_t(c >> 24));
     SDL_FRect dst{x, y, w, h};
     SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+    if (recording) {
+        SdlCall& k = recording->emplace_back();
+        k.kind = SdlCall::Copy;
+        k.texture = t;
+        k.rgba = c;
+        k.fx = x, k.fy = y, k.fw = w, k.fh = h;
+    }
     ++drawCalls;
 }
 
@@ -216,8 +236,14 @@ void GeometryBatch::setClip(const PixelRect* clip) {
         SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
         if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
         SDL_RenderSetClipRect(renderer_, &r);
+        if (recording) {
+            SdlCall& k = recording->emplace_back();
+            k.kind = SdlCall::Clip;
+            k.x = r.x, k.y = r.y, k.w = r.w, k.h = r.h;
+        }
     } else {
         SDL_RenderSetClipRect(renderer_, nullptr);
+        if (recording) recording->emplace_back().kind = SdlCall::NoClip;
     }
 }
 
@@ -247,6 +273,18 @@ void GeometryBatch::flush() {
     ++drawCalls;
     vertices += verts_.size();
     triangles += indices_.size() / 3;
+    if (recording) {
+        SdlCall& k = recording->emplace_back();
+        k.kind = SdlCall::Geometry;
+        for (const Vertex& x : verts_) {
+            k.xy.push_back(x.x);
+            k.xy.push_back(x.y);
+            uint32_t rgba;
+            std::memcpy(&rgba, &x.r, 4);
+            k.colors.push_back(rgba);
+        }
+        k.indices = indices_;
+    }
     verts_.clear();
     indices_.clear();
 }

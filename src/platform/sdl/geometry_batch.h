@@ -28,6 +28,21 @@ struct PixelRect {
     PixelRect intersect(const PixelRect& o) const;
 };
 
+/// One call the batch made to SDL, as kept by a recording (benchmarks replay a frame with
+/// bare SDL from it).
+struct SdlCall {
+    enum Kind { Geometry, Fill, Copy, Clip, NoClip } kind = Geometry;
+    // Geometry: position (x, y), colour (RGBA bytes) per vertex, and the triangles.
+    std::vector<float> xy;
+    std::vector<uint32_t> colors;
+    std::vector<int> indices;
+    // Fill, Copy and Clip: the pixel rectangle; Fill: its RGBA; Copy: the texture and its tint.
+    int x = 0, y = 0, w = 0, h = 0;
+    uint32_t rgba = 0;
+    SDL_Texture* texture = nullptr;
+    float fx = 0, fy = 0, fw = 0, fh = 0;
+};
+
 /// Collects triangles with per-vertex colours and hands them to SDL in large calls; a
 /// texture draw or a clip change flushes first so the painter's order is kept.
 class GeometryBatch {
@@ -65,6 +80,9 @@ class GeometryBatch {
     size_t triangles = 0;
 
     static uint32_t pack(Color c);
+
+    /// While set, every call to SDL is also appended here.
+    std::vector<SdlCall>* recording = nullptr;
 
   private:
     // Axis-aligned rectangles skip the triangle filler: a flat one is one SDL fill, a vertical
