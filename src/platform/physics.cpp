@@ -753,6 +753,13 @@ void Physics::setGravity(Vec2 g) {
 }
 
 void Physics::step(float dt) {
+    if (!profiling_) return stepOnce(dt);
+    auto t0 = std::chrono::steady_clock::now();
+    stepOnce(dt);
+    physicsSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Physics::stepOnce(float dt) {
     Impl& im = *impl_;
     im.sync();
     if (dt <= 0) return;
