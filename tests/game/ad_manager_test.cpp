@@ -391,8 +391,9 @@ TEST_F(AdManagerTest, EveryRewardCodeGrantsItsReward) {
                  code == AdManager::REWARD_TYPE_INGAMEBONUS ? "bonus_earned" : "ingame_booster_btn";
              EXPECT_EQ(t.g.analytics.count(event), 1);
              EXPECT_TRUE(shown(t.g.hub().boosterManager->inGamemusta));
-             if (code == AdManager::REWARD_TYPE_INGAMEBOOSTER)
+             if (code == AdManager::REWARD_TYPE_INGAMEBOOSTER) {
                  EXPECT_FALSE(shown(t.g.hub().levelStartBar));
+             }
          }},
         {{AdManager::REWARD_LEVEL_END_MUSTA, AdManager::REWARD_LEVEL_END_TWINSP,
           AdManager::REWARD_LEVEL_END_PROTECTOR, AdManager::REWARD_LEVEL_END_PROTECTOR2},
