@@ -15,6 +15,7 @@
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "economy/booster_manager.h"
+#include "economy/skin_manager.h"
 #include "economy/spin_manager.h"
 #include "economy/upgrade_manager.h"
 #include "levels/building_manager.h"
@@ -50,6 +51,7 @@ class RewardVideoFlowTest : public ::testing::TestWithParam<std::tuple<size_t, d
         return s;
     }
 
+    std::string offeredSkin;
     static bool filled() { return fill() >= 1; }
     static bool shown(const ObjRef& o) { return GameFixture::shown(o); }
     bool click(const ObjRef& button) { return shown(button) && g.scene->ui().click(button); }
@@ -57,7 +59,11 @@ class RewardVideoFlowTest : public ::testing::TestWithParam<std::tuple<size_t, d
 
     // A returning player in the menu once the ad network has answered and its values apply.
     void launch(const std::map<std::string, int64_t>& remote, int level) {
-        for (auto& [k, v] : remote) network.settings().remoteValues[k] = v;
+        // Fetched remote configuration too: some values are read before the ad network starts.
+        for (auto& [k, v] : remote) {
+            network.settings().remoteValues[k] = v;
+            g.remote.setValue(k, static_cast<long long>(v));
+        }
         g.store.setInt("sessionStart", 3);
         g.store.setInt("savedLevel", level);
         g.adNetwork = &network;
@@ -81,7 +87,13 @@ class RewardVideoFlowTest : public ::testing::TestWithParam<std::tuple<size_t, d
         GlobalVariables& h = g.hub();
         return (shown(h.menuButton1) ? h.menuButton1 : h.menuButton2)->find(name);
     }
-    // Levels of the offered booster: in stock, plus the one the level being played uses.
+    // Levels of a booster: in stock, plus the one the level being played uses.
+    double boosterLevels(int id) {
+        Booster* b = g.hub().boosterManager->getABooster(id);
+        if (!b) return -1;
+        return stored(b->key) + (shown(b->ingamePrefab) ? 1 : 0);
+    }
+    // The same for the booster the level-end offer shows.
     double offeredBoosterLevels() {
         int id = 0;
         switch (g.hub().currentRewardLevelEnd) {
@@ -98,9 +110,7 @@ class RewardVideoFlowTest : public ::testing::TestWithParam<std::tuple<size_t, d
                 id = 7;
                 break;
         }
-        Booster* b = g.hub().boosterManager->getABooster(id);
-        if (!b) return -1;
-        return stored(b->key) + (shown(b->ingamePrefab) ? 1 : 0);
+        return boosterLevels(id);
     }
 
     int stored(const std::string& key) { return g.store.getInt(key, 0); }
@@ -212,6 +222,35 @@ const Offer kOffers[] = {
      },
      [](RewardVideoFlowTest& t) { return t.g.hub().retryPanel->findDeep("retryWithShieldButton"); },
      [](RewardVideoFlowTest& t) { return double(t.g.analytics.count("retry_lvl_2")); },
+     1},
+    {"castle hammers",
+     {{"castlebooster", 1}},
+     4,
+     [](RewardVideoFlowTest& t) {
+         t.startLevel();
+         t.g.hub().buildingManager->rewardPanel->setActive(true);  // the castle fell
+         t.g.run->frames(1);
+     },
+     [](RewardVideoFlowTest& t) {
+         return t.g.hub().buildingManager->rewardPanel->findDeep("watch");
+     },
+     [](RewardVideoFlowTest& t) { return t.boosterLevels(5); },
+     3},
+    {"skin earn offer",
+     {{"skinmode", 1}},
+     15,
+     [](RewardVideoFlowTest& t) {
+         SkinManager& skins = *t.g.hub().skinManager;
+         skins.levelEndBoosterSkin->setActive(true);  // offered at a level end
+         t.g.run->frames(1);
+         ASSERT_TRUE(RewardVideoFlowTest::shown(skins.levelEndBoosterSkin));
+         t.offeredSkin = skins.earnedSkin;
+         ASSERT_EQ(t.stored(t.offeredSkin), 0) << t.offeredSkin << " is still locked";
+     },
+     [](RewardVideoFlowTest& t) {
+         return t.g.hub().skinManager->levelEndBoosterSkin->findDeep("watch");
+     },
+     [](RewardVideoFlowTest& t) { return double(t.stored(t.offeredSkin)); },
      1},
     {"revive",
      {{"revive", 1}},
