@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "ads/ad_manager.h"
+#include "combat/player_control.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "economy/booster_manager.h"
@@ -20,6 +21,8 @@
 #include "economy/upgrade_manager.h"
 #include "levels/building_manager.h"
 #include "levels/level_generator.h"
+#include "platform/collider2d.h"
+#include "platform/collision2d.h"
 #include "platform/desktop_ads.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -141,6 +144,8 @@ struct Offer {
     std::function<void(RewardVideoFlowTest&)> noVideo = nullptr;
     /// The offer asks for a load when no video is ready (some only test readiness).
     bool loadsWithoutVideo = true;
+    /// Takes the offer some other way than clicking `button` (which then may be none).
+    std::function<void(RewardVideoFlowTest&)> take = nullptr;
 };
 
 const Offer kOffers[] = {
@@ -252,6 +257,39 @@ const Offer kOffers[] = {
      },
      [](RewardVideoFlowTest& t) { return double(t.stored(t.offeredSkin)); },
      1},
+    {"bonus item",
+     {{"failbooster", 0}},
+     2,
+     [](RewardVideoFlowTest& t) {
+         t.startLevel();
+         // A replay brings the bonus item.
+         t.g.hub().showRetryPanel();
+         t.g.run->seconds(1.1);
+         ObjRef panel = t.g.hub().retryPanel;
+         ObjRef retry = panel->find("card/retry") ? panel->find("card/retry")
+                                                  : panel->find("card/retryButton");
+         ASSERT_TRUE(t.click(retry));
+         t.g.run->seconds(6);  // the retry's interstitial has run and closed
+         ASSERT_FALSE(t.network.overlayVisible());
+         ASSERT_FALSE(t.g.scene->findAllWithTag("bonus").empty()) << "the level has its bonus";
+     },
+     nullptr,
+     [](RewardVideoFlowTest& t) { return double(t.g.analytics.count("bonus_earned")); },
+     1,
+     nullptr,
+     [](RewardVideoFlowTest& t) {
+         EXPECT_TRUE(t.g.scene->findAllWithTag("bonus").empty()) << "the touched item is gone";
+     },
+     true,
+     // The ball hits the item (the contact as physics delivers it).
+     [](RewardVideoFlowTest& t) {
+         ObjRef bonus = t.g.scene->findAllWithTag("bonus").front();
+         engine::Collision2D contact;
+         contact.gameObject = bonus;
+         contact.collider = bonus->getComponent<engine::Collider2D>();
+         t.g.hub().player->getComponent<PlayerControl>()->onCollisionEnter(contact);
+         ASSERT_EQ(t.g.analytics.count("bonus_clicked"), 1);
+     }},
     {"revive",
      {{"revive", 1}},
      3,
@@ -278,13 +316,16 @@ TEST_P(RewardVideoFlowTest, GrantsOnceWithAVideoAndNothingWithout) {
     SCOPED_TRACE(offer.name);
     launch(offer.remote, offer.level);
     if (offer.reach) offer.reach(*this);
-    ObjRef button = offer.button(*this);
-    ASSERT_TRUE(shown(button)) << "the offer's button is on screen";
+    ObjRef button = offer.button ? offer.button(*this) : ObjRef{};
+    if (!offer.take) ASSERT_TRUE(shown(button)) << "the offer's button is on screen";
     EXPECT_EQ(network.isRewardedReady(), filled());
 
     double before = offer.figure(*this);
     engine::Log::beginCapture();
-    ASSERT_TRUE(click(button));
+    if (offer.take)
+        offer.take(*this);
+    else
+        ASSERT_TRUE(click(button));
     // The video plays out and closes itself.
     bool playing = false;
     for (int frame = 0; frame < 300; ++frame) {
