@@ -317,15 +317,18 @@ TEST_P(RewardVideoFlowTest, GrantsOnceWithAVideoAndNothingWithout) {
     launch(offer.remote, offer.level);
     if (offer.reach) offer.reach(*this);
     ObjRef button = offer.button ? offer.button(*this) : ObjRef{};
-    if (!offer.take) ASSERT_TRUE(shown(button)) << "the offer's button is on screen";
+    if (!offer.take) {
+        ASSERT_TRUE(shown(button)) << "the offer's button is on screen";
+    }
     EXPECT_EQ(network.isRewardedReady(), filled());
 
     double before = offer.figure(*this);
     engine::Log::beginCapture();
-    if (offer.take)
+    if (offer.take) {
         offer.take(*this);
-    else
+    } else {
         ASSERT_TRUE(click(button));
+    }
     // The video plays out and closes itself.
     bool playing = false;
     for (int frame = 0; frame < 300; ++frame) {
