@@ -421,12 +421,12 @@ TEST_F(MetaGoalsTest, WhichLevelsGetABuilding) {
         f.hub().afterWaitPorcesses();
         BuildingManager& b = *f.hub().buildingManager;
         EXPECT_EQ(b.isProper(), k.building) << k.level << (k.giftpack ? " giftpack" : "");
-        EXPECT_EQ(GameFixture::shown(b.mainButton) || !f.hub().startMenu->activeInHierarchy(),
-                  k.on || !f.hub().startMenu->activeInHierarchy());
+        EXPECT_EQ(b.mainButton->activeSelf(), k.on) << "the menu's flag count";
         f.hub().prepareArea(k.level);
         EXPECT_EQ(f.generator().buildingExists, k.building) << k.level;
-        if (k.giftpack && k.level == 8)
+        if (k.giftpack && k.level == 8) {
             EXPECT_EQ(b.getProperBuilding(), b.buildings[1].prefab) << "the second building";
+        }
     }
 }
 
