@@ -366,15 +366,18 @@ void buildBlockProgress(GameContent& c) {
         GlobalVariables* hub = GlobalVariables::instance;
         if (hub && hub->midTaskManager) hub->midTaskManager->initTask();
     };
-    if (ObjRef card = lg.levelCompPanel3 ? lg.levelCompPanel3->find("card") : ObjRef{}) {
-        ObjRef area = c.ui.rect("progressArea", card, {0, 600}, {700, 110});
-        blockRow(c, area, mt.levelObject, mt.completedObject, 180, 96);
+    // Above the card, over the shade.
+    if (ObjRef panel = lg.levelCompPanel3) {
+        ObjRef area = c.ui.rect("progressArea", panel, {0, 855}, {760, 110});
+        c.ui.image(area, "rounded", Palette::well.withAlpha(0.9f), 55);
+        blockRow(c, area, mt.levelObject, mt.completedObject, 180, 88);
         mt.progressPanel = area;
         onOpen(lg.levelCompPanel3).actions.push_back(initTask);
     }
-    if (ObjRef card = lg.levelCompPanel3plus ? lg.levelCompPanel3plus->find("card") : ObjRef{}) {
-        ObjRef area = c.ui.rect("progressArea", card, {0, 660}, {700, 110});
-        blockRow(c, area, mt.levelObjectNew, mt.completedObjectNew, 180, 96);
+    if (ObjRef panel = lg.levelCompPanel3plus) {
+        ObjRef area = c.ui.rect("progressArea", panel, {0, 900}, {760, 100});
+        c.ui.image(area, "rounded", Palette::well.withAlpha(0.9f), 50);
+        blockRow(c, area, mt.levelObjectNew, mt.completedObjectNew, 180, 80);
         // Shown with the gift-pack schedule only, like the old layout.
         onOpen(lg.levelCompPanel3plus).actions.push_back([area, initTask] {
             initTask();
