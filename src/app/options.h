@@ -20,6 +20,8 @@ struct Options {
     std::string dataDir;
     std::vector<std::pair<std::string, std::string>> remote;
     std::string remoteFile;
+    std::string api;       // leaderboard server base URL for this run
+    std::string probeUrl;  // connectivity probe page for this run
     std::vector<std::string> press;  // buttons clicked in turn once shown (for screenshots)
     int width = 540;
     int height = 960;

@@ -24,6 +24,7 @@ void buildGameScene(engine::Scene& scene) {
     content::buildSkinPanels(c);
     content::buildSpinnerPanel(c);
     content::buildSettingsPanel(c);
+    content::buildRankPanels(c);
     content::buildOverlays(c);
     scene.endBuild();
 }
