@@ -116,7 +116,8 @@ void buildScoreBoard(GameContent& c, RankManager& rank) {
     ObjRef card;
     ObjRef panel =
         c.ui.modal("scoreboardArea", c.popupCanvas, "WORLD RANK", size, ButtonStyle::gold(), &card);
-    closeButton(c, card, size, onRank(&RankManager::closeScoreBoardArea));
+    closeButton(c, card, size, onRank(&RankManager::closeScoreBoardArea))
+        ->setName("closeScoreBoardButton");
     rank.container = scrollList(c, card, {0, 40}, {900, 1290});
     rank.scoreBoardContent = rowTemplate(c);
     rank.scoreAyrac = separatorTemplate(c);
@@ -169,7 +170,7 @@ void buildNickDialog(GameContent& c, RankManager& rank) {
     ObjRef card;
     ObjRef panel =
         c.ui.modal("nickArea", c.popupCanvas, "YOUR NICK", size, ButtonStyle::purple(), &card);
-    closeButton(c, card, size, onRank(&RankManager::closeNickArea));
+    closeButton(c, card, size, onRank(&RankManager::closeNickArea))->setName("closeNickButton");
     c.ui.label("body", card, "", 50, {0, 250}, {800, 240});
     nickField(c, card);
     ObjRef alert = c.ui.label("alert", card, "", 48, {0, -110}, {760, 70});
