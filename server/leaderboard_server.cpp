@@ -112,12 +112,16 @@ void LeaderboardServer::routes() {
     s.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
     s.set_keep_alive_max_count(100000);
     s.set_keep_alive_timeout(30);
-    // Room for an over-long body to be read and refused with 400 (a larger one gets 413).
-    s.set_payload_max_length(64 * 1024);
+    // Bodies up to this size are read and then checked (over 4 KiB gets 400); a larger one is
+    // refused before it is read, and its connection closed since the body is still in it.
+    constexpr size_t kReadLimit = 64 * 1024;
+    s.set_payload_max_length(kReadLimit);
     s.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
         if (req.has_header("Content-Length") &&
-            std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) > kMaxBody) {
+            std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) >
+                kReadLimit) {
             fail(res, 400, "body too large");
+            res.set_header("Connection", "close");
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;

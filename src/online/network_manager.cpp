@@ -71,10 +71,8 @@ engine::Http* NetworkManager::http() {
 void NetworkManager::awake() {
     generateTime = scene().time().now();
     if (api.empty()) api = build::kServerUrl;
-}
-
-void NetworkManager::start() {
-    // A deployment may point the game at another server through its remote values.
+    // A deployment may point the game at another server through its remote values; read
+    // here, before the hub's first save goes out.
     try {
         if (engine::RemoteConfig* remote = scene().services().remoteConfig) {
             std::string configured = remote->getValue(kApiKey).string();
@@ -84,6 +82,9 @@ void NetworkManager::start() {
     } catch (const std::exception& e) {
         log(std::string("Err: ") + e.what());
     }
+}
+
+void NetworkManager::start() {
     dateOk = false;
     remoteData.reset();
     startProcess();

@@ -46,7 +46,7 @@ class NetworkManager : public engine::Component {
     /// Every request gives up after this long.
     static constexpr double kTimeoutSeconds = 5;
 
-    /// Notes the creation time.
+    /// Notes the creation time and takes the server address from the remote values.
     void awake() override;
     /// Clears the start data and asks for it.
     void start() override;
