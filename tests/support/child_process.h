@@ -7,7 +7,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,8 +18,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace testing_support {
 
@@ -35,21 +33,27 @@ class ChildProcess {
     bool start(const std::vector<std::string>& argv) {
         int out[2];
         if (pipe(out) != 0) return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
-        const int rc = posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, args.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        if (rc != 0) {
+        const pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ < 0) {
             close(out[0]);
-            pid_ = -1;
+            close(out[1]);
             return false;
         }
+        if (pid_ == 0) {
+            // A test that crashes takes its servers with it.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) _exit(1);
+            dup2(out[1], 1);
+            close(out[0]);
+            close(out[1]);
+            execv(args[0], args.data());
+            _exit(127);
+        }
+        close(out[1]);
         out_ = out[0];
         return true;
     }
