@@ -65,7 +65,7 @@ ObjRef rowTemplate(GameContent& c) {
         c.ui.star("star", medal, {0, 0}, 40, Color::white().withAlpha(0.5f));
         medal->setActive(false);
     }
-    c.ui.label("rank", top, "#", 46, {-340, 0}, {120, 80});
+    c.ui.label("rank", top, "#", 48, {-340, 0}, {120, 80});
     leftAligned(c.ui.label("name", top, "", 50, {-40, 0}, {440, 80}));
     ObjRef score = c.ui.label("score", top, "0", 50, {300, 0}, {180, 80}, Palette::goldTop);
     score->getComponent<engine::Text>()->wrap = false;
@@ -124,7 +124,7 @@ void buildScoreBoard(GameContent& c, RankManager& rank) {
 
     ObjRef loading = c.ui.rect("loadingScoreBoard", card, {0, 40}, {300, 300});
     c.ui.spinner("spinner", loading, {0, 40}, 160, Palette::goldTop);
-    c.ui.label("text", loading, "LOADING", 44, {0, -100}, {300, 60}, Palette::textSoft);
+    c.ui.label("text", loading, "LOADING", 48, {0, -100}, {300, 60}, Palette::textSoft);
     loading->setActive(false);
     rank.loadingScoreBoard = loading;
 
@@ -145,19 +145,17 @@ void buildScoreBoard(GameContent& c, RankManager& rank) {
 
 ObjRef nickField(GameContent& c, ObjRef card) {
     ObjRef field = c.ui.rect("InputField", card, {0, 20}, {760, 130});
-    c.ui.image(field, "rounded", Color::hex(0xf1f3ff), 36);
+    c.ui.image(field, "rounded", Palette::well, 36);
     ObjRef text = c.scene.createObject("Text", field);
     text->addComponent<engine::RectTransform>()->stretch(36, 0, 36, 0);
-    engine::Text* t = c.ui.text(text, "", 56, Palette::night, false);
+    engine::Text* t = c.ui.text(text, "", 56, Palette::text, false);
     t->alignment = engine::TextAnchor::MiddleLeft;
     t->wrap = false;
     t->richText = false;
-    t->outline.reset();
     ObjRef placeholder = c.scene.createObject("Placeholder", field);
     placeholder->addComponent<engine::RectTransform>()->stretch(36, 0, 36, 0);
     engine::Text* p = c.ui.text(placeholder, "Your nick", 56, Palette::greyTop, false);
     p->alignment = engine::TextAnchor::MiddleLeft;
-    p->outline.reset();
     auto* input = field->addComponent<engine::InputField>();
     input->textComponent = text;
     input->placeholder = placeholder;
