@@ -57,7 +57,7 @@ struct Load {
 // Each client thread runs `op(client, rng)` until the time is up and records each latency.
 template <class Op>
 Load drive(int port, int clients, double seconds, Op op) {
-    std::vector<std::vector<float>> latencies(size_t(clients));
+    std::vector<std::vector<float>> latencies(static_cast<size_t>(clients));
     std::atomic<long> failures{0};
     std::vector<std::thread> threads;
     const auto until = Clock::now() + std::chrono::milliseconds(long(seconds * 1000));
@@ -66,6 +66,7 @@ Load drive(int port, int clients, double seconds, Op op) {
         threads.emplace_back([&, c] {
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
             std::mt19937 rng(unsigned(c * 7919 + 1));
             auto& mine = latencies[size_t(c)];
             while (Clock::now() < until) {
@@ -141,6 +142,7 @@ struct Deployment {
             threads.emplace_back([&, c] {
                 httplib::Client client("127.0.0.1", server.port);
                 client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
                 std::mt19937 rng(unsigned(c + 17));
                 std::uniform_int_distribution<int> score(0, 5000000);
                 for (int uid = next++; uid < kPlayers; uid = next++) save(client, uid, score(rng));

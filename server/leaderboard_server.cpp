@@ -110,6 +110,8 @@ void LeaderboardServer::routes() {
     httplib::Server& s = *http_;
     const int threads = options_.threads;
     s.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+    // Small answers go out at once, not after the peer's delayed acknowledgement.
+    s.set_tcp_nodelay(true);
     s.set_keep_alive_max_count(100000);
     s.set_keep_alive_timeout(30);
     // Bodies up to this size are read and then checked (over 4 KiB gets 400); a larger one is

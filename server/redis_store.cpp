@@ -1,5 +1,6 @@
 #include "redis_store.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include <hiredis/hiredis.h>
@@ -9,14 +10,15 @@ namespace tumbrix::server {
 namespace {
 
 // ARGV: prefix, mode ("save" or "get"), uid, then for a save nick, score, level, secret hash.
-// Members are a 15-digit inverted reach counter followed by the uid, so that among equal
-// scores ZREVRANGE lists the player who got there first first.
+// A member is a 15-digit inverted reach counter, the uid, the level and the nick, joined by
+// newlines (which a nick cannot hold): among equal scores ZREVRANGE lists first whoever got
+// there first, and a board is read from the sorted set alone.
 const char* const kScript = R"lua(
 local prefix, mode, uid = ARGV[1], ARGV[2], ARGV[3]
 local boardKey = prefix .. 'board'
 local playerKey = prefix .. 'p:' .. uid
 if mode == 'save' then
-  local old = redis.call('HMGET', playerKey, 'score', 'member', 'secret')
+  local old = redis.call('HMGET', playerKey, 'score', 'member', 'secret', 'reach')
   local secret = old[3]
   if secret and secret ~= '' then
     if ARGV[7] ~= secret then return {-1} end
@@ -25,36 +27,29 @@ if mode == 'save' then
   end
   local score = tonumber(ARGV[5])
   local oldScore = tonumber(old[1])
+  local reach = old[4]
   if (not oldScore) or score > oldScore then
-    local seq = redis.call('INCR', prefix .. 'seq')
-    if old[2] then redis.call('ZREM', boardKey, old[2]) end
-    local member = string.format('%015d', 999999999999999 - seq) .. uid
-    redis.call('ZADD', boardKey, score, member)
-    redis.call('HSET', playerKey, 'score', ARGV[5], 'member', member)
+    reach = string.format('%015d', 999999999999999 - redis.call('INCR', prefix .. 'seq'))
+  else
+    score = oldScore
   end
-  redis.call('HSET', playerKey, 'nick', ARGV[4], 'level', ARGV[6])
+  local member = reach .. '\n' .. uid .. '\n' .. ARGV[6] .. '\n' .. ARGV[4]
+  if member ~= old[2] then
+    if old[2] then redis.call('ZREM', boardKey, old[2]) end
+    redis.call('ZADD', boardKey, score, member)
+    redis.call('HSET', playerKey, 'score', score, 'member', member, 'reach', reach)
+  end
 end
-local function entry(member, rank)
-  local id = string.sub(member, 16)
-  local h = redis.call('HMGET', prefix .. 'p:' .. id, 'nick', 'score', 'level')
-  return {rank, id, h[1] or '', tonumber(h[2]) or 0, tonumber(h[3]) or 0}
-end
-local top = {}
-for i, m in ipairs(redis.call('ZREVRANGE', boardKey, 0, 9)) do top[i] = entry(m, i) end
-local rest = {}
-local rank = 0
+local top = redis.call('ZREVRANGE', boardKey, 0, 9, 'WITHSCORES')
 local member = redis.call('HGET', playerKey, 'member')
 if member then
   local r = redis.call('ZREVRANK', boardKey, member)
   if r then
-    rank = r + 1
     local from = math.max(0, r - 5)
-    for i, m in ipairs(redis.call('ZREVRANGE', boardKey, from, r + 5)) do
-      rest[i] = entry(m, from + i)
-    end
+    return {r + 1, top, redis.call('ZREVRANGE', boardKey, from, r + 5, 'WITHSCORES'), from + 1}
   end
 end
-return {rank, top, rest}
+return {0, top, {}, 0}
 )lua";
 
 struct ReplyGuard {
@@ -64,19 +59,23 @@ struct ReplyGuard {
     }
 };
 
-std::vector<BoardEntry> entries(const redisReply* list) {
+// Member and score pairs from ZREVRANGE WITHSCORES; `firstRank` is the rank of the first.
+std::vector<BoardEntry> entries(const redisReply* list, int firstRank) {
     std::vector<BoardEntry> out;
     if (!list || list->type != REDIS_REPLY_ARRAY) return out;
-    for (size_t i = 0; i < list->elements; ++i) {
-        const redisReply* e = list->element[i];
-        if (e->type != REDIS_REPLY_ARRAY || e->elements < 5) continue;
-        BoardEntry b;
-        b.rank = int(e->element[0]->integer);
-        b.uid.assign(e->element[1]->str, e->element[1]->len);
-        b.nick.assign(e->element[2]->str, e->element[2]->len);
-        b.score = int(e->element[3]->integer);
-        b.savedLevel = int(e->element[4]->integer);
-        out.push_back(std::move(b));
+    for (size_t i = 0; i + 1 < list->elements; i += 2) {
+        const std::string member(list->element[i]->str, list->element[i]->len);
+        const size_t a = member.find('\n');
+        const size_t b = a == std::string::npos ? a : member.find('\n', a + 1);
+        const size_t c = b == std::string::npos ? b : member.find('\n', b + 1);
+        if (c == std::string::npos) continue;
+        BoardEntry e;
+        e.rank = firstRank + int(i / 2);
+        e.uid = member.substr(a + 1, b - a - 1);
+        e.savedLevel = std::atoi(member.substr(b + 1, c - b - 1).c_str());
+        e.nick = member.substr(c + 1);
+        e.score = std::atoi(list->element[i + 1]->str);
+        out.push_back(std::move(e));
     }
     return out;
 }
@@ -163,10 +162,10 @@ bool readBoard(const redisReply* r, Board& out) {
     if (r->type != REDIS_REPLY_ARRAY || r->elements < 1)
         throw std::runtime_error("redis: bad reply");
     if (r->element[0]->integer < 0) return false;
-    if (r->elements < 3) throw std::runtime_error("redis: bad reply");
+    if (r->elements < 4) throw std::runtime_error("redis: bad reply");
     out.rank = int(r->element[0]->integer);
-    out.top10 = entries(r->element[1]);
-    out.rest = entries(r->element[2]);
+    out.top10 = entries(r->element[1], 1);
+    out.rest = entries(r->element[2], int(r->element[3]->integer));
     return true;
 }
 
