@@ -92,7 +92,12 @@ Load drive(int port, int clients, double seconds, Op op) {
 
 bool save(httplib::Client& c, int uid, int score) {
     auto r = c.Post("/api/basic/tx/save", body(uid, score), "application/json");
-    return r && r->status == 200;
+    if (r && r->status == 200) return true;
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true))
+        std::fprintf(stderr, "first failed save: %s\n",
+                     r ? std::to_string(r->status).c_str() : httplib::to_string(r.error()).c_str());
+    return false;
 }
 
 /// One running server with its store, seeded once with kPlayers players.
