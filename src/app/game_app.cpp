@@ -135,10 +135,17 @@ void GameApp::openServices(bool headless) {
     engine::AdSimSettings ads;
     // Unattended runs close ad overlays by themselves.
     ads.autoClose = headless || options_.autoplay > 0;
+    ads.fillRate = options_.adFill;
+    ads.latency = options_.adLatency;
+    ads.consentType = options_.adConsent;
+    if (options_.seed) ads.seed = static_cast<uint32_t>(*options_.seed);
     ads_ = std::make_unique<engine::DesktopAds>(ads);
     remote_ = std::make_unique<engine::DesktopRemoteConfig>(dataDir_, http_.get());
     if (!options_.remoteFile.empty()) remote_->setFromFile(options_.remoteFile);
     for (auto& [k, v] : options_.remote) remote_->set(k, v);
+    // The leaderboard server and the probe page read these remote texts.
+    if (!options_.api.empty()) remote_->set("api", options_.api);
+    if (!options_.probeUrl.empty()) remote_->set("probeurl", options_.probeUrl);
 }
 
 void GameApp::buildScene(bool headless) {
@@ -267,7 +274,9 @@ bool GameApp::startRecording(const std::string& path) {
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     monotonicStart_ = h.monotonic;
     for (const auto& kv : remote_->localValues()) h.remote.push_back(kv);
-    h.settings = store_->rows();
+    // Credentials stay out of tapes: a replay makes its own.
+    for (engine::Store::Row& row : store_->rows())
+        if (row.key.find("Secret") == std::string::npos) h.settings.push_back(std::move(row));
     tape_ = std::make_unique<InputTape>();
     std::string why;
     if (!tape_->record(path, h, why)) {

@@ -113,7 +113,10 @@ struct Outcome {
 Outcome outcomeIn(const std::string& dir) {
     Outcome o;
     engine::Store store(dir + "/prefs.sqlite");
-    for (const auto& r : store.rows()) o.settings.push_back(r.key + "=" + r.kind + ":" + r.value);
+    // A fresh install's leaderboard secret is random by design, like the event times.
+    for (const auto& r : store.rows())
+        if (r.key != "leaderboardSecret")
+            o.settings.push_back(r.key + "=" + r.kind + ":" + r.value);
     std::ifstream in(dir + "/events.jsonl");
     for (std::string line; std::getline(in, line);) {
         auto at = line.find(",\"at\":\"");
