@@ -21,6 +21,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kMemoryPath = ":memory:";
+// More keys than the game will ever store; a scan past it is a damaged file going round.
+constexpr int kMaxRows = 100000;
 
 // What a row holds once its kind text and its value have been checked against each other.
 // `Other` is a row this code did not write (unknown kind, or a value of the wrong type): the key
@@ -216,7 +218,7 @@ struct Store::Impl {
                 sqlite3_stmt* st = nullptr;
                 if (sqlite3_prepare_v2(from, sql, -1, &st, nullptr) != SQLITE_OK) break;
                 queried = true;
-                while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int n = 0; n < kMaxRows && sqlite3_step(st) == SQLITE_ROW; ++n) {
                     if (sqlite3_column_type(st, 0) != SQLITE_TEXT ||
                         sqlite3_column_type(st, 1) != SQLITE_TEXT ||
                         sqlite3_column_type(st, 2) == SQLITE_NULL)
@@ -405,7 +407,7 @@ std::string Store::moveAside() {
     sqlite3_stmt* all = nullptr;
     if (s.db && sqlite3_prepare_v2(s.db, "SELECT key, kind, value FROM prefs", -1, &all, nullptr) ==
                     SQLITE_OK) {
-        while (sqlite3_step(all) == SQLITE_ROW) {
+        for (int n = 0; n < kMaxRows && sqlite3_step(all) == SQLITE_ROW; ++n) {
             Impl& f = *fresh.impl_;
             sqlite3_bind_value(f.put, 1, sqlite3_column_value(all, 0));
             sqlite3_bind_value(f.put, 2, sqlite3_column_value(all, 1));
@@ -481,7 +483,8 @@ std::vector<Store::Row> Store::rows() {
     sqlite3_stmt* all = nullptr;
     if (s.db && sqlite3_prepare_v2(s.db, "SELECT key FROM prefs ORDER BY key", -1, &all, nullptr) ==
                     SQLITE_OK) {
-        while (sqlite3_step(all) == SQLITE_ROW) {
+        // A damaged index can lead the scan round in a loop: no store holds this many keys.
+        for (int n = 0; n < kMaxRows && sqlite3_step(all) == SQLITE_ROW; ++n) {
             const char* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
             if (!k) continue;
             std::string key = k;

@@ -122,8 +122,16 @@ TEST(KillTest, RandomKillsNeverDamageOrRollBackTheRecord) {
                 ++torn;
             at = end + 1;
         }
-        if (i % 10 == 9 && runGame("--headless --seconds 2 --data-dir " + dir.path()).exitCode != 0)
-            ++restartFailures;
+        if (i % 10 == 9) {
+            auto again = runGame("--headless --seconds 2 --data-dir " + dir.path());
+            if (again.exitCode != 0) {
+                ++restartFailures;
+                ADD_FAILURE() << "kill " << i << ": the restart ended with " << again.exitCode
+                              << ":\n"
+                              << again.output.substr(
+                                     again.output.size() > 2000 ? again.output.size() - 2000 : 0);
+            }
+        }
     }
     EXPECT_EQ(damaged, 0);
     EXPECT_EQ(rolledBack, 0);
