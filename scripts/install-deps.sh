@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need.
+# Installs the Debian packages the build, the game and the tests need (and rsvg-convert, to look
+# at the autoplay report's plots as PNG).
 # Idempotent: apt-get runs only when a package is missing.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
+  librsvg2-bin
 )
 
 missing=()

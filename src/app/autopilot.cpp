@@ -189,8 +189,11 @@ bool Autopilot::answerPanels() {
     if (!clicked && up && shown(hub->gameButtonManager->upgradeArea)) {
         if (canUpgrade(*hub)) clicked = pressOnce("upgradebutton");
         if (!clicked && needsFuel(*hub)) {
-            clicked = hub->permData->gold >= up->fuelPrice ? pressOnce("getfuel")
-                                                           : videos && pressOnce("getfuelbyads");
+            Armor* next =
+                hub->armorManager ? hub->armorManager->getArmor(up->currentCharLevel + 1) : nullptr;
+            int spare = hub->permData->gold - (next ? next->price : 0);
+            clicked =
+                spare >= up->fuelPrice ? pressOnce("getfuel") : videos && pressOnce("getfuelbyads");
         }
     }
     if (!clicked && wantShop(*hub) && shown(hub->levelStartBar) && !shopped_)
@@ -218,10 +221,13 @@ bool Autopilot::canUpgrade(GlobalVariables& hub) const {
     return next && hub.permData->gold >= next->price + up->fuelPrice;
 }
 
+// Fuel is topped up from gold to spare: what stays above the price of the next upgrade.
 bool Autopilot::needsFuel(GlobalVariables& hub) const {
     UpgradeManager* up = hub.upgradeManager;
-    return up && up->currentCharLevel >= 2 && up->currentFuel < 40 && up->bidon == 0 &&
-           (hub.permData->gold >= up->fuelPrice || videos);
+    if (!up || up->currentCharLevel < 2 || up->currentFuel >= 20 || up->bidon > 0) return false;
+    Armor* next = hub.armorManager ? hub.armorManager->getArmor(up->currentCharLevel + 1) : nullptr;
+    int reserve = next ? next->price : 0;
+    return hub.permData->gold >= up->fuelPrice + reserve || videos;
 }
 
 // Worth a visit of the booster and upgrade area from the level's start bar: a booster in
