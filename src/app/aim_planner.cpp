@@ -41,8 +41,9 @@ float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     return Vec2::distance(p, a + ab * t);
 }
 
+// What the ball is there to hit: enemies, bosses and targets (a building to knock down).
 bool isEnemy(const GameObject& g) {
-    return g.compareTag("enemy") || g.compareTag("enemyboss");
+    return g.compareTag("enemy") || g.compareTag("enemyboss") || g.compareTag("target");
 }
 
 float radiusOf(const GameObject& g, float fallback) {
@@ -101,7 +102,7 @@ void AimPlanner::look(GlobalVariables& hub) {
         if (auto* m = b->getComponent<BulletMover>()) v = m->direction.xy() * m->speed;
         bullets_.push_back({b->position().xy(), v, radiusOf(*b, 0.15f)});
     }
-    for (const char* tag : {"enemy", "enemyboss"})
+    for (const char* tag : {"enemy", "enemyboss", "target"})
         for (const engine::ObjRef& e : scene_.findAllWithTag(tag))
             if (shown(e.get())) enemies_.push_back(e->position().xy());
     struct Worth {

@@ -40,6 +40,9 @@ constexpr const char* kAnswers[] = {
     "gotIt",
     "ok",
     "no",
+    "claimFlag",
+    "claimFree",
+    "claimReward",
 };
 // Rewarded-video offers a player takes when a video is there: revive, the shield retry, the
 // shield for the next level, the level-end multiplier and gift. Each is pressed once per stay
@@ -127,7 +130,7 @@ void Autopilot::trackLevel(GlobalVariables& hub) {
             levelStartFrame_ = scene_.frameCount();
         } else if (scene_.time().time() - levelStart_ > kLevelTimeout) {
             finishLevel(hub, "timeout");
-            hub.gameButtonManager->quit();
+            leaving_ = true;  // pause and play the level again
         } else if (shown(hub.player) && scene_.frameCount() % 2 == 0) {
             std::string near = planner_->nearestThreat(hub);
             if (!near.empty()) threat_ = near;
@@ -166,6 +169,11 @@ std::string Autopilot::boosterInPlay(GlobalVariables& hub) const {
     return boosters->selectedOne->name;
 }
 
+bool Autopilot::click(const char* name) {
+    ObjRef b = scene_.ui().findButton(name);
+    return b && scene_.ui().click(b);
+}
+
 bool Autopilot::pressOnce(const char* name) {
     if (pressed_[name] > 0) return false;
     ObjRef b = scene_.ui().findButton(name);
@@ -182,6 +190,12 @@ bool Autopilot::answerPanels() {
     if (scene_.frameCount() < nextPanelLook_) return false;
     nextPanelLook_ = scene_.frameCount() + (inLevel_ ? 45 : 8);
     GlobalVariables* hub = GlobalVariables::instance;
+    if (leaving_) {
+        bool again = click("playAgain");
+        if (again) leaving_ = false;
+        if (again || click("pauseButton")) lastClick_ = now;
+        return true;
+    }
     bool clicked = pickBooster();
     // Gold goes to the next armor level while a tank of fuel stays affordable, and to fuel
     // when the tank runs low: what the price labels tell a player.

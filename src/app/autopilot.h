@@ -70,6 +70,7 @@ class Autopilot {
     void finishLevel(GlobalVariables& hub, const char* result);
     bool answerPanels();
     bool pressOnce(const char* name);
+    bool click(const char* name);
     bool pickBooster();
     void play(GlobalVariables& hub);
     bool ballReady(GlobalVariables& hub) const;
@@ -115,7 +116,9 @@ class Autopilot {
     uint64_t checkLaunchAt_ = 0;
     // Buttons pressed once per stay in the menus (purchases, videos), cleared when play resumes.
     std::map<std::string, int> pressed_;
-    bool shopped_ = false;  // the area was visited from this try's start bar
+    bool shopped_ = false;
+    bool leaving_ = false;  // a stuck level is being left through the pause panel  // the area was
+                            // visited from this try's start bar
 };
 
 }  // namespace tumbrix

@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace tumbrix {
@@ -18,7 +20,6 @@ const char* usageText() {
     return "usage: tumbrix [options]\n"
            "  --headless            run without a window (as fast as it can)\n"
            "  --autoplay N          the autopilot plays until N levels are cleared\n"
-           "  --no-videos           the autopilot presses no rewarded-video offer\n"
            "  --report FILE.html    after an autoplay, write a page of plots of the run\n"
            "  --seed S              fix the random seed\n"
            "  --seconds T           headless: stop after T seconds of simulated time\n"
@@ -29,6 +30,10 @@ const char* usageText() {
            "  --remote KEY=VALUE    set a remote value for this run (repeatable)\n"
            "  --remote-file FILE    read remote values from a JSON object\n"
            "  --press NAME          click the button NAME once it shows (repeatable, in order)\n"
+           "  --ad-fill P           chance 0..1 that an ad loads (default 1; 0: never a video)\n"
+           "  --ad-latency S        seconds until an ad request is answered (default 1)\n"
+           "  --ad-consent TYPE     privacy regime the ad network reports (GDPR or CCPA asks)\n"
+           "  --no-videos           the autopilot turns rewarded-video offers down\n"
            "  --demo                show the widget demo scene\n"
            "  --help                this text\n";
 }
@@ -56,8 +61,6 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
                 error = error.empty() ? "--autoplay wants a level count" : error;
                 return false;
             }
-        } else if (a == "--no-videos") {
-            o.noVideos = true;
         } else if (a == "--report") {
             if (!value(v)) return false;
             o.report = v;
@@ -108,6 +111,22 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--remote-file") {
             if (!value(v)) return false;
             o.remoteFile = v;
+        } else if (a == "--ad-fill" || a == "--ad-latency") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            double d = std::strtod(v, &end);
+            bool fill = a == "--ad-fill";
+            if (*end || end == v || !std::isfinite(d) || d < 0 || (fill && d > 1)) {
+                error = fill ? "--ad-fill wants a chance from 0 to 1"
+                             : "--ad-latency wants a number of seconds";
+                return false;
+            }
+            (fill ? o.adFill : o.adLatency) = d;
+        } else if (a == "--ad-consent") {
+            if (!value(v)) return false;
+            o.adConsent = v;
+        } else if (a == "--no-videos") {
+            o.noVideos = true;
         } else if (a == "--press") {
             if (!value(v)) return false;
             o.press.push_back(v);

@@ -12,9 +12,8 @@ struct Options {
     bool headless = false;
     bool demo = false;
     bool help = false;
-    int autoplay = 0;       // levels the autopilot clears; 0 = a person plays
-    bool noVideos = false;  // the autopilot leaves rewarded-video offers alone
-    std::string report;     // HTML page written after an autoplay
+    int autoplay = 0;    // levels the autopilot clears; 0 = a person plays
+    std::string report;  // HTML page written after an autoplay
     std::optional<unsigned long long> seed;
     std::string screenshot;  // PNG path
     int frames = 120;        // frames rendered before the screenshot
@@ -23,6 +22,10 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> remote;
     std::string remoteFile;
     std::vector<std::string> press;  // buttons clicked in turn once shown (for screenshots)
+    double adFill = 1.0;             // chance that an ad load fills (0..1)
+    double adLatency = 1.0;          // seconds from an ad request to its answer
+    bool noVideos = false;           // the autopilot turns video offers down
+    std::string adConsent = "NONE";  // privacy regime the ad network reports ("GDPR", "CCPA")
     int width = 540;
     int height = 960;
 };

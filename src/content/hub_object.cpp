@@ -1,6 +1,7 @@
 // The hub object: the hub first, then the record, the remote readers and every manager.
 
 #include "ads/ad_manager.h"
+#include "ads/attribution_manager.h"
 #include "ads/event_controller.h"
 #include "ads/social_events_manager.h"
 #include "combat/agression_manager.h"
@@ -83,6 +84,9 @@ void buildHubObject(GameContent& c) {
     sound.victoryPlayer = audioChild(c, "victoryPlayer", false, 1);
     sound.player = audioChild(c, "soundPlayer", false, 1);
     sound.otherPlayer = audioChild(c, "otherPlayer", false, 1);
+
+    // The attribution SDK starts from an object of its own.
+    c.scene.createObject("AttributionManager")->addComponent<AttributionManager>();
 }
 
 }  // namespace tumbrix::content
