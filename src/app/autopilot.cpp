@@ -44,9 +44,10 @@ constexpr const char* kAnswers[] = {
     "claimFree",
     "claimReward",
 };
-// Rewarded-video offers a player takes when a video is there: revive, the shield retry, the
-// shield for the next level, the level-end multiplier and gift. Each is pressed once per stay
-// in the menus (when no video fills, the press does nothing and the answers above follow).
+// Rewarded-video offers a player takes when a video is there: revive, the shield retry, a
+// booster retry, the shield for the next level, the level-end multiplier and gift. Each is pressed
+// once per stay in the menus (when no video fills, the press does nothing and the answers above
+// follow).
 constexpr const char* kVideos[] = {
     "reviveButton",     "retryWithShieldButton", "shieldButton",
     "multiplierButton", "giftPackOpenButton",
@@ -85,12 +86,19 @@ void Autopilot::attach() {
 
 void Autopilot::frame() {
     GlobalVariables* hub = GlobalVariables::instance;
-    if (!hub || !hub->permData || !hub->gameButtonManager || done()) return;
-    trackLevel(*hub);
+    if (!hub || !hub->permData || !hub->gameButtonManager) return;
     if (done()) {
-        scene_.quit();
+        // The last level's end is answered until the next level is stored, as a player moves on.
+        bool movedOn = stuck_ || hub->permData->savedLevel > level_;
+        if (movedOn || ++afterLast_ > kMoveOnFrames) {
+            scene_.quit();
+            return;
+        }
+        answerPanels();
         return;
     }
+    trackLevel(*hub);
+    if (done()) return;
     calibrate(*hub);
     if (hand_ != Hand::Idle) {
         play(*hub);  // finish the gesture that is under way

@@ -60,6 +60,8 @@ class Autopilot {
 
     /// Game seconds after which a level counts as stuck.
     static constexpr double kLevelTimeout = 240;
+    /// Frames the autopilot goes on answering panels after the last level, to reach the next.
+    static constexpr int kMoveOnFrames = 1200;
     /// Tries at one level after which the run gives up.
     static constexpr int kGiveUpTries = 12;
 
@@ -117,8 +119,10 @@ class Autopilot {
     // Buttons pressed once per stay in the menus (purchases, videos), cleared when play resumes.
     std::map<std::string, int> pressed_;
     bool shopped_ = false;
-    bool leaving_ = false;  // a stuck level is being left through the pause panel  // the area was
-                            // visited from this try's start bar
+    bool leaving_ = false;
+    int afterLast_ =
+        0;  // frames since the last level was cleared  // a stuck level is being left through the
+            // pause panel  // the area was visited from this try's start bar
 };
 
 }  // namespace tumbrix

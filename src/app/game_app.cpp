@@ -10,6 +10,8 @@
 #include <fstream>
 
 #include "content/scenes.h"
+#include "core/global_variables.h"
+#include "core/perm_data.h"
 #include "platform/desktop_ads.h"
 #include "platform/desktop_analytics.h"
 #include "platform/desktop_attribution.h"
@@ -190,6 +192,13 @@ size_t GameApp::countLines(const std::string& path) {
     return n;
 }
 
+void GameApp::printReached() {
+    GlobalVariables* hub = GlobalVariables::instance;
+    if (!autopilot_ || !hub || !hub->permData) return;
+    std::printf("reached level %d after %d levels cleared\n", hub->permData->savedLevel,
+                autopilot_->levelsCleared());
+}
+
 void GameApp::writeReport() {
     if (options_.report.empty() || !autopilot_) return;
     AutoplayReport report;
@@ -212,6 +221,7 @@ int GameApp::runHeadless() {
                    : options_.autoplay > 0 ? (Autopilot::kLevelTimeout + 60) * options_.autoplay
                                            : 60.0;
     runner.seconds(limit);
+    printReached();
     writeReport();
     std::printf("headless run ended after %.1f s, %llu frames\n", scene_->time().unscaledTime(),
                 static_cast<unsigned long long>(scene_->frameCount()));
@@ -230,6 +240,7 @@ int GameApp::runWindowed() {
     if (app.renderer()) scene_->services().text = &app.renderer()->text();
     startAutopilot();
     int rc = app.run(*scene_);
+    printReached();
     writeReport();
     store_->flush();
     // SDL goes down with the window: the scene and the mixer must be gone first.

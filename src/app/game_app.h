@@ -75,6 +75,7 @@ class GameApp {
     double levelSeconds_ = 0;
     size_t eventsAtStart_ = 0;
     void writeReport();
+    void printReached();
     static size_t countLines(const std::string& path);
 };
 
