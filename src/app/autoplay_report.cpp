@@ -234,16 +234,34 @@ std::vector<AutoplayReport::Level> AutoplayReport::levels() const {
     return out;
 }
 
-std::vector<std::pair<std::string, int>> AutoplayReport::causes() const {
-    std::map<std::string, int> count;
+// Each death takes the next "fail_" event of its own level: a ball can still be hit after
+// its level has ended, which logs an event that ends no try.
+std::vector<std::string> AutoplayReport::causeOfEachTry() const {
+    std::vector<std::string> out;
     size_t next = 0;
     for (const LevelResult& r : tries) {
-        if (r.result == "cleared") continue;
+        if (r.result == "cleared") {
+            out.emplace_back();
+            continue;
+        }
         std::string cause = r.result == "timeout" ? "time ran out" : causeName(r.cause);
-        if (r.result == "died" && next < failEvents.size())
-            cause = causeName(failEvents[next++].second);
-        ++count[cause];
+        if (r.result == "died") {
+            for (size_t k = next; k < failEvents.size(); ++k) {
+                if (failEvents[k].first != r.level) continue;
+                cause = causeName(failEvents[k].second);
+                next = k + 1;
+                break;
+            }
+        }
+        out.push_back(cause);
     }
+    return out;
+}
+
+std::vector<std::pair<std::string, int>> AutoplayReport::causes() const {
+    std::map<std::string, int> count;
+    for (const std::string& c : causeOfEachTry())
+        if (!c.empty()) ++count[c];
     std::vector<std::pair<std::string, int>> out(count.begin(), count.end());
     std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.second > b.second; });
     return out;
@@ -320,14 +338,9 @@ std::string AutoplayReport::html() const {
         for (size_t i = 0; i < cs.size(); ++i)
             colour[cs[i].first] = kPalette[i % (sizeof kPalette / sizeof *kPalette)];
         std::map<int, std::vector<std::string>> byLevel;
-        size_t next = 0;
-        for (const LevelResult& r : tries) {
-            if (r.result == "cleared") continue;
-            std::string cause = r.result == "timeout" ? "time ran out" : causeName(r.cause);
-            if (r.result == "died" && next < failEvents.size())
-                cause = causeName(failEvents[next++].second);
-            byLevel[r.level].push_back(cause);
-        }
+        std::vector<std::string> each = causeOfEachTry();
+        for (size_t i = 0; i < tries.size(); ++i)
+            if (!each[i].empty()) byLevel[tries[i].level].push_back(each[i]);
         int most = 1;
         for (auto& [lv, v] : byLevel) most = std::max(most, int(v.size()));
         Plot p("Failed tries by level and cause", first - 0.5, last + 0.5, most, "failed tries");

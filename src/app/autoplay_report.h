@@ -35,6 +35,8 @@ class AutoplayReport {
     /// What ended each failed try, the events first and the autopilot's own sighting where
     /// no event names one; counted per cause, most frequent first.
     std::vector<std::pair<std::string, int>> causes() const;
+    /// The cause of every try, in order ("" for a cleared one).
+    std::vector<std::string> causeOfEachTry() const;
     std::string html() const;
     bool write(const std::string& path) const;
 

@@ -26,13 +26,16 @@ LevelResult attempt(int level, const char* result, int n, double seconds, int go
 }
 
 // Two levels, the second after two deaths and a timeout: the level rows sum their tries, and
-// each death takes its cause from the next "fail_" event of this run (the older lines before
-// the run are skipped); a death with no event left falls back to what the autopilot saw.
+// each death takes its cause from the next "fail_" event of its level in this run (the older
+// lines before the run are skipped, and so is a hit after level 1 had ended); a death with no
+// event left falls back to what the autopilot saw.
 TEST(AutoplayReport, SumsTriesPerLevelAndNamesCausesFromTheFailEvents) {
     std::string path = ::testing::TempDir() + "autoplay_report_events.jsonl";
     {
         std::ofstream f(path);
         f << R"({"sdk":"analytics","name":"fail_1_b_old","params":{}})"
+          << "\n";
+        f << R"({"sdk":"analytics","name":"fail_1_b_late","params":{}})"
           << "\n";
         f << R"({"sdk":"analytics","name":"level_2","params":{}})"
           << "\n";
@@ -44,9 +47,9 @@ TEST(AutoplayReport, SumsTriesPerLevelAndNamesCausesFromTheFailEvents) {
                     attempt(2, "died", 2, 6, 100, "mantis"), attempt(2, "timeout", 3, 240, 100),
                     attempt(2, "cleared", 4, 9, 200)};
     report.readFailEvents(path, 1);
-    ASSERT_EQ(report.failEvents.size(), 1u);
-    EXPECT_EQ(report.failEvents[0].first, 2);
-    EXPECT_EQ(report.failEvents[0].second, "b_twogunner");
+    ASSERT_EQ(report.failEvents.size(), 2u);
+    EXPECT_EQ(report.failEvents[1].first, 2);
+    EXPECT_EQ(report.failEvents[1].second, "b_twogunner");
 
     auto levels = report.levels();
     ASSERT_EQ(levels.size(), 2u);
@@ -60,6 +63,7 @@ TEST(AutoplayReport, SumsTriesPerLevelAndNamesCausesFromTheFailEvents) {
     ASSERT_EQ(causes.size(), 3u);
     std::map<std::string, int> byName(causes.begin(), causes.end());
     EXPECT_EQ(byName["bullet of twogunner"], 1);  // the event, not "wall spikes"
+    EXPECT_EQ(byName.count("bullet of late"), 0u);
     EXPECT_EQ(byName["mantis (its spikes)"], 1);
     EXPECT_EQ(byName["time ran out"], 1);
 
