@@ -343,7 +343,8 @@ std::string AutoplayReport::html() const {
             if (!each[i].empty()) byLevel[tries[i].level].push_back(each[i]);
         int most = 1;
         for (auto& [lv, v] : byLevel) most = std::max(most, int(v.size()));
-        Plot p("Failed tries by level and cause", first - 0.5, last + 0.5, most, "failed tries");
+        Plot p("Failed tries by level and cause", first - 0.5, last + 0.5, std::max(most, 5),
+               "failed tries");
         for (auto& [lv, v] : byLevel) {
             // Stacked: one block per failed try.
             for (size_t i = 0; i < v.size(); ++i) {
