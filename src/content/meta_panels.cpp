@@ -303,10 +303,10 @@ std::function<void()> onBuildings(void (BuildingManager::*action)()) {
 // The flag panel after a building falls, showing the total.
 ObjRef buildFlagPanel(GameContent& c) {
     ObjRef card;
-    ObjRef panel = c.ui.modal("buildingRewardPanel", c.popupCanvas, "KNOCKED DOWN!", {900, 1100},
+    ObjRef panel = c.ui.modal("buildingRewardPanel", c.popupCanvas, "KNOCKED DOWN!", {900, 1000},
                               ButtonStyle::red(), &card, {0, 20});
-    prizeGlow(c, card, {0, 190}, 460);
-    flagIcon(c, "flag", card, {0, 190}, 300);
+    prizeGlow(c, card, {0, 170}, 440);
+    flagIcon(c, "flag", card, {0, 170}, 300);
     c.ui.label("gain", card, "+1 FLAG", 80, {0, -60}, {700, 100}, Palette::goldTop);
     ObjRef total =
         c.ui.label("total", card, "FLAGS: 0", 56, {0, -160}, {700, 80}, Palette::textSoft);
