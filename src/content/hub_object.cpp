@@ -15,6 +15,7 @@
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "device/local_notification_manager.h"
+#include "device/social_share_manager.h"
 #include "device/sound_manager.h"
 #include "economy/booster_manager.h"
 #include "economy/booster_mission_manager.h"
@@ -74,6 +75,7 @@ void buildHubObject(GameContent& c) {
            BoosterMissionManager, CollectableManager, LocalNotificationManager, BuildingManager,
            InternetManager, AgressionManager, MidTaskManager, ColorManager, ExtrasManager, AppSet>(
         hub);
+    hub.addComponent<SocialShareManager>();
     c.buttons = hub.getComponent<GameButtonManager>();
     c.levels = hub.getComponent<LevelGenerator>();
     c.get<ColorManager>().templates = colorThemes();
