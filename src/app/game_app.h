@@ -92,6 +92,12 @@ class GameApp {
     // Where the virtual clocks start (a replay starts where its recording did).
     engine::WallTime clockStart_{};
     double monotonicStart_ = -1;
+    // The autoplay's per-level sums and where its analytics events begin in the event file.
+    double levelSeconds_ = 0;
+    size_t eventsAtStart_ = 0;
+    void writeReport();
+    void printReached();
+    static size_t countLines(const std::string& path);
 };
 
 /// Where a run keeps its files when no --data-dir is given (created if missing).
