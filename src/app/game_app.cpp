@@ -84,10 +84,17 @@ void GameApp::openServices(bool headless) {
     engine::AdSimSettings ads;
     // Unattended runs close ad overlays by themselves.
     ads.autoClose = headless || options_.autoplay > 0;
+    ads.fillRate = options_.adFill;
+    ads.latency = options_.adLatency;
+    ads.consentType = options_.adConsent;
+    if (options_.seed) ads.seed = static_cast<uint32_t>(*options_.seed);
     ads_ = std::make_unique<engine::DesktopAds>(ads);
     remote_ = std::make_unique<engine::DesktopRemoteConfig>(dataDir_, http_.get());
     if (!options_.remoteFile.empty()) remote_->setFromFile(options_.remoteFile);
     for (auto& [k, v] : options_.remote) remote_->set(k, v);
+    // The leaderboard server and the probe page read these remote texts.
+    if (!options_.api.empty()) remote_->set("api", options_.api);
+    if (!options_.probeUrl.empty()) remote_->set("probeurl", options_.probeUrl);
 }
 
 void GameApp::buildScene(bool headless) {

@@ -1,6 +1,7 @@
 // The hub object: the hub first, then the record, the remote readers and every manager.
 
 #include "ads/ad_manager.h"
+#include "ads/attribution_manager.h"
 #include "ads/event_controller.h"
 #include "ads/social_events_manager.h"
 #include "combat/agression_manager.h"
@@ -14,6 +15,7 @@
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "device/local_notification_manager.h"
+#include "device/social_share_manager.h"
 #include "device/sound_manager.h"
 #include "economy/booster_manager.h"
 #include "economy/booster_mission_manager.h"
@@ -73,6 +75,7 @@ void buildHubObject(GameContent& c) {
            BoosterMissionManager, CollectableManager, LocalNotificationManager, BuildingManager,
            InternetManager, AgressionManager, MidTaskManager, ColorManager, ExtrasManager, AppSet>(
         hub);
+    hub.addComponent<SocialShareManager>();
     c.buttons = hub.getComponent<GameButtonManager>();
     c.levels = hub.getComponent<LevelGenerator>();
     c.get<ColorManager>().templates = colorThemes();
@@ -83,6 +86,9 @@ void buildHubObject(GameContent& c) {
     sound.victoryPlayer = audioChild(c, "victoryPlayer", false, 1);
     sound.player = audioChild(c, "soundPlayer", false, 1);
     sound.otherPlayer = audioChild(c, "otherPlayer", false, 1);
+
+    // The attribution SDK starts from an object of its own.
+    c.scene.createObject("AttributionManager")->addComponent<AttributionManager>();
 }
 
 }  // namespace tumbrix::content

@@ -4,6 +4,8 @@
 #include "content/hub_call.h"
 #include "content/palette.h"
 #include "content/screens.h"
+#include "content/skin_looks.h"
+#include "content/skin_showcase.h"
 #include "core/global_variables.h"
 #include "economy/gold_manager.h"
 #include "economy/score_manager.h"
@@ -62,8 +64,10 @@ void buildTitle(GameContent& c, ObjRef startPanel) {
     c.ui.image(plate, "rounded", Palette::purpleLip, 70);
     c.ui.gradient(c.ui.rect("face", plate, {0, 8}, {820, 176}), "rounded", Palette::purpleTop,
                   Palette::blueBottom, 70);
+    // The ball in the chosen skin.
     ObjRef ball = c.ui.rect("ball", title, {-330, 70}, {130, 130});
-    c.ui.gradient(ball, "circle", Color::white(), Palette::cyan);
+    for (const SkinLook& look : skinLooks()) skinPicture(c, look.key, ball, look, {0, 0}, 130);
+    ball->addComponent<SkinShowcase>();
     c.ui.label("text", title, "TUMBRIX", 96, {30, 0}, {700, 150});
 
     // The level about to be played, and the world rank under it.
@@ -86,8 +90,8 @@ void buildScore(GameContent& c, ObjRef startPanel) {
 
     ObjRef rank = c.ui.rect("rankPanel", startPanel, {250, -650}, {470, 100}, kTop);
     c.ui.image(rank, "rounded", Palette::well.withAlpha(0.85f), 50);
-    c.ui.label("caption", rank, "RANK", 48, {-120, 0}, {150, 66}, Palette::textSoft);
-    ObjRef value = c.ui.label("rankText", rank, "-", 60, {80, 0}, {260, 80}, Palette::goldTop);
+    // The rank line brings its own caption ("排名: #" and the rank).
+    ObjRef value = c.ui.label("rankText", rank, "-", 60, {0, 0}, {430, 80}, Palette::goldTop);
     c.get<RankManager>().mainRankText = value->getComponent<engine::Text>();
 }
 

@@ -22,8 +22,10 @@ void buildGameScene(engine::Scene& scene) {
     content::buildRetryPanels(c);
     content::buildShopPanels(c);
     content::buildSkinPanels(c);
+    content::buildMetaPanels(c);
     content::buildSpinnerPanel(c);
     content::buildSettingsPanel(c);
+    content::buildRankPanels(c);
     content::buildOverlays(c);
     scene.endBuild();
 }

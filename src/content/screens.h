@@ -25,10 +25,15 @@ void buildRetryPanels(GameContent& c);
 void buildShopPanels(GameContent& c);
 /// Old and new skin panels.
 void buildSkinPanels(GameContent& c);
+/// Collectable sets and their reward, the building rewards and flags, the level-block
+/// progress and the booster missions.
+void buildMetaPanels(GameContent& c);
 /// The menu spin wheel.
 void buildSpinnerPanel(GameContent& c);
 /// Settings with the sound and vibration markers.
 void buildSettingsPanel(GameContent& c);
+/// World leaderboard, nickname dialog and the share notice.
+void buildRankPanels(GameContent& c);
 /// Start-up "Preparing..." overlay, tutorial panel and main-tutorial hint.
 void buildOverlays(GameContent& c);
 

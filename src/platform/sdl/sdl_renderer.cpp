@@ -1,5 +1,8 @@
 #include "platform/sdl/sdl_renderer.h"
 
+#include "platform/desktop_ads.h"
+#include "platform/sdl/ad_layer.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -422,6 +425,7 @@ void SdlRenderer::drawFrame(int ow, int oh, Scene& scene) {
     m.batch.setClip(&m.view);
     m.drawWorld(scene);
     m.ui.draw(scene, m.box, m.view);
+    if (DesktopAds* ads = desktopAdsOf(scene)) drawAdLayer(*ads, m.box, m.batch, m.painter);
     m.batch.flush();
     m.batch.setClip(nullptr);
 }
