@@ -156,7 +156,9 @@ bool Autopilot::ballReady(GlobalVariables& hub) const {
     if (!shown(hub.player)) return false;
     if (hub.currentState != GlobalVariables::STATE_GAMING) return false;
     auto* ball = hub.player->getComponent<PlayerControl>();
-    if (!ball || !ball->movable) return false;
+    // The level start bar holds the ball until the first touch on the field, which sends it
+    // away: that touch is the fling.
+    if (!ball || (!ball->movable && !shown(hub.levelStartBar))) return false;
     double since = scene_.time().time() - lastRelease_;
     if (since < 0.35) return false;
     auto* body = hub.player->getComponent<engine::Rigidbody2D>();

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "content/booster_icons.h"
-#include "content/coin_burst.h"
 #include "content/gift_panels.h"
 #include "content/hub_call.h"
 #include "content/on_open.h"
@@ -17,6 +16,7 @@
 #include "content/wheel_panels.h"
 #include "core/global_variables.h"
 #include "economy/gift_manager.h"
+#include "economy/gold_effecter.h"
 #include "economy/score_manager.h"
 #include "economy/skin_manager.h"
 #include "economy/upgrade_manager.h"
@@ -25,6 +25,7 @@
 #include "online/rank_manager.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
+#include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "platform/slider.h"
 #include "platform/text.h"
@@ -51,18 +52,28 @@ void stars(GameContent& c, ObjRef card, float y) {
 }
 
 // Coins that burst out over the panels when the level's gold is paid (shown by
-// showlevelEndGold); the burst clears itself away.
-ObjRef goldBurst(GameContent& c, const std::string& name, Vec2 at, float radius, int coins,
-                 float coinSize) {
-    ObjRef burst = c.ui.rect(name, c.popupCanvas, at, {2 * radius + coinSize, 2 * radius});
-    auto* fly = burst->addComponent<CoinBurst>();
+// showlevelEndGold): child 0 is the centre they fly from, the later children the spots they fly
+// to. A level-end panel clears the burst away when it opens.
+ObjRef goldBurst(GameContent& c, const std::string& name, Vec2 at, float radius, int coins) {
+    ObjRef burst = c.ui.rect(name, c.popupCanvas, at, {2 * radius, 2 * radius});
+    c.ui.rect("centerpoint", burst, {0, 0}, {10, 10});
     for (int i = 0; i < coins; ++i) {
         float a = engine::kPi * 2 * float(i) / float(coins);
-        c.ui.coin("coin" + std::to_string(i), burst, {0, 0}, i % 2 ? coinSize * 0.8f : coinSize);
-        fly->spots.push_back({radius * std::cos(a), radius * 0.7f * std::sin(a)});
+        c.ui.rect("spot" + std::to_string(i), burst,
+                  {radius * std::cos(a), radius * 0.7f * std::sin(a)}, {10, 10});
     }
+    burst->addComponent<GoldEffecter>();
     burst->setActive(false);
     return burst;
+}
+
+// The coin that flies in a burst.
+ObjRef goldCoin(GameContent& c, float size) {
+    ObjRef t = c.scene.createTemplate("goldPrefab");
+    t->addComponent<engine::RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                                    {size, size});
+    c.ui.coin("coin", t, {0, 0}, size);
+    return t;
 }
 
 // The level's gold: a coin and the amount. The label is named `labelName`.
@@ -140,11 +151,12 @@ ObjRef buildSkinProgress(GameContent& c) {
     ObjRef panel = levelComplete(c, "levelCompPanel3plus", &card, 1560);
     stars(c, card, 500);
     earningsOnOpen(panel, earnings(c, card, 320, "amount"));
-    c.ui.label("skinTitle", card, "NEXT SKIN", 56, {-150, 190}, {400, 80}, Palette::textSoft);
-    ObjRef percent = c.ui.label("percent", card, "0%", 64, {240, 190}, {220, 80}, Palette::goldTop);
-    engine::Slider* bar = c.ui.bar("skinSlider", card, {-40, 100}, {600, 64}, Palette::pink,
+    ObjRef group = c.ui.rect("skinProgress", card, {0, 145}, {860, 200});
+    c.ui.label("skinTitle", group, "NEXT SKIN", 56, {-150, 45}, {400, 80}, Palette::textSoft);
+    ObjRef percent = c.ui.label("percent", group, "0%", 64, {240, 45}, {220, 80}, Palette::goldTop);
+    engine::Slider* bar = c.ui.bar("skinSlider", group, {-40, -45}, {600, 64}, Palette::pink,
                                    Palette::purpleBottom, 0);
-    ObjRef ball = c.ui.rect("nextSkin", card, {330, 100}, {120, 120});
+    ObjRef ball = c.ui.rect("nextSkin", group, {330, -45}, {120, 120});
     c.ui.gradient(ball, "circle", Color::white(), Palette::pink);
     auto& skins = c.get<SkinManager>();
     skins.skinSlider = bar;
@@ -335,8 +347,9 @@ void buildLevelEndPanels(GameContent& c) {
     gifts.giftPanel = buildGiftPanel(c);
     gifts.afterGiftPanel = buildAfterGiftPanel(c);
     // Over every panel, around where the earnings are.
-    c.buttons->goldEffect = goldBurst(c, "goldEffect", {0, 260}, 300, 8, 90);
-    c.buttons->goldEffect2 = goldBurst(c, "goldEffect2", {0, 260}, 170, 6, 70);
+    hub.goldPrefab = goldCoin(c, 90);
+    c.buttons->goldEffect = goldBurst(c, "goldEffect", {0, 260}, 300, 8);
+    c.buttons->goldEffect2 = goldBurst(c, "goldEffect2", {0, 260}, 170, 6);
 }
 
 }  // namespace tumbrix::content

@@ -25,6 +25,7 @@ void buildGameScene(engine::Scene& scene) {
     content::buildSpinnerPanel(c);
     content::buildSettingsPanel(c);
     content::buildOverlays(c);
+    content::buildPanelBehaviours(c);
     scene.endBuild();
 }
 

@@ -31,5 +31,7 @@ void buildSpinnerPanel(GameContent& c);
 void buildSettingsPanel(GameContent& c);
 /// Start-up "Preparing..." overlay, tutorial panel and main-tutorial hint.
 void buildOverlays(GameContent& c);
+/// The panels' show-time behaviours (pop-ins, staged entrances, holds); after every panel.
+void buildPanelBehaviours(GameContent& c);
 
 }  // namespace tumbrix::content
