@@ -134,9 +134,16 @@ void buildInGameShops(GameContent& c) {
     ObjRef fuel =
         c.ui.modal("ingameBuyFuelPanel", c.popupCanvas, "FUEL", size, ButtonStyle::red(), &card);
     closeButton(c, card, size, on(&GameButtonManager::closeingameBuyFuelPanel));
-    c.ui.fuelCan("can", card, {0, 220}, 240);
-    c.ui.label("text", card, "Fuel for one level", 56, {0, 20}, {700, 80}, Palette::textSoft);
-    ObjRef goldArea = c.ui.rect("fuelGoldArea", card, {0, -200}, {660, 180});
+    c.ui.fuelCan("can", card, {0, 240}, 220);
+    c.ui.label("text", card, "Fuel for one level", 56, {0, 70}, {700, 80}, Palette::textSoft);
+    // The tank as it stands, with the cans in reserve.
+    UpgradeManager& upgrade = c.get<UpgradeManager>();
+    upgrade.inGameFuelSlider =
+        c.ui.bar("tank", card, {40, -40}, {620, 64}, Palette::greenTop, Palette::greenBottom, 1);
+    c.ui.fuelCan("spare", card, {-350, -40}, 90);
+    ObjRef cans = c.ui.label("cans", card, "0", 48, {-300, -75}, {80, 60}, Palette::goldTop);
+    upgrade.inGameBidonTxt = cans->getComponent<engine::Text>();
+    ObjRef goldArea = c.ui.rect("fuelGoldArea", card, {0, -240}, {660, 180});
     ObjRef gold = c.ui.button("buy", goldArea, "FILL", {0, 0}, {620, 170}, ButtonStyle::green(),
                               on(&GameButtonManager::inGameRewardedGasButton), 72);
     // The price is the refill's own, written when it is set at start-up.
@@ -145,7 +152,7 @@ void buildInGameShops(GameContent& c) {
     c.get<UpgradeManager>().fuelPriceTxtInGameButtonTM =
         gold->find("price")->getComponent<engine::Text>();
     gbm.fuelGoldArea = goldArea;
-    ObjRef adArea = c.ui.rect("fuelAdArea", card, {0, -200}, {660, 180});
+    ObjRef adArea = c.ui.rect("fuelAdArea", card, {0, -240}, {660, 180});
     ObjRef ad = c.ui.button("watch", adArea, "FILL", {0, 0}, {620, 170}, ButtonStyle::purple(),
                             on(&GameButtonManager::inGameRewardedGasButton), 72);
     c.ui.videoBadge("ad", ad, {200, 6}, 64);

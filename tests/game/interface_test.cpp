@@ -96,9 +96,9 @@ class InterfaceTest : public ::testing::Test {
     // A press and release on the play field, away from every button.
     void touchField() {
         engine::Input& in = g.scene->input();
-        in.pushPointerDown({540, 1100});
+        in.pushPointerDown({540, 600});
         g.run->frames(1);
-        in.pushPointerUp({540, 1100});
+        in.pushPointerUp({540, 600});
         g.run->frames(1);
     }
 
