@@ -204,28 +204,4 @@ T* GameObject::getComponentInParent() const {
     return nullptr;
 }
 
-template <class T>
-Ref<T>::Ref(T* c) {
-    if (c) {
-        obj_ = c->obj();
-        slot_ = c->slot();
-    }
-}
-
-template <class T>
-T* Ref<T>::get() const {
-    GameObject* g = obj_.get();
-    if (!g) return nullptr;
-    Component* c = g->componentAt(slot_);
-    if (!c || c->dead()) return nullptr;
-    return static_cast<T*>(c);
-}
-
-template <class T>
-T* Ref<T>::operator->() const {
-    T* t = get();
-    if (!t) throw MissingObject("The component you are trying to access has been destroyed");
-    return t;
-}
-
 }  // namespace engine

@@ -1,19 +1,38 @@
 #include "platform/obj_ref.h"
 
+#include "platform/component.h"
 #include "platform/error.h"
+#include "platform/game_object.h"
 #include "platform/scene.h"
 
 namespace engine {
 
 // Out of line so every user of a handle links, whatever it includes.
 
-GameObject* ObjRef::get() const { return scene_ ? scene_->resolve(index_, gen_) : nullptr; }
+GameObject* ObjRef::get() const {
+    return scene_ ? scene_->resolve(index_, gen_) : nullptr;
+}
 
 GameObject* ObjRef::operator->() const {
     GameObject* g = get();
     if (!g) throw MissingObject("The object you are trying to access has been destroyed");
     return g;
 }
+
+namespace detail {
+
+Component* liveComponent(const ObjRef& obj, uint16_t slot) {
+    GameObject* g = obj.get();
+    if (!g) return nullptr;
+    Component* c = g->componentAt(slot);
+    return c && !c->dead() ? c : nullptr;
+}
+
+void missingComponent() {
+    throw MissingObject("The component you are trying to access has been destroyed");
+}
+
+}  // namespace detail
 
 ObjRef::ObjRef(const GameObject* obj) {
     if (obj) *this = obj->ref();

@@ -43,6 +43,13 @@ class ObjRef {
     uint32_t gen_ = 0;
 };
 
+namespace detail {
+/// The live component at a slot of the object, or nullptr when either is gone.
+Component* liveComponent(const ObjRef& obj, uint16_t slot);
+/// Throws MissingObject for a component handle that no longer resolves.
+[[noreturn]] void missingComponent();
+}  // namespace detail
+
 /// Weak handle to a component: its object plus its place among the object's components.
 /// Implicitly made from a component pointer; instantiate remaps it like ObjRef.
 template <class T>
@@ -50,9 +57,18 @@ class Ref {
   public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* c);
-    T* get() const;
-    T* operator->() const;
+    Ref(T* c) {
+        if (c) {
+            obj_ = c->obj();
+            slot_ = c->slot();
+        }
+    }
+    T* get() const { return static_cast<T*>(detail::liveComponent(obj_, slot_)); }
+    T* operator->() const {
+        T* t = get();
+        if (!t) detail::missingComponent();
+        return t;
+    }
     T& operator*() const { return *operator->(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }

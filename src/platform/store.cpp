@@ -52,7 +52,7 @@ struct Store::Impl {
     // data_version, which drops the whole cache, so a hit is always what the file holds.
     std::unordered_map<std::string, Cached> cache;
     std::int64_t dataVersion = -1;
-    const Cached absent;
+    const Cached absent{};
 
     ~Impl() { close(); }
 

@@ -122,7 +122,7 @@ TEST(Handles, ComponentRefDiesWithItsObject) {
     o->destroy();
     run.frames(1);
     EXPECT_FALSE(r);
-    EXPECT_THROW(r->label, MissingObject);
+    EXPECT_THROW((void)r->label, MissingObject);
 }
 
 TEST(Handles, DelayedDestroyWaitsGameTime) {
