@@ -148,14 +148,17 @@ void BM_Autoplay10(benchmark::State& state) {
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         double game = g.scene->time().time();
         double box2d = physics.worldStepSeconds();
+        double layer = physics.physicsSeconds() - box2d;
         state.counters["game_s_per_wall_s"] = game / wall;
         state.counters["box2d_share"] = box2d / wall;
+        state.counters["physics_layer_share"] = layer / wall;
+        state.counters["rest_share"] = (wall - box2d - layer) / wall;
         state.counters["rest_over_box2d"] = (wall - box2d) / std::max(box2d, 1e-9);
         state.counters["levels"] = pilot.levelsPlayed();
         state.counters["cleared"] = cleared;
     }
 }
-BENCHMARK(BM_Autoplay10)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Autoplay10)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need.
-# Idempotent: apt-get runs only when a package is missing.
+# Idempotent: apt-get runs only when a package or the Box2D source is missing.
 set -euo pipefail
 
 packages=(
@@ -17,13 +17,62 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "install-deps: installing ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+fi
+
+# Box2D's Debian source package, the same version as libbox2d-dev: the build compiles it with
+# a small patch that takes the profiling timers out of every world step (see cmake/box2d.cmake).
+# Without it the build falls back to the system library, with the same results, only slower.
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+deps="$repo/build/deps"
+box2d_version="$(dpkg-query -W -f='${source:Version}' libbox2d-dev)"
+
+box2d_source_listed() {
+  apt-cache showsrc --only-source box2d 2>/dev/null | grep -qx "Version: $box2d_version"
+}
+
+# Source lines for the Debian mirrors already configured, if there are none yet.
+add_debian_sources() {
+  local list=/etc/apt/sources.list.d
+  if [ -f "$list/debian.sources" ]; then
+    sed 's/^Types: deb$/Types: deb-src/' "$list/debian.sources" |
+      $sudo tee "$list/debian-src.sources" >/dev/null
+  elif grep -qs '^deb .*debian' /etc/apt/sources.list; then
+    sed -n 's/^deb \(.*debian.*\)$/deb-src \1/p' /etc/apt/sources.list |
+      $sudo tee "$list/debian-src.list" >/dev/null
+  else
+    return 1
+  fi
+  $sudo apt-get update -qq
+}
+
+fetch_box2d_source() {
+  [ "$(cat "$deps/box2d/.debian-version" 2>/dev/null)" = "$box2d_version" ] && return 0
+  box2d_source_listed || add_debian_sources || return 1
+  box2d_source_listed || return 1
+  local tmp
+  tmp="$(mktemp -d)"
+  chmod 755 "$tmp"  # apt fetches as its own user
+  (cd "$tmp" && apt-get source -qq --only-source "box2d=$box2d_version" >/dev/null) || {
+    rm -rf "$tmp"
+    return 1
+  }
+  mkdir -p "$deps"
+  rm -rf "$deps/box2d"
+  mv "$tmp"/box2d-*/ "$deps/box2d"
+  echo "$box2d_version" >"$deps/box2d/.debian-version"
+  rm -rf "$tmp"
+}
+
+fetch_box2d_source ||
+  echo "install-deps: Box2D's source package is not available; using the system library"

@@ -2,8 +2,11 @@
 // Banner, interstitials and rewarded videos: consent, loading, frequency rules and rewards.
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "ads/ad_config_fetch_listener.h"
+#include "platform/ads.h"
 #include "platform/component.h"
 
 namespace tumbrix {
@@ -58,6 +61,11 @@ class AdManager : public engine::Component {
     int interstitialReady = 0;
     /// Consecutive failed interstitial loads.
     int interTry = 0;
+
+    /// Lets remote reads see the ad network's own values; wires the fetch listener.
+    void awake() override;
+    /// The app quits: the SDK shuts down.
+    void onDestroy() override;
 
     // Consent and start-up.
     /// Checks consent, then starts the SDK.
@@ -121,7 +129,7 @@ class AdManager : public engine::Component {
     /// Clears both counters.
     void resetPermanent();
     /// Logs the revenue of one ad impression.
-    void revenueEvent(const std::string& networkName, double revenue, const std::string& format);
+    void revenueEvent(const engine::AdInfo& ad, const std::string& format);
 
     // SDK callbacks.
     /// A banner loaded.
@@ -151,11 +159,28 @@ class AdManager : public engine::Component {
     /// A rewarded video was watched to the end: grants by the requested code.
     void OnVideoComplete();
     /// A banner impression was paid.
-    void OnBannerImpression(const std::string& networkName, double revenue);
+    void OnBannerImpression(const engine::AdInfo& ad);
     /// An interstitial impression was paid.
-    void OnInterstitialImpression(const std::string& networkName, double revenue);
+    void OnInterstitialImpression(const engine::AdInfo& ad);
     /// A rewarded-video impression was paid.
-    void OnVideoImpression(const std::string& networkName, double revenue);
+    void OnVideoImpression(const engine::AdInfo& ad);
+
+  private:
+    engine::Ads* ads() const;
+    /// Registers the SDK callbacks in the order the SDK is told them.
+    void registerCallbacks();
+    /// Grants what the completed video's code stands for.
+    void grantReward(int code);
+    /// Logs an analytics event; a failure is only logged.
+    void logEvent(const std::string& name);
+    engine::Routine showInterstitialAfterRealDelay();
+    /// Asks the SDK which consent regime applies; privacyConsentRequired gets the answer.
+    void askConsentType();
+
+    /// False once the manager is gone: late SDK answers are dropped.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+    AdConfigFetchListener fetchListener_;
 };
 
 }  // namespace tumbrix

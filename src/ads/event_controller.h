@@ -5,6 +5,10 @@
 
 #include "platform/component.h"
 
+namespace engine {
+class Attribution;
+}
+
 namespace tumbrix {
 
 /// Sends the attribution and analytics events of the player's progress.
@@ -34,6 +38,11 @@ class EventController : public engine::Component {
     engine::Routine timerProcess();
     /// Starts the play-time timer.
     void timer();
+
+  private:
+    engine::Attribution& attribution() const;
+    /// Logs an analytics event; a failure is only logged.
+    void logAnalytics(const std::string& name);
 };
 
 }  // namespace tumbrix

@@ -20,6 +20,10 @@ class SocialEventsManager : public engine::Component {
     void LogLevelFailedEvent(const std::string& level);
     /// A level was completed.
     void LogLevelCompleteEvent(const std::string& level);
+
+  private:
+    /// One app event with the level as its only parameter; a failure is only logged.
+    void logLevelEvent(const std::string& name, const std::string& level);
 };
 
 }  // namespace tumbrix

@@ -37,6 +37,9 @@ constexpr const char* kAnswers[] = {
     "gotIt",
     "ok",
     "no",
+    "claimFlag",
+    "claimFree",
+    "claimReward",
 };
 // Full aim strength needs 130 px of drag; a little more keeps it full.
 constexpr float kDragPixels = 170;

@@ -86,6 +86,10 @@ void GameApp::openServices(bool headless) {
     engine::AdSimSettings ads;
     // Unattended runs close ad overlays by themselves.
     ads.autoClose = headless || options_.autoplay > 0;
+    ads.fillRate = options_.adFill;
+    ads.latency = options_.adLatency;
+    ads.consentType = options_.adConsent;
+    if (options_.seed) ads.seed = static_cast<uint32_t>(*options_.seed);
     ads_ = std::make_unique<engine::DesktopAds>(ads);
     remote_ = std::make_unique<engine::DesktopRemoteConfig>(dataDir_, http_.get());
     if (!options_.remoteFile.empty()) remote_->setFromFile(options_.remoteFile);

@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace tumbrix {
@@ -27,6 +29,10 @@ const char* usageText() {
            "  --remote KEY=VALUE    set a remote value for this run (repeatable)\n"
            "  --remote-file FILE    read remote values from a JSON object\n"
            "  --press NAME          click the button NAME once it shows (repeatable, in order)\n"
+           "  --ad-fill P           chance 0..1 that an ad loads (default 1; 0: never a video)\n"
+           "  --ad-latency S        seconds until an ad request is answered (default 1)\n"
+           "  --ad-consent TYPE     privacy regime the ad network reports (GDPR or CCPA asks)\n"
+           "  --no-videos           the autopilot turns rewarded-video offers down\n"
            "  --demo                show the widget demo scene\n"
            "  --help                this text\n";
 }
@@ -101,6 +107,22 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--remote-file") {
             if (!value(v)) return false;
             o.remoteFile = v;
+        } else if (a == "--ad-fill" || a == "--ad-latency") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            double d = std::strtod(v, &end);
+            bool fill = a == "--ad-fill";
+            if (*end || end == v || !std::isfinite(d) || d < 0 || (fill && d > 1)) {
+                error = fill ? "--ad-fill wants a chance from 0 to 1"
+                             : "--ad-latency wants a number of seconds";
+                return false;
+            }
+            (fill ? o.adFill : o.adLatency) = d;
+        } else if (a == "--ad-consent") {
+            if (!value(v)) return false;
+            o.adConsent = v;
+        } else if (a == "--no-videos") {
+            o.noVideos = true;
         } else if (a == "--press") {
             if (!value(v)) return false;
             o.press.push_back(v);

@@ -21,6 +21,10 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> remote;
     std::string remoteFile;
     std::vector<std::string> press;  // buttons clicked in turn once shown (for screenshots)
+    double adFill = 1.0;             // chance that an ad load fills (0..1)
+    double adLatency = 1.0;          // seconds from an ad request to its answer
+    bool noVideos = false;           // the autopilot turns video offers down
+    std::string adConsent = "NONE";  // privacy regime the ad network reports ("GDPR", "CCPA")
     int width = 540;
     int height = 960;
 };

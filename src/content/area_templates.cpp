@@ -351,10 +351,10 @@ ObjRef textAreaTemplate(GameContent& c) {
 ObjRef buildingAreaTemplate(GameContent& c) {
     ObjRef area = areaRoot(c, "buildingarea", "", true, true);
     areaChild(c, "buildingpt", area, L::kBuildingPoint);
-    // The ground the building stands on.
-    ObjRef ground = areaPiece(c, "ground", area, {0, L::kBuildingPoint.y - 0.4f}, Shape::Rect,
-                              {7.0f, 0.5f}, Color(0, 0, 0, 0.3f), kDecorOrder + 2);
-    ground->addComponent<engine::BoxCollider2D>()->size = {7.0f, 0.5f};
+    // The ground the building stands on: drawn only, so the ball flies up into the building
+    // and its debris falls through.
+    areaPiece(c, "ground", area, {0, L::kBuildingPoint.y - 0.4f}, Shape::Rect, {7.0f, 0.5f},
+              Color(0, 0, 0, 0.3f), kDecorOrder + 2);
     // Debris of the knocked-down building is cleared under the area.
     ObjRef sink = areaChild(c, "debrisSink", area, {0, -L::kHalfHeight - 6.0f});
     auto* box = sink->addComponent<engine::BoxCollider2D>();

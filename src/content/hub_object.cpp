@@ -1,6 +1,7 @@
 // The hub object: the hub first, then the record, the remote readers and every manager.
 
 #include "ads/ad_manager.h"
+#include "ads/attribution_manager.h"
 #include "ads/event_controller.h"
 #include "ads/social_events_manager.h"
 #include "combat/agression_manager.h"
@@ -8,6 +9,7 @@
 #include "combat/protector_manager.h"
 #include "combat/wow_manager.h"
 #include "content/color_themes.h"
+#include "content/level_start_bar_dismiss.h"
 #include "content/screens.h"
 #include "core/app_set.h"
 #include "core/extras_manager.h"
@@ -77,6 +79,8 @@ void buildHubObject(GameContent& c) {
         hub);
     c.buttons = hub.getComponent<GameButtonManager>();
     c.levels = hub.getComponent<LevelGenerator>();
+    // Ahead of the ball in the frame, so a touch that sends the start bar away also flings.
+    c.scene.createObject("LevelStartBarWatch")->addComponent<LevelStartBarDismiss>();
     c.get<ColorManager>().templates = colorThemes();
 
     auto& sound = c.get<SoundManager>();
@@ -95,6 +99,9 @@ void buildHubObject(GameContent& c) {
         sound.victory = clips.victory;
         sound.musicPlayer->getComponent<engine::AudioSource>()->setClip(clips.music);
     }
+
+    // The attribution SDK starts from an object of its own.
+    c.scene.createObject("AttributionManager")->addComponent<AttributionManager>();
 }
 
 }  // namespace tumbrix::content

@@ -13,12 +13,14 @@
 #include "content/palette.h"
 #include "content/panel_parts.h"
 #include "content/screens.h"
+#include "content/skin_looks.h"
 #include "content/wheel_panels.h"
 #include "core/global_variables.h"
 #include "economy/gift_manager.h"
 #include "economy/gold_effecter.h"
 #include "economy/score_manager.h"
 #include "economy/skin_manager.h"
+#include "economy/skin_process_manager.h"
 #include "economy/upgrade_manager.h"
 #include "levels/building_manager.h"
 #include "levels/level_generator.h"
@@ -151,13 +153,28 @@ ObjRef buildSkinProgress(GameContent& c) {
     ObjRef panel = levelComplete(c, "levelCompPanel3plus", &card, 1560);
     stars(c, card, 500);
     earningsOnOpen(panel, earnings(c, card, 320, "amount"));
-    ObjRef group = c.ui.rect("skinProgress", card, {0, 145}, {860, 200});
-    c.ui.label("skinTitle", group, "NEXT SKIN", 56, {-150, 45}, {400, 80}, Palette::textSoft);
-    ObjRef percent = c.ui.label("percent", group, "0%", 64, {240, 45}, {220, 80}, Palette::goldTop);
-    engine::Slider* bar = c.ui.bar("skinSlider", group, {-40, -45}, {600, 64}, Palette::pink,
+    // The progress part counts up from the progress before the level when it shows.
+    ObjRef progress = c.ui.rect("skinProgress", card, {0, 140}, {840, 220});
+    c.ui.image(progress, "rounded", Palette::well.withAlpha(0.6f), 50);
+    c.ui.label("skinTitle", progress, "NEXT SKIN", 56, {-150, 50}, {400, 80}, Palette::textSoft);
+    ObjRef percent =
+        c.ui.label("percent", progress, "%0", 64, {200, 50}, {220, 80}, Palette::goldTop);
+    engine::Slider* bar = c.ui.bar("skinSlider", progress, {-80, -40}, {600, 64}, Palette::pink,
                                    Palette::purpleBottom, 0);
-    ObjRef ball = c.ui.rect("nextSkin", group, {330, -45}, {120, 120});
-    c.ui.gradient(ball, "circle", Color::white(), Palette::pink);
+    ObjRef slot = c.ui.rect("nextSkin", progress, {330, -10}, {150, 150});
+    const auto& looks = skinLooks();
+    for (size_t i = 0; i < looks.size(); ++i)
+        skinPicture(c, looks[i].key, slot, looks[i], {0, 0}, 130)->setActive(false);
+    // The picture of the skin ahead.
+    onOpen(panel).actions.push_back([slot] {
+        GlobalVariables* hub = GlobalVariables::instance;
+        SkinModel* next = hub && hub->skinManager ? hub->skinManager->getNearestSkin() : nullptr;
+        for (int i = 0; i < slot->childCount(); ++i) {
+            ObjRef pic = slot->child(i);
+            pic->setActive(next ? pic->name() == next->key : i + 1 == slot->childCount());
+        }
+    });
+    progress->addComponent<SkinProcessManager>();
     auto& skins = c.get<SkinManager>();
     skins.skinSlider = bar;
     skins.percentText = percent->getComponent<engine::Text>();

@@ -1,6 +1,7 @@
 #include "content/level_start_bar_dismiss.h"
 
 #include "core/global_variables.h"
+#include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -11,7 +12,8 @@ namespace tumbrix::content {
 void LevelStartBarDismiss::update() {
     if (!input().pointerDown() || scene().ui().pressConsumedByUi()) return;
     GlobalVariables* hub = GlobalVariables::instance;
-    if (hub && hub->gameButtonManager) hub->gameButtonManager->closeLevelStartBar();
+    if (!hub || !hub->gameButtonManager || !hub->levelStartBar) return;
+    if (hub->levelStartBar->activeInHierarchy()) hub->gameButtonManager->closeLevelStartBar();
 }
 
 }  // namespace tumbrix::content

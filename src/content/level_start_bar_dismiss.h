@@ -5,8 +5,9 @@
 
 namespace tumbrix::content {
 
-/// On the level start bar: a press that lands on the field, not on the interface, closes the
-/// bar, so play starts on the touch and the bar no longer covers the ball.
+/// While the level start bar shows, a press that lands on the field, not on the interface,
+/// closes it, so play starts on that touch and the bar no longer covers the ball. Made before
+/// the ball, so the bar is gone before the ball reads the press.
 class LevelStartBarDismiss : public engine::Component {
   public:
     void update() override;

@@ -4,6 +4,8 @@
 #include "content/hub_call.h"
 #include "content/palette.h"
 #include "content/screens.h"
+#include "content/skin_looks.h"
+#include "content/skin_showcase.h"
 #include "core/global_variables.h"
 #include "economy/gold_manager.h"
 #include "economy/score_manager.h"
@@ -74,8 +76,10 @@ void buildTitle(GameContent& c, ObjRef startPanel) {
     c.ui.image(plate, "rounded", Palette::purpleLip, 70);
     c.ui.gradient(c.ui.rect("face", plate, {0, 8}, {820, 176}), "rounded", Palette::purpleTop,
                   Palette::blueBottom, 70);
+    // The ball in the chosen skin.
     ObjRef ball = c.ui.rect("ball", title, {-330, 70}, {130, 130});
-    c.ui.gradient(ball, "circle", Color::white(), Palette::cyan);
+    for (const SkinLook& look : skinLooks()) skinPicture(c, look.key, ball, look, {0, 0}, 130);
+    ball->addComponent<SkinShowcase>();
     c.ui.label("text", title, "TUMBRIX", 96, {30, 0}, {700, 150});
 
     // The level about to be played, and the world rank under it.

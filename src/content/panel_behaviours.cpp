@@ -5,7 +5,6 @@
 #include <initializer_list>
 
 #include "combat/player_move_controller.h"
-#include "content/level_start_bar_dismiss.h"
 #include "content/palette.h"
 #include "content/screens.h"
 #include "core/global_variables.h"
@@ -125,10 +124,10 @@ void buildPanelBehaviours(GameContent& c) {
     if (gbm.newSkinPanel) gbm.newSkinPanel->addComponent<OpenSkinInit>();
     if (gbm.fuelGButton) gbm.fuelGButton->addComponent<FuelAlertChecker>();
 
-    // The start bar holds the ball until the first touch on the field sends it away.
+    // The start bar holds the ball until the first touch on the field sends it away (see
+    // LevelStartBarDismiss).
     if (ObjRef bar = hub.levelStartBar) {
         bar->addComponent<PlayerMoveController>()->letMoveOnDisable = true;
-        bar->addComponent<LevelStartBarDismiss>();
     }
     // The in-game dialogs hold it too while they are up.
     for (const ObjRef& panel : {gbm.quitpanel, gbm.boosterBuyArea})

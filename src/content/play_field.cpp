@@ -3,6 +3,7 @@
 // ball and the camera's drivers.
 
 #include "content/area_templates.h"
+#include "content/building_templates.h"
 #include "content/effect_templates.h"
 #include "content/enemy_templates.h"
 #include "content/palette.h"
@@ -111,6 +112,7 @@ void buildPlayField(GameContent& c) {
     std::vector<ObjRef> bullets = buildBulletTemplates(c);
     buildEnemyTemplates(c, bullets);
     buildAreaTemplates(c, bullets);
+    buildBuildingTemplates(c);
     buildBall(c, effects);
     buildCameraRig(c);
     buildTutorialBlock(c);

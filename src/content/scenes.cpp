@@ -22,6 +22,7 @@ void buildGameScene(engine::Scene& scene) {
     content::buildRetryPanels(c);
     content::buildShopPanels(c);
     content::buildSkinPanels(c);
+    content::buildMetaPanels(c);
     content::buildSpinnerPanel(c);
     content::buildSettingsPanel(c);
     content::buildOverlays(c);

@@ -25,6 +25,9 @@ void buildRetryPanels(GameContent& c);
 void buildShopPanels(GameContent& c);
 /// Old and new skin panels.
 void buildSkinPanels(GameContent& c);
+/// Collectable sets and their reward, the building rewards and flags, the level-block
+/// progress and the booster missions.
+void buildMetaPanels(GameContent& c);
 /// The menu spin wheel.
 void buildSpinnerPanel(GameContent& c);
 /// Settings with the sound and vibration markers.

@@ -1,15 +1,19 @@
-// The skin menus: the old single grid and the new panel with three tabs of six skins each.
+// The skins: their looks, the three skin-button layouts (the old grid, the list grid and the
+// new panel with three tabs of six), the skin-earn offer and the skin on the menu's title.
 
 #include "content/hub_call.h"
 #include "content/palette.h"
 #include "content/panel_parts.h"
 #include "content/screens.h"
+#include "content/skin_looks.h"
 #include "core/global_variables.h"
+#include "economy/skin_earn_action.h"
 #include "economy/skin_manager.h"
 #include "platform/button.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
 #include "platform/scene.h"
+#include "platform/slider.h"
 #include "platform/text.h"
 #include "ui/game_button_manager.h"
 
@@ -21,54 +25,138 @@ using engine::Vec2;
 
 namespace {
 
-// Ball colours of the eighteen skins, tab by tab.
-const Color kSkinColors[18] = {
-    Palette::cyan,        Palette::lime,        Palette::pink,        Palette::goldTop,
-    Palette::orangeTop,   Palette::blueTop,     Palette::purpleTop,   Palette::redTop,
-    Color::hex(0x7dffb2), Color::hex(0xffe0f0), Color::hex(0x9bb4ff), Color::hex(0xffc36b),
-    Color::hex(0x00e5ff), Color::hex(0xff3df5), Color::hex(0xfff35c), Color::hex(0x6bff5c),
-    Color::hex(0xff5c5c), Color::white(),
-};
+// Unlock level and gold price of each skin before the remote values arrive.
+constexpr int kUnlockLevel[18] = {0,  7,  14,  21,  30,  40,  50,  60,  70,
+                                  80, 90, 100, 110, 125, 140, 155, 170, 200};
+constexpr int kPrice[18] = {0,    500,  600,  700,  800,  900,  1000, 1200, 1300,
+                            1400, 1500, 1600, 2000, 2100, 2200, 2300, 2400, 2500};
 
-// One skin cell: its look ("Image"), the chosen ring ("selected") and its price ("price").
-ObjRef skinCell(GameContent& c, ObjRef grid, int id, Vec2 at) {
-    ObjRef cell = c.ui.button("skin" + std::to_string(id), grid, "", at, {250, 280},
-                              ButtonStyle::grey(), nullptr);
+// Chooses the skin named like the clicked cell.
+std::function<void()> chooseOnClick(ObjRef cell) {
+    return HubCall::manager<SkinManager>(&GlobalVariables::skinManager,
+                                         [cell](SkinManager& s) { s.activateSkin(cell); });
+}
+
+ObjRef cellButton(GameContent& c, ObjRef grid, const SkinLook& look, Vec2 at, Vec2 size) {
+    ObjRef cell = c.ui.button(look.key, grid, "", at, size, ButtonStyle::grey(), nullptr);
     cell->find("label")->setActive(false);
-    ObjRef look = c.ui.rect("Image", cell, {0, 30}, {150, 150});
-    c.ui.gradient(look, "circle", Color::white(), kSkinColors[id]);
-    ObjRef selected = c.ui.rect("selected", cell, {0, 30}, {190, 190});
-    c.ui.image(selected, "ring", Palette::goldTop)->thickness = 12;
-    selected->setActive(id == 0);
-    c.ui.coinPill("price", cell, {0, -95}, {200, 64}, id == 0 ? "FREE" : std::to_string(250 * id));
-    // Choosing (and buying) goes to the skin manager with the clicked cell.
-    ObjRef self = cell;
-    cell->getComponent<engine::Button>()->onClick.add(HubCall::manager<SkinManager>(
-        &GlobalVariables::skinManager, [self](SkinManager& s) { s.activateSkin(self); }));
     return cell;
 }
 
-ObjRef grid(GameContent& c, const std::string& name, ObjRef card, int firstId) {
-    ObjRef g = c.ui.rect(name, card, {0, -40}, {840, 620});
-    for (int i = 0; i < 6; ++i)
-        skinCell(c, g, firstId + i,
-                 {-280.0f + 280.0f * float(i % 3), 155.0f - 310.0f * float(i / 3)});
+// A padlock badge.
+ObjRef padlock(GameContent& c, const std::string& name, ObjRef parent, Vec2 at, float size) {
+    ObjRef lock = c.ui.rect(name, parent, at, {size, size});
+    ObjRef shackle = c.ui.rect("shackle", lock, {0, size * 0.22f}, {size * 0.56f, size * 0.56f});
+    c.ui.image(shackle, "ring", Color::white())->thickness = size * 0.1f;
+    c.ui.gradient(c.ui.rect("body", lock, {0, -size * 0.14f}, {size * 0.8f, size * 0.56f}),
+                  "rounded", Palette::goldTop, Palette::goldBottom, size * 0.12f);
+    c.ui.shape("hole", lock, {0, -size * 0.14f}, {size * 0.14f, size * 0.2f}, "circle",
+               Palette::goldLip);
+    return lock;
+}
+
+// Old layout: the picture and the lock overlay ("lockpack"); the button's image is tinted
+// when the skin is chosen.
+void oldCell(GameContent& c, SkinModel& m, ObjRef grid, const SkinLook& look, Vec2 at) {
+    ObjRef cell = cellButton(c, grid, look, at, {250, 170});
+    skinPicture(c, "Image", cell, look, {0, 8}, 120);
+    ObjRef pack = c.ui.rect("lockpack", cell, {0, 0}, {250, 170});
+    c.ui.image(pack, "rounded", Palette::night.withAlpha(0.6f), 40);
+    padlock(c, "lock", pack, {0, 0}, 80);
+    cell->getComponent<engine::Button>()->onClick.add(chooseOnClick(cell));
+    m.button = cell->getComponent<engine::Button>();
+}
+
+// List layout: the chosen ring ("selected"), a dark cover ("lockblack") and a padlock
+// ("Icon_Lock") while locked.
+void listCell(GameContent& c, SkinModel& m, ObjRef grid, const SkinLook& look, Vec2 at) {
+    ObjRef cell = cellButton(c, grid, look, at, {250, 170});
+    ObjRef selected = c.ui.rect("selected", cell, {0, 0}, {262, 182});
+    c.ui.image(selected, "rounded", Palette::goldTop, 44)->thickness = 10;
+    skinPicture(c, "Image", cell, look, {0, 8}, 120);
+    ObjRef black = c.ui.rect("lockblack", cell, {0, 0}, {250, 170});
+    c.ui.image(black, "rounded", Color(0, 0, 0, 0.55f), 40);
+    padlock(c, "Icon_Lock", cell, {80, -45}, 70);
+    cell->getComponent<engine::Button>()->onClick.add(chooseOnClick(cell));
+    m.buttonNew = cell->getComponent<engine::Button>();
+}
+
+// Skin-panel layout: the picture ("Image"), the chosen ring ("selected"), the unlock level
+// with the progress toward the next skin, and the price tag ("price" / "pricetext") that
+// buys the skin while it is locked. The skin manager binds both clicks.
+void panelCell(GameContent& c, SkinModel& m, ObjRef grid, const SkinLook& look, Vec2 at) {
+    ObjRef cell = cellButton(c, grid, look, at, {260, 300});
+    ObjRef selected = c.ui.rect("selected", cell, {0, 0}, {276, 316});
+    c.ui.image(selected, "rounded", Palette::goldTop, 50)->thickness = 12;
+    selected->setActive(false);
+    c.ui.gradient(c.ui.rect("glow", cell, {0, 45}, {190, 190}), "circle",
+                  Color::white().withAlpha(0.18f), Color::white().withAlpha(0.02f));
+    skinPicture(c, "Image", cell, look, {0, 45}, 150);
+
+    ObjRef start = c.ui.rect("sliderStart", cell, {-70, -62}, {90, 54});
+    c.ui.label("text", start, "0", 48, {0, 0}, {90, 54}, Palette::goldTop);
+    m.sliderStart = start;
+    m.slider =
+        c.ui.bar("slider", cell, {40, -62}, {130, 30}, Palette::greenTop, Palette::greenBottom, 0);
+
+    ObjRef price =
+        c.ui.button("price", cell, "", {0, -115}, {220, 70}, ButtonStyle::gold(), nullptr);
+    price->find("label")->setActive(false);
+    c.ui.coin("coin", price, {-72, 3}, 52);
+    c.ui.label("pricetext", price, "0", 50, {26, 3}, {150, 60});
+    m.buttonNew2 = cell->getComponent<engine::Button>();
+}
+
+ObjRef oldGrid(GameContent& c, ObjRef card, std::vector<SkinModel>& models, bool list) {
+    ObjRef g = c.ui.rect(list ? "list" : "grid", card, {0, -20}, {820, 1080});
+    const auto& looks = skinLooks();
+    for (size_t i = 0; i < looks.size(); ++i) {
+        Vec2 at{-275.0f + 275.0f * float(i % 3), 462.0f - 185.0f * float(i / 3)};
+        if (list)
+            listCell(c, models[i], g, looks[i], at);
+        else
+            oldCell(c, models[i], g, looks[i], at);
+    }
     return g;
 }
 
-void buildOldPanel(GameContent& c) {
-    const Vec2 size{920, 1200};
+void buildOldPanel(GameContent& c, std::vector<SkinModel>& models) {
+    const Vec2 size{920, 1420};
     ObjRef card;
     ObjRef panel =
         c.ui.modal("skinPanel", c.popupCanvas, "SKINS", size, ButtonStyle::purple(), &card);
-    grid(c, "grid", card, 0);
-    c.ui.button("back", card, "BACK", {0, -470}, {460, 150}, ButtonStyle::blue(),
-                HubCall::buttons([](GameButtonManager& g) { g.backFromSkinMenu(); }), 70);
+    oldGrid(c, card, models, false);
+    c.ui.button("back", card, "BACK", {0, -620}, {460, 130}, ButtonStyle::blue(),
+                HubCall::buttons([](GameButtonManager& g) { g.backFromSkinMenu(); }), 66);
     panel->setActive(false);
     c.buttons->skinPanel = panel;
 }
 
-void buildNewPanel(GameContent& c) {
+// The list layout of the same skins (a menu generation kept beside the two others).
+void buildListPanel(GameContent& c, std::vector<SkinModel>& models) {
+    const Vec2 size{920, 1420};
+    ObjRef card;
+    ObjRef panel =
+        c.ui.modal("skinListPanel", c.popupCanvas, "SKINS", size, ButtonStyle::blue(), &card);
+    oldGrid(c, card, models, true);
+    c.ui.button("back", card, "BACK", {0, -620}, {460, 130}, ButtonStyle::blue(),
+                HubCall::buttons([](GameButtonManager& g) { g.backFromSkinMenu(); }), 66);
+    panel->setActive(false);
+}
+
+ObjRef tabGrid(GameContent& c, const std::string& name, ObjRef card, int firstId,
+               std::vector<SkinModel>& models) {
+    ObjRef g = c.ui.rect(name, card, {0, -10}, {840, 660});
+    const auto& looks = skinLooks();
+    for (int i = 0; i < 6; ++i) {
+        size_t id = size_t(firstId + i);
+        panelCell(c, models[id], g, looks[id],
+                  {-285.0f + 285.0f * float(i % 3), 165.0f - 330.0f * float(i / 3)});
+    }
+    return g;
+}
+
+void buildNewPanel(GameContent& c, std::vector<SkinModel>& models) {
     GameButtonManager& gbm = *c.buttons;
     const Vec2 size{960, 1500};
     ObjRef card;
@@ -94,7 +182,7 @@ void buildNewPanel(GameContent& c) {
     };
     for (int i = 0; i < 3; ++i) {
         const Tab& t = tabs[i];
-        Vec2 at{-290.0f + 290.0f * float(i), 500};
+        Vec2 at{-290.0f + 290.0f * float(i), 520};
         // The highlighted background sits behind the tab button of the open tab.
         ObjRef bg =
             c.ui.rect(std::string("buttonbg") + std::to_string(i + 1), card, at, {290, 160});
@@ -104,28 +192,66 @@ void buildNewPanel(GameContent& c) {
         auto click = t.click;
         c.ui.button(t.name, card, t.caption, at, {260, 130}, ButtonStyle::blue(),
                     HubCall::buttons([click](GameButtonManager& g) { (g.*click)(); }), 60);
-        ObjRef area = grid(c, std::string("area") + std::to_string(i + 1), card, 6 * i);
+        ObjRef area = tabGrid(c, std::string("area") + std::to_string(i + 1), card, 6 * i, models);
         area->setActive(i == 0);
         gbm.*t.area = area;
     }
 
     ObjRef earn =
-        c.ui.button("earnGold", card, "EARN", {0, -560}, {600, 160}, ButtonStyle::gold(),
+        c.ui.button("earnGold", card, "EARN", {0, -580}, {600, 150}, ButtonStyle::gold(),
                     HubCall::buttons([](GameButtonManager& g) { g.skinMenuReward(); }), 66);
     earn->find("label")->setLocalPosition({-150, 7, 0});
     c.ui.coin("coin", earn, {20, 7}, 70);
-    ObjRef amount = c.ui.label("amount", earn, "300", 60, {120, 7}, {140, 80});
-    c.ui.videoBadge("ad", earn, {230, 7}, 56);
+    ObjRef amount = c.ui.label("amount", earn, "+300", 60, {120, 7}, {160, 80});
+    c.ui.videoBadge("ad", earn, {235, 7}, 56);
     c.get<SkinManager>().skinMenuGoldText = amount->getComponent<engine::Text>();
     panel->setActive(false);
     gbm.newSkinPanel = panel;
 }
 
+// Offered once the player passes a skin's level in the skin-earn mode.
+void buildEarnPanel(GameContent& c) {
+    const Vec2 size{900, 1180};
+    ObjRef card;
+    ObjRef panel = c.ui.modal("levelEndBoosterSkin", c.popupCanvas, "NEW SKIN!", size,
+                              ButtonStyle::purple(), &card, {0, 20});
+    c.ui.label("text", card, "Unlock it with a video", 56, {0, 390}, {800, 80}, Palette::textSoft);
+    prizeGlow(c, card, {0, 120}, 460);
+    ObjRef picture = c.ui.rect("earnedSkinImg", card, {0, 120}, {260, 260});
+    c.ui.gradient(picture, "circle", Color::white(), Palette::pink);
+    panel->addComponent<SkinEarnAction>()->earnedSkinImg = picture->getComponent<engine::Image>();
+    ObjRef watch = c.ui.button(
+        "watch", card, "UNLOCK", {0, -250}, {600, 170}, ButtonStyle::green(),
+        HubCall::manager<SkinManager>(&GlobalVariables::skinManager,
+                                      [](SkinManager& s) { s.sendItToAdForEarnSkin(); }),
+        80);
+    c.ui.videoBadge("ad", watch, {220, 6}, 64);
+    c.ui.button("noThanks", card, "No, thanks", {0, -440}, {460, 130}, ButtonStyle::grey(),
+                HubCall::manager<SkinManager>(&GlobalVariables::skinManager,
+                                              [](SkinManager& s) { s.loseSkinButton(); }),
+                56);
+    panel->setActive(false);
+    c.get<SkinManager>().levelEndBoosterSkin = panel;
+}
+
 }  // namespace
 
 void buildSkinPanels(GameContent& c) {
-    buildOldPanel(c);
-    buildNewPanel(c);
+    SkinManager& skins = c.get<SkinManager>();
+    const auto& looks = skinLooks();
+    skins.skinModels.resize(looks.size());
+    for (size_t i = 0; i < looks.size(); ++i) {
+        SkinModel& m = skins.skinModels[i];
+        m.key = looks[i].key;
+        m.id = int(i);
+        m.unlockLevel = kUnlockLevel[i];
+        m.price = kPrice[i];
+        m.prefab = skinLookTemplate(c, looks[i]);
+    }
+    buildOldPanel(c, skins.skinModels);
+    buildListPanel(c, skins.skinModels);
+    buildNewPanel(c, skins.skinModels);
+    buildEarnPanel(c);
 }
 
 }  // namespace tumbrix::content

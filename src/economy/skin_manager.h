@@ -10,6 +10,7 @@
 
 namespace engine {
 class Slider;
+class Store;
 class Text;
 }  // namespace engine
 
@@ -83,6 +84,13 @@ class SkinManager : public engine::Component {
     void checkModel(SkinModel& model);
     /// Sets a skin's progress slider against the next skin.
     void setSlider(SkinModel& model, const SkinModel& next);
+
+  private:
+    engine::Store& store() const;
+    void bindButtons(SkinModel& model);
+    void showNotEnoughGold(const engine::ObjRef& at);
+    void refreshAll();
+    void applyLook(const SkinModel& model);
 };
 
 }  // namespace tumbrix

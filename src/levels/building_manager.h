@@ -5,8 +5,10 @@
 
 #include "levels/building.h"
 #include "platform/component.h"
+#include "platform/routine.h"
 
 namespace engine {
+class Store;
 class Text;
 }  // namespace engine
 
@@ -54,9 +56,9 @@ class BuildingManager : public engine::Component {
     void claimCastleBoosterAdsReward();
 
   private:
+    engine::Store* store() const;
+    engine::Routine openRewardPanelLater();
     void closeRewardPanelAndEndLevel();
-
-  public:
 };
 
 }  // namespace tumbrix

@@ -5,6 +5,7 @@
 
 #include "levels/collectable.h"
 #include "platform/component.h"
+#include "platform/routine.h"
 #include "platform/time.h"
 
 namespace tumbrix {
@@ -46,6 +47,10 @@ class CollectableManager : public engine::Component {
     void checkCompletedAction();
     /// Pays the set reward and closes the panel.
     void claimReward();
+
+  private:
+    /// Counts `generateableCountdown` down a second at a time, then allows drops.
+    engine::Routine countdown();
 };
 
 }  // namespace tumbrix

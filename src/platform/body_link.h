@@ -27,6 +27,8 @@ struct BodyLink {
     Vec3 scale{1, 1, 1};
     /// Pose last written into the object (or read from it).
     float lastX = 0, lastY = 0, lastAngle = 0;
+    /// World depth of the object as last seen (steps move bodies in the plane only).
+    float z = 0;
 
     // Settings as last pushed to Box2D.
     BodyType type = BodyType::Dynamic;

@@ -31,6 +31,12 @@ struct ColliderLink {
     /// Transform epoch when the fixtures were built (object up to the body's object).
     uint64_t key = 0;
     Vec3 scale{1, 1, 1};
+    /// Hierarchy and body epochs when a static collider last found no body above it.
+    uint64_t parentsKey = ~0ull, bodiesKey = ~0ull;
+    /// A static collider sliding along itself: where and when the strip ahead was last woken,
+    /// and how far that look reaches.
+    float aheadFromX = 0, aheadFromY = 0, aheadDirX = 0, aheadDirY = 0, aheadReach = 0;
+    double aheadAt = 0;
 };
 
 }  // namespace engine

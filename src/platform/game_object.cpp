@@ -55,6 +55,7 @@ void GameObject::setParent(ObjRef parent, bool worldPositionStays) {
         std::erase(scene_->roots_, this);
     }
     parent_ = p;
+    ++scene_->hierarchyEpoch_;
     if (p)
         p->children_.push_back(this);
     else if (!template_)

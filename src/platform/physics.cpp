@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -119,6 +120,11 @@ struct Physics::Impl final : b2ContactListener {
     std::vector<BodyLink*> movedBodies;
     std::vector<ColliderLink*> movedColliders;
     uint64_t syncedEpoch = ~0ull;
+    // Bumped when a body is made or switched on or off: a static collider below it is then
+    // looked at again.
+    uint64_t bodiesEpoch = 0;
+    // Seconds stepped.
+    double clock = 0;
     // Touching piece pairs of collider pairs where either has several pieces: such a pair
     // begins once, however many of its pieces touch.
     std::map<std::pair<Collider2D*, Collider2D*>, int> pieceContacts;
@@ -171,6 +177,7 @@ struct Physics::Impl final : b2ContactListener {
     BodyLink& ensureBody(Rigidbody2D& rb) {
         BodyLink& l = rb.link_.make();
         if (l.body) return l;
+        ++bodiesEpoch;
         l.rb = &rb;
         l.physics = &physics;
         GameObject& g = rb.gameObject();
@@ -202,6 +209,7 @@ struct Physics::Impl final : b2ContactListener {
         l.scale = g.lossyScale();
         l.lastX = p.x;
         l.lastY = p.y;
+        l.z = p.z;
         l.lastAngle = def.angle;
         l.index = int(bodies.size());
         bodies.push_back(&l);
@@ -267,6 +275,7 @@ struct Physics::Impl final : b2ContactListener {
     void refreshOn(BodyLink& l) {
         bool want = wantOn(*l.rb);
         if (want == l.on) return;
+        ++bodiesEpoch;
         if (!want) wakeTouching(l.body, nullptr);
         l.body->SetEnabled(want);
         if (want) l.body->SetAwake(true);
@@ -314,10 +323,13 @@ struct Physics::Impl final : b2ContactListener {
         GameObject& g = l.rb->gameObject();
         Vec3 p = g.position();
         float angle = g.rotation() * kDeg2Rad;
-        l.body->SetTransform(b2Vec2(p.x, p.y), angle);
+        // An ancestor may have moved it back to where the body already is.
+        if (p.x != l.lastX || p.y != l.lastY || angle != l.lastAngle)
+            l.body->SetTransform(b2Vec2(p.x, p.y), angle);
         if (l.on) l.body->SetAwake(true);
         l.lastX = p.x;
         l.lastY = p.y;
+        l.z = p.z;
         l.lastAngle = angle;
         l.key = scene.transformEpoch();
         Vec3 s = g.lossyScale();
@@ -390,6 +402,70 @@ struct Physics::Impl final : b2ContactListener {
     void wakeAround(const ColliderLink& l) {
         WakeQuery wake;
         for (b2Fixture* f : l.fixtures) world.QueryAABB(&wake, f->GetAABB(0));
+    }
+
+    // An upright rectangle moved straight along one of its sides covers new ground only at
+    // its leading end (what it leaves behind is woken through its contacts).
+    static bool slidesAlongItself(const ColliderLink& l, b2Vec2 move) {
+        if ((move.x != 0) == (move.y != 0) || l.staticBody->GetAngle() != 0) return false;
+        for (b2Fixture* f : l.fixtures) {
+            if (f->GetType() != b2Shape::e_polygon) return false;
+            const auto* poly = static_cast<const b2PolygonShape*>(f->GetShape());
+            if (poly->m_count != 4) return false;
+            for (int i = 0; i < 4; ++i) {
+                b2Vec2 edge = poly->m_vertices[(i + 1) % 4] - poly->m_vertices[i];
+                // (boxes are built through a rotation: allow its rounding)
+                float ax = std::fabs(edge.x), ay = std::fabs(edge.y);
+                if (std::min(ax, ay) > 1e-5f * std::max(ax, ay)) return false;
+            }
+        }
+        return true;
+    }
+
+    // One look wakes the strip ahead of the leading end for the next kWakeAhead units of
+    // travel, or for a quarter of Box2D's time to sleep: a body that comes to rest there later
+    // is still awake when the end reaches it.
+    static constexpr float kWakeAhead = 1.0f;
+    static constexpr double kWakeAheadSeconds = 0.25 * b2_timeToSleep;
+
+    void wakeAhead(ColliderLink& l, b2Vec2 move) {
+        b2Vec2 dir(move.x > 0   ? 1.0f
+                   : move.x < 0 ? -1.0f
+                                : 0.0f,
+                   move.y > 0   ? 1.0f
+                   : move.y < 0 ? -1.0f
+                                : 0.0f);
+        b2Vec2 from = l.staticBody->GetPosition() - move;
+        float travelled = b2Dot(from - b2Vec2(l.aheadFromX, l.aheadFromY), dir);
+        if (dir == b2Vec2(l.aheadDirX, l.aheadDirY) && travelled >= 0 &&
+            travelled + b2Dot(move, dir) <= l.aheadReach && clock - l.aheadAt < kWakeAheadSeconds)
+            return;
+        l.aheadDirX = dir.x;
+        l.aheadDirY = dir.y;
+        l.aheadFromX = from.x;
+        l.aheadFromY = from.y;
+        l.aheadAt = clock;
+        float reach = b2Dot(move, dir) + kWakeAhead;
+        l.aheadReach = reach;
+        WakeQuery wake;
+        for (b2Fixture* f : l.fixtures) {
+            b2AABB box = f->GetAABB(0);  // at the new place; its leading end has moved by `move`
+            if (dir.x > 0) box.lowerBound.x = box.upperBound.x - move.x, box.upperBound.x += reach;
+            if (dir.x < 0) box.upperBound.x = box.lowerBound.x - move.x, box.lowerBound.x -= reach;
+            if (dir.y > 0) box.lowerBound.y = box.upperBound.y - move.y, box.upperBound.y += reach;
+            if (dir.y < 0) box.upperBound.y = box.lowerBound.y - move.y, box.lowerBound.y -= reach;
+            world.QueryAABB(&wake, box);
+        }
+    }
+
+    // Whether a static collider has come under a body: only a re-parent, or a body made or
+    // switched on, can bring that about, so the walk up is skipped otherwise.
+    bool bodyAbove(ColliderLink& l) {
+        if (l.parentsKey == scene.hierarchyEpoch() && l.bodiesKey == bodiesEpoch) return false;
+        if (l.collider->gameObject().getComponentInParent<Rigidbody2D>()) return true;
+        l.parentsKey = scene.hierarchyEpoch();
+        l.bodiesKey = bodiesEpoch;
+        return false;
     }
 
     // Bodies resting on `body` (on `only`'s fixtures when given) must not hang in the air.
@@ -491,19 +567,29 @@ struct Physics::Impl final : b2ContactListener {
         for (ColliderLink* l : movedColliders) {
             Collider2D& c = *l->collider;
             GameObject& g = c.gameObject();
-            bool rehome = l->owner || g.getComponentInParent<Rigidbody2D>() != nullptr ||
-                          !(g.lossyScale() == l->scale);
+            bool rehome = l->owner || bodyAbove(*l) || !(g.lossyScale() == l->scale);
             if (rehome) {
                 // Moved on its body, re-parented, or rescaled: rebuild the fixtures.
                 detach(c);
                 queuePending(c);
                 continue;
             }
-            wakeTouching(l->staticBody, nullptr);
             Vec3 p = g.position();
-            l->staticBody->SetTransform(b2Vec2(p.x, p.y), g.rotation() * kDeg2Rad);
+            float angle = g.rotation() * kDeg2Rad;
+            b2Vec2 move = b2Vec2(p.x, p.y) - l->staticBody->GetPosition();
+            bool turned = angle != l->staticBody->GetAngle();
             l->key = scene.transformEpoch();
-            wakeAround(*l);
+            if (!turned && move.x == 0 && move.y == 0) continue;  // an ancestor moved it back
+            wakeTouching(l->staticBody, nullptr);
+            bool slide = !turned && slidesAlongItself(*l, move);
+            l->staticBody->SetTransform(b2Vec2(p.x, p.y), angle);
+            l->key = scene.transformEpoch();
+            if (slide) {
+                wakeAhead(*l, move);
+            } else {
+                l->aheadDirX = l->aheadDirY = 0;
+                wakeAround(*l);
+            }
         }
         attachPending();
         syncedEpoch = scene.transformEpoch();
@@ -572,7 +658,7 @@ struct Physics::Impl final : b2ContactListener {
         float angle = b->GetAngle();
         if (p.x == l.lastX && p.y == l.lastY && angle == l.lastAngle) return;
         GameObject& g = l.rb->gameObject();
-        g.setPosition(Vec3{p.x, p.y, g.position().z});
+        g.setPosition(Vec3{p.x, p.y, l.z});
         if (angle != l.lastAngle) g.setRotation(angle * kRad2Deg);
         l.lastX = p.x;
         l.lastY = p.y;
@@ -667,9 +753,17 @@ void Physics::setGravity(Vec2 g) {
 }
 
 void Physics::step(float dt) {
+    if (!profiling_) return stepOnce(dt);
+    auto t0 = std::chrono::steady_clock::now();
+    stepOnce(dt);
+    physicsSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Physics::stepOnce(float dt) {
     Impl& im = *impl_;
     im.sync();
     if (dt <= 0) return;
+    im.clock += dt;
     for (BodyLink* l : im.bodies) im.beforeStep(*l, dt);
     if (profiling_) {
         auto t0 = std::chrono::steady_clock::now();

@@ -63,6 +63,8 @@ class Physics {
     /// Seconds spent in Box2D's world step since profiling was turned on.
     double worldStepSeconds() const { return worldStepSeconds_; }
     uint64_t worldSteps() const { return worldSteps_; }
+    /// Seconds spent in step() as a whole (the world step included) since profiling was on.
+    double physicsSeconds() const { return physicsSeconds_; }
     /// Begin-contacts waiting for delivery.
     size_t queuedContacts() const;
 
@@ -70,6 +72,8 @@ class Physics {
     friend class Rigidbody2D;
     friend class Collider2D;
     struct Impl;
+
+    void stepOnce(float dt);
 
     // From the components.
     BodyLink& ensureBody(Rigidbody2D& rb);
@@ -85,6 +89,7 @@ class Physics {
     Scene& scene_;
     bool profiling_ = false;
     double worldStepSeconds_ = 0;
+    double physicsSeconds_ = 0;
     uint64_t worldSteps_ = 0;
     std::unique_ptr<Impl> impl_;
 };

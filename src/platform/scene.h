@@ -126,6 +126,8 @@ class Scene {
     bool remapping() const { return !remapTable_.empty(); }
     /// Bumped by every transform change anywhere (physics re-syncs bodies only when it moved).
     uint64_t transformEpoch() const { return transformEpoch_; }
+    /// Bumped whenever an object changes parent (physics then looks for bodies above colliders).
+    uint64_t hierarchyEpoch() const { return hierarchyEpoch_; }
 
   private:
     friend class GameObject;
@@ -195,6 +197,7 @@ class Scene {
     std::shared_ptr<SceneLoad> pendingLoad_;
     bool quit_ = false;
     uint64_t transformEpoch_ = 0;
+    uint64_t hierarchyEpoch_ = 0;
     std::function<void()> frameHook_;
 
     // Sorted source → copy pairs while instantiate clones components.

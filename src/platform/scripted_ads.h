@@ -56,6 +56,7 @@ class ScriptedAds : public Ads {
     void setInterstitialReady(bool v) { interstitialReady_ = v; }
     void setRewardedReady(bool v) { rewardedReady_ = v; }
     void setRemoteValue(const std::string& key, int64_t value) { remote_[key] = value; }
+    void clearRemoteValues() { remote_.clear(); }
 
     // Callbacks, fired when the test says.
     /// Answers the pending consent check.

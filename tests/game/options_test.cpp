@@ -34,6 +34,22 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.press, (std::vector<std::string>{"upgrade", "StartButton"}));
 }
 
+TEST(Options, AdNetworkDefaultsLetVideosLoad) {
+    Options o;
+    std::string err;
+    EXPECT_DOUBLE_EQ(o.adFill, 1.0);
+    EXPECT_GT(o.adLatency, 0.0);
+    EXPECT_FALSE(o.noVideos);
+    EXPECT_EQ(o.adConsent, "NONE");
+    ASSERT_TRUE(parse(
+        {"--ad-fill", "0", "--ad-latency", "2.5", "--no-videos", "--ad-consent", "GDPR"}, o, err))
+        << err;
+    EXPECT_EQ(o.adConsent, "GDPR");
+    EXPECT_DOUBLE_EQ(o.adFill, 0.0);
+    EXPECT_DOUBLE_EQ(o.adLatency, 2.5);
+    EXPECT_TRUE(o.noVideos);
+}
+
 TEST(Options, RejectsBadValuesNamingTheOption) {
     struct Case {
         std::vector<const char*> args;
@@ -44,6 +60,11 @@ TEST(Options, RejectsBadValuesNamingTheOption) {
                                            {{"--remote", "=1"}, "--remote"},
                                            {{"--frames", "0"}, "--frames"},
                                            {{"--size", "10x10"}, "--size"},
+                                           {{"--ad-fill", "1.5"}, "--ad-fill"},
+                                           {{"--ad-fill", "-0.1"}, "--ad-fill"},
+                                           {{"--ad-fill"}, "--ad-fill"},
+                                           {{"--ad-latency", "soon"}, "--ad-latency"},
+                                           {{"--ad-latency", "-1"}, "--ad-latency"},
                                            {{"--bogus"}, "--bogus"}}) {
         Options o;
         std::string err;

@@ -42,6 +42,8 @@ class GameFixture {
     engine::SilentAudio audio;
     std::unique_ptr<engine::Scene> scene;
     std::unique_ptr<engine::HeadlessRunner> run;
+    /// Another ad network in place of `ads` (the desktop simulation), when set before build.
+    engine::Ads* adNetwork = nullptr;
 
     ~GameFixture() {
         run.reset();
@@ -61,7 +63,7 @@ class GameFixture {
         s.share = &share;
         s.haptics = &haptics;
         s.notifications = &notifications;
-        s.ads = &ads;
+        s.ads = adNetwork ? adNetwork : &ads;
         s.remoteConfig = &remote;
         s.audio = &audio;
         scene = std::make_unique<engine::Scene>(s);
@@ -81,12 +83,12 @@ class GameFixture {
     tumbrix::GameButtonManager& buttons() { return *hub().gameButtonManager; }
     tumbrix::LevelGenerator& generator() { return *hub().levelGenerator; }
     tumbrix::PermData& record() { return *hub().permData; }
-    /// Makes every remote read of `key` answer `value` (through the ad network's override).
+    /// Makes every remote read of `key` answer `value`: the ad network has started and holds
+    /// these values, which win over remote configuration.
     void setRemote(std::map<std::string, long long> values) {
-        hub().remoteDataManager->adOverride = [values](const std::string& k, long long fb) {
-            auto it = values.find(k);
-            return it == values.end() ? fb : it->second;
-        };
+        ads.setStarted(true);
+        ads.clearRemoteValues();
+        for (auto& [k, v] : values) ads.setRemoteValue(k, v);
     }
     static bool shown(const engine::ObjRef& o) { return o && o->activeInHierarchy(); }
 };

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "platform/math.h"
@@ -26,11 +28,29 @@ struct PixelRect {
     PixelRect intersect(const PixelRect& o) const;
 };
 
+/// One call the batch made to SDL, as kept by a recording (benchmarks replay a frame with
+/// bare SDL from it).
+struct SdlCall {
+    enum Kind { Geometry, Fill, Copy, Clip, NoClip } kind = Geometry;
+    // Geometry: position (x, y), colour (RGBA bytes) per vertex, and the triangles.
+    std::vector<float> xy;
+    std::vector<uint32_t> colors;
+    std::vector<int> indices;
+    // Fill, Copy and Clip: the pixel rectangle; Fill: its RGBA; Copy: the texture and its tint.
+    int x = 0, y = 0, w = 0, h = 0;
+    uint32_t rgba = 0;
+    SDL_Texture* texture = nullptr;
+    float fx = 0, fy = 0, fw = 0, fh = 0;
+};
+
 /// Collects triangles with per-vertex colours and hands them to SDL in large calls; a
 /// texture draw or a clip change flushes first so the painter's order is kept.
 class GeometryBatch {
   public:
     explicit GeometryBatch(SDL_Renderer* r);
+    ~GeometryBatch();
+    GeometryBatch(const GeometryBatch&) = delete;
+    GeometryBatch& operator=(const GeometryBatch&) = delete;
     SDL_Renderer* renderer() const { return renderer_; }
 
     /// Fills a mesh; the colour runs linearly from `bottom` at the lowest on-screen vertex to
@@ -61,7 +81,17 @@ class GeometryBatch {
 
     static uint32_t pack(Color c);
 
+    /// While set, every call to SDL is also appended here.
+    std::vector<SdlCall>* recording = nullptr;
+
   private:
+    // Axis-aligned rectangles skip the triangle filler: a flat one is one SDL fill, a vertical
+    // gradient a cached one-pixel-wide strip stretched across it. False when the mesh
+    // does not land on screen as an upright rectangle.
+    bool fillAxisRect(const ShapeMesh& mesh, const Affine& m, Color bottom, Color top);
+    void fillPixels(float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom);
+    SDL_Texture* gradient(uint32_t top, uint32_t bottom, int rows, float firstT, float stepT);
+
     struct Vertex {
         float x, y;
         uint8_t r, g, b, a;
@@ -74,6 +104,8 @@ class GeometryBatch {
     bool clipped_ = false;
     PixelRect clip_;
     std::vector<std::pair<bool, PixelRect>> clipStack_;
+    // Gradient strips by colours, rows and where the first row starts (in 1/256 of the rows).
+    std::map<std::tuple<uint32_t, uint32_t, int, int>, SDL_Texture*> gradients_;
 };
 
 }  // namespace engine

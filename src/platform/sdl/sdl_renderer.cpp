@@ -1,5 +1,8 @@
 #include "platform/sdl/sdl_renderer.h"
 
+#include "platform/desktop_ads.h"
+#include "platform/sdl/ad_layer.h"
+
 #include <SDL.h>
 
 #include <cmath>
@@ -216,6 +219,10 @@ SdlRenderer::Stats SdlRenderer::stats() const {
     return s;
 }
 
+void SdlRenderer::record(std::vector<SdlCall>* calls) {
+    impl_->batch.recording = calls;
+}
+
 void SdlRenderer::draw(Scene& scene) {
     Impl& m = *impl_;
     int ow = 0, oh = 0;
@@ -236,10 +243,16 @@ void SdlRenderer::draw(Scene& scene) {
     SDL_Rect vr{m.view.x, m.view.y, m.view.w, m.view.h};
     SDL_RenderFillRect(m.target, &vr);
     SDL_SetRenderDrawBlendMode(m.target, SDL_BLENDMODE_BLEND);
+    if (m.batch.recording) {
+        SdlCall& k = m.batch.recording->emplace_back();
+        k.kind = SdlCall::Fill;
+        k.x = vr.x, k.y = vr.y, k.w = vr.w, k.h = vr.h, k.rgba = c | 0xff000000u;
+    }
 
     m.batch.setClip(&m.view);
     m.drawWorld(scene);
     m.ui.draw(scene, m.box, m.view);
+    if (DesktopAds* ads = desktopAdsOf(scene)) drawAdLayer(*ads, m.box, m.batch, m.painter);
     m.batch.flush();
     m.batch.setClip(nullptr);
 }

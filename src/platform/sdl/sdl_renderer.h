@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/scene.h"
 #include "platform/sdl/letterbox.h"
@@ -11,6 +12,8 @@
 struct SDL_Renderer;
 
 namespace engine {
+
+struct SdlCall;
 
 class TtfTextRenderer;
 
@@ -49,6 +52,8 @@ class SdlRenderer : public Renderer {
     /// Where the reference screen sat in the last frame.
     const Letterbox& letterbox() const;
     Stats stats() const;
+    /// While set, the SDL calls of the frames drawn are appended here (see GeometryBatch).
+    void record(std::vector<SdlCall>* calls);
 
   private:
     struct Impl;

@@ -1,0 +1,261 @@
+// Every rewarded-video offer as a player meets it, on the desktop ad network: with every load
+// filled the video plays out and its reward lands in the stored record exactly once; with no
+// fill nothing is granted, a load is asked for and the offer's own no-video answer shows.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "ads/ad_manager.h"
+#include "core/global_variables.h"
+#include "core/perm_data.h"
+#include "economy/booster_manager.h"
+#include "economy/spin_manager.h"
+#include "economy/upgrade_manager.h"
+#include "levels/building_manager.h"
+#include "levels/level_generator.h"
+#include "platform/desktop_ads.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "support/game_fixture.h"
+#include "ui/game_button_manager.h"
+
+namespace {
+
+using engine::ObjRef;
+using testing_support::GameFixture;
+using namespace tumbrix;
+
+class RewardVideoFlowTest : public ::testing::TestWithParam<std::tuple<size_t, double>> {
+  public:
+    static double fill() { return std::get<1>(GetParam()); }
+    engine::DesktopAds network{settings(fill())};
+    GameFixture g;
+
+    static engine::AdSimSettings settings(double fill) {
+        engine::AdSimSettings s;
+        s.fillRate = fill;
+        s.latency = 0.5;
+        s.rewardedSeconds = 3;
+        s.autoClose = true;
+        // The ad network's remote values: switches that would send the flows elsewhere.
+        s.remoteValues = {{"buildingon", 0}, {"rateus1", 0},      {"rateus2", 0},
+                          {"rateus3", 0},    {"rankRange", 1000}, {"internetprotect", 0}};
+        return s;
+    }
+
+    static bool filled() { return fill() >= 1; }
+    static bool shown(const ObjRef& o) { return GameFixture::shown(o); }
+    bool click(const ObjRef& button) { return shown(button) && g.scene->ui().click(button); }
+    ObjRef named(const char* name) { return g.scene->findIncludingInactive(name); }
+
+    // A returning player in the menu once the ad network has answered and its values apply.
+    void launch(const std::map<std::string, int64_t>& remote, int level) {
+        for (auto& [k, v] : remote) network.settings().remoteValues[k] = v;
+        g.store.setInt("sessionStart", 3);
+        g.store.setInt("savedLevel", level);
+        g.adNetwork = &network;
+        g.launch();
+        g.run->seconds(4.0);
+        ASSERT_TRUE(shown(g.buttons().startPanel));
+    }
+    void startLevel() {
+        ObjRef start =
+            shown(g.hub().normalStartButton) ? g.hub().normalStartButton : g.hub().tapToStartButton;
+        ASSERT_TRUE(click(start));
+        g.run->frames(1);
+        if (shown(g.buttons().upgradeArea)) {
+            ASSERT_TRUE(click(g.hub().upgradeManager->startButton));
+            g.run->frames(1);
+        }
+    }
+
+    // A button of the menu row on screen (one of its two looks).
+    ObjRef menuRow(const char* name) {
+        GlobalVariables& h = g.hub();
+        return (shown(h.menuButton1) ? h.menuButton1 : h.menuButton2)->find(name);
+    }
+    // Levels of the offered booster: in stock, plus the one the level being played uses.
+    double offeredBoosterLevels() {
+        int id = 0;
+        switch (g.hub().currentRewardLevelEnd) {
+            case AdManager::REWARD_LEVEL_END_MUSTA:
+                id = 5;
+                break;
+            case AdManager::REWARD_LEVEL_END_TWINSP:
+                id = 3;
+                break;
+            case AdManager::REWARD_LEVEL_END_PROTECTOR:
+                id = 6;
+                break;
+            case AdManager::REWARD_LEVEL_END_PROTECTOR2:
+                id = 7;
+                break;
+        }
+        Booster* b = g.hub().boosterManager->getABooster(id);
+        if (!b) return -1;
+        return stored(b->key) + (shown(b->ingamePrefab) ? 1 : 0);
+    }
+
+    int stored(const std::string& key) { return g.store.getInt(key, 0); }
+    int boosterStock() {
+        int n = 0;
+        for (const char* k : {"musta", "twspear", "protector", "protector2", "spear", "twinknive"})
+            n += stored(std::string("paid-") + k);
+        return n;
+    }
+    // Fuel in the stored tank plus its stored spare cans.
+    float storedFuel() {
+        return g.store.getFloat("currentFuel", 100) + 100.0f * float(stored("bidon"));
+    }
+};
+
+// One offer: how to reach it, its button, and the stored figure its reward moves.
+struct Offer {
+    const char* name;
+    std::map<std::string, int64_t> remote;
+    int level;
+    std::function<void(RewardVideoFlowTest&)> reach;
+    std::function<ObjRef(RewardVideoFlowTest&)> button;
+    std::function<double(RewardVideoFlowTest&)> figure;
+    /// The figure's change when the video is watched (0: read from `expected`).
+    double delta;
+    std::function<double(RewardVideoFlowTest&)> expected = nullptr;
+    /// What the offer shows when no video is ready.
+    std::function<void(RewardVideoFlowTest&)> noVideo = nullptr;
+    /// The offer asks for a load when no video is ready (some only test readiness).
+    bool loadsWithoutVideo = true;
+};
+
+const Offer kOffers[] = {
+    {"menu fuel button",
+     {{"gasrewardedmenu", 1}},
+     1,
+     nullptr,
+     [](RewardVideoFlowTest& t) { return t.g.buttons().mainRewardGasButton; },
+     [](RewardVideoFlowTest& t) { return double(t.storedFuel()); },
+     60},
+    {"skin menu gold",
+     {},
+     1,
+     [](RewardVideoFlowTest& t) { ASSERT_TRUE(t.click(t.menuRow("skins"))); },
+     [](RewardVideoFlowTest& t) { return t.named("earnGold"); },
+     [](RewardVideoFlowTest& t) { return double(t.stored("gold")); },
+     300},
+    {"lucky spin",
+     {},
+     1,
+     [](RewardVideoFlowTest& t) {
+         ASSERT_TRUE(t.click(t.menuRow("spin")));
+         t.g.run->seconds(0.5);
+     },
+     [](RewardVideoFlowTest& t) { return t.g.buttons().mainSpinner->findDeep("claim"); },
+     [](RewardVideoFlowTest& t) { return double(t.stored("gold")); },
+     0,
+     [](RewardVideoFlowTest& t) { return double(t.g.hub().adManager->spinReward); },
+     [](RewardVideoFlowTest& t) {
+         ObjRef alert = t.g.buttons().mainSpinner->findDeep("nofillAlert");
+         ASSERT_TRUE(alert);
+         EXPECT_TRUE(alert->activeSelf()) << "the no-video notice popped up";
+     },
+     false},
+    {"level-end booster offer",
+     {{"freeboosteron", 0}},
+     4,
+     [](RewardVideoFlowTest& t) {
+         t.startLevel();
+         t.g.hub().levelEndcounter = 1;
+         t.g.hub().showLevelEndPanel();
+         t.g.run->seconds(1.1);
+     },
+     [](RewardVideoFlowTest& t) { return t.g.hub().levelEndBooster->find("card/claim"); },
+     [](RewardVideoFlowTest& t) { return t.offeredBoosterLevels(); },
+     1},
+    {"gift pack",
+     {{"giftpack2", 1}},
+     4,
+     [](RewardVideoFlowTest& t) {
+         t.startLevel();
+         t.g.hub().buildingManager->rewardPanel->setActive(true);  // the building broke
+         t.g.run->frames(1);
+     },
+     [](RewardVideoFlowTest& t) { return t.g.hub().giftPackOpenButton; },
+     // The pack holds 250 gold or one level of a booster.
+     [](RewardVideoFlowTest& t) { return t.stored("gold") / 250.0 + t.boosterStock(); },
+     1,
+     nullptr,
+     [](RewardVideoFlowTest& t) {
+         EXPECT_TRUE(RewardVideoFlowTest::shown(t.g.hub().giftPackOpenButton))
+             << "the pack stays closed";
+     },
+     false},
+    {"shield retry",
+     {{"failbooster", 0}},
+     2,
+     [](RewardVideoFlowTest& t) {
+         t.startLevel();
+         t.g.hub().showRetryPanel();
+         t.g.run->seconds(1.1);
+     },
+     [](RewardVideoFlowTest& t) { return t.g.hub().retryPanel->findDeep("retryWithShieldButton"); },
+     [](RewardVideoFlowTest& t) { return double(t.g.analytics.count("retry_lvl_2")); },
+     1},
+};
+
+TEST_P(RewardVideoFlowTest, GrantsOnceWithAVideoAndNothingWithout) {
+    const Offer& offer = kOffers[std::get<0>(GetParam())];
+    SCOPED_TRACE(offer.name);
+    launch(offer.remote, offer.level);
+    if (offer.reach) offer.reach(*this);
+    ObjRef button = offer.button(*this);
+    ASSERT_TRUE(shown(button)) << "the offer's button is on screen";
+    EXPECT_EQ(network.isRewardedReady(), filled());
+
+    double before = offer.figure(*this);
+    engine::Log::beginCapture();
+    ASSERT_TRUE(click(button));
+    // The video plays out and closes itself.
+    bool playing = false;
+    for (int frame = 0; frame < 300; ++frame) {
+        g.run->frames(1);
+        playing = playing || network.overlayVisible();
+    }
+    bool loadFailed = engine::Log::sawLine("*** VIDEO FAILED");
+    engine::Log::endCapture();
+    double after = offer.figure(*this);
+
+    if (filled()) {
+        EXPECT_TRUE(playing) << "the video is on screen";
+        double delta = offer.expected ? offer.expected(*this) : offer.delta;
+        EXPECT_GT(delta, 0);
+        EXPECT_DOUBLE_EQ(after - before, delta);
+        EXPECT_EQ(g.analytics.count("rwd_completed"), 1) << "one completed video";
+        EXPECT_FALSE(network.overlayVisible());
+        g.run->seconds(5);
+        EXPECT_DOUBLE_EQ(offer.figure(*this), after) << "granted exactly once";
+    } else {
+        EXPECT_FALSE(playing);
+        EXPECT_DOUBLE_EQ(after, before) << "nothing without a video";
+        EXPECT_EQ(g.analytics.count("rwd_completed"), 0);
+        EXPECT_EQ(loadFailed, offer.loadsWithoutVideo) << "a load was asked for";
+        if (offer.noVideo) offer.noVideo(*this);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, RewardVideoFlowTest,
+                         ::testing::Combine(::testing::Range(size_t(0), std::size(kOffers)),
+                                            ::testing::Values(1.0, 0.0)),
+                         [](const auto& info) {
+                             std::string name = kOffers[std::get<0>(info.param)].name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name + (std::get<1>(info.param) >= 1 ? "_filled" : "_nofill");
+                         });
+
+}  // namespace
