@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcpp-httplib-dev libssl-dev libhiredis-dev redis-server redis-tools
 )
 
 missing=()
@@ -62,7 +63,8 @@ fetch_box2d_source() {
   box2d_source_listed || return 1
   local tmp
   tmp="$(mktemp -d)"
-  chmod 755 "$tmp"  # apt fetches as its own user
+  # apt fetches as its own user when it can
+  if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then chown _apt "$tmp"; fi
   (cd "$tmp" && apt-get source -qq --only-source "box2d=$box2d_version" >/dev/null) || {
     rm -rf "$tmp"
     return 1

@@ -94,6 +94,9 @@ void GameApp::openServices(bool headless) {
     remote_ = std::make_unique<engine::DesktopRemoteConfig>(dataDir_, http_.get());
     if (!options_.remoteFile.empty()) remote_->setFromFile(options_.remoteFile);
     for (auto& [k, v] : options_.remote) remote_->set(k, v);
+    // The leaderboard server and the probe page read these remote texts.
+    if (!options_.api.empty()) remote_->set("api", options_.api);
+    if (!options_.probeUrl.empty()) remote_->set("probeurl", options_.probeUrl);
 }
 
 void GameApp::buildScene(bool headless) {

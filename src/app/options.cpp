@@ -28,6 +28,10 @@ const char* usageText() {
            "  --data-dir DIR        keep settings, events and the log in DIR\n"
            "  --remote KEY=VALUE    set a remote value for this run (repeatable)\n"
            "  --remote-file FILE    read remote values from a JSON object\n"
+           "  --api URL             leaderboard server base URL (default "
+           "http://127.0.0.1:6088/api)\n"
+           "  --probe-url URL       page fetched by the connectivity check (default: the server's\n"
+           "                        start data)\n"
            "  --press NAME          click the button NAME once it shows (repeatable, in order)\n"
            "  --ad-fill P           chance 0..1 that an ad loads (default 1; 0: never a video)\n"
            "  --ad-latency S        seconds until an ad request is answered (default 1)\n"
@@ -107,6 +111,12 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--remote-file") {
             if (!value(v)) return false;
             o.remoteFile = v;
+        } else if (a == "--api") {
+            if (!value(v)) return false;
+            o.api = v;
+        } else if (a == "--probe-url") {
+            if (!value(v)) return false;
+            o.probeUrl = v;
         } else if (a == "--ad-fill" || a == "--ad-latency") {
             if (!value(v)) return false;
             char* end = nullptr;

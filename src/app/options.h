@@ -20,6 +20,8 @@ struct Options {
     std::string dataDir;
     std::vector<std::pair<std::string, std::string>> remote;
     std::string remoteFile;
+    std::string api;       // leaderboard server base URL for this run
+    std::string probeUrl;  // connectivity probe page for this run
     std::vector<std::string> press;  // buttons clicked in turn once shown (for screenshots)
     double adFill = 1.0;             // chance that an ad load fills (0..1)
     double adLatency = 1.0;          // seconds from an ad request to its answer

@@ -16,6 +16,7 @@
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "device/local_notification_manager.h"
+#include "device/social_share_manager.h"
 #include "device/sound_manager.h"
 #include "economy/booster_manager.h"
 #include "economy/booster_mission_manager.h"
@@ -77,6 +78,7 @@ void buildHubObject(GameContent& c) {
            BoosterMissionManager, CollectableManager, LocalNotificationManager, BuildingManager,
            InternetManager, AgressionManager, MidTaskManager, ColorManager, ExtrasManager, AppSet>(
         hub);
+    hub.addComponent<SocialShareManager>();
     c.buttons = hub.getComponent<GameButtonManager>();
     c.levels = hub.getComponent<LevelGenerator>();
     // Ahead of the ball in the frame, so a touch that sends the start bar away also flings.

@@ -102,8 +102,8 @@ void buildScore(GameContent& c, ObjRef startPanel) {
 
     ObjRef rank = c.ui.rect("rankPanel", startPanel, {250, -650}, {470, 100}, kTop);
     c.ui.image(rank, "rounded", Palette::well.withAlpha(0.85f), 50);
-    c.ui.label("caption", rank, "RANK", 48, {-120, 0}, {150, 66}, Palette::textSoft);
-    ObjRef value = c.ui.label("rankText", rank, "-", 60, {80, 0}, {260, 80}, Palette::goldTop);
+    // The rank line brings its own caption ("排名: #" and the rank).
+    ObjRef value = c.ui.label("rankText", rank, "-", 60, {0, 0}, {430, 80}, Palette::goldTop);
     c.get<RankManager>().mainRankText = value->getComponent<engine::Text>();
 }
 

@@ -13,11 +13,14 @@
 #include "content/panel_parts.h"
 #include "content/screens.h"
 #include "core/global_variables.h"
+#include "economy/booster_mission_manager.h"
+#include "economy/skin_manager.h"
 #include "levels/building_manager.h"
 #include "levels/collectable_listener.h"
 #include "levels/collectable_manager.h"
 #include "levels/level_generator.h"
 #include "levels/mid_task_manager.h"
+#include "platform/button.h"
 #include "platform/circle_collider2d.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
@@ -25,6 +28,7 @@
 #include "platform/rect_transform.h"
 #include "platform/rigidbody2d.h"
 #include "platform/scene.h"
+#include "platform/slider.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
 #include "platform/world_text.h"
@@ -131,12 +135,13 @@ ObjRef itemTemplate(GameContent& c, int i) {
         ->outlineWidth = 0;
     itemSymbol(c, item, i);
     auto* body = item->addComponent<engine::Rigidbody2D>();
+    // It pops up, then sinks slowly enough to be caught in the same area.
     body->mass = 4;
-    body->gravityScale = 1;
-    body->linearDrag = 0.6f;
+    body->gravityScale = 0.2f;
+    body->linearDrag = 2;
     body->angularDrag = 1;
     auto* circle = item->addComponent<engine::CircleCollider2D>();
-    circle->radius = 0.35f;
+    circle->radius = 0.42f;
     circle->bounciness = 0.4f;
     item->addComponent<CollectableListener>();
     // Shown on the very first item ever dropped.
@@ -176,6 +181,12 @@ void uiSymbol(GameContent& c, ObjRef badge, int i, float d) {
     switch (i) {
         case 0:
             c.ui.shape("egg", badge, {0, 0}, {d * 0.46f, d * 0.6f}, "ellipse", w);
+            c.ui.shape("spot", badge, {-d * 0.08f, d * 0.1f}, {d * 0.1f, d * 0.1f}, "circle",
+                       Palette::pink);
+            c.ui.shape("spot", badge, {d * 0.09f, -d * 0.04f}, {d * 0.08f, d * 0.08f}, "circle",
+                       Palette::cyan);
+            c.ui.shape("spot", badge, {-d * 0.02f, -d * 0.16f}, {d * 0.07f, d * 0.07f}, "circle",
+                       Palette::lime);
             break;
         case 1:
             c.ui.image(c.ui.rect("bow", badge, {-d * 0.16f, 0}, {d * 0.3f, d * 0.3f}), "ring", w)
@@ -190,7 +201,7 @@ void uiSymbol(GameContent& c, ObjRef badge, int i, float d) {
             img->fillMethod = engine::FillMethod::Radial360;
             img->fillOrigin = 0;
             img->setFillAmount(0.78f);
-            shoe->setLocalRotation(180);
+            shoe->setLocalRotation(-40);
             break;
         }
         default:
@@ -207,20 +218,20 @@ ObjRef setIcon(GameContent& c, const std::string& name, ObjRef parent, int i, Ve
     ObjRef rim = c.ui.stretched("rim", badge);
     c.ui.image(rim, "ring", Palette::outline.withAlpha(0.5f))->thickness = d * 0.05f;
     uiSymbol(c, badge, i, d);
-    if (withText) c.ui.label("Text", badge, "0/0", 48, {0, -d * 0.5f - 28}, {170, 56});
+    if (withText) c.ui.label("Text", badge, "0/0", 48, {0, -d * 0.5f - 24}, {170, 52});
     return badge;
 }
 
 void buildCollection(GameContent& c, ObjRef startPanel) {
     CollectableManager& cm = c.get<CollectableManager>();
-    ObjRef column = c.ui.rect("collection", startPanel, {-460, 40}, {160, 700});
+    ObjRef column = c.ui.rect("collection", startPanel, {-460, -80}, {160, 620});
     c.ui.image(column, "rounded", Palette::well.withAlpha(0.8f), 50);
-    c.ui.label("title", column, "SETS", 48, {0, 310}, {150, 60}, Palette::textSoft);
+    c.ui.label("title", column, "SETS", 48, {0, 265}, {150, 60}, Palette::textSoft);
     for (int i = 0; i < 4; ++i) {
         Collectable set;
         set.name = kSets[i].name;
         set.UIItem = setIcon(c, std::string("set-") + kSets[i].name, column, i,
-                             {0, 205.0f - 160.0f * float(i)}, 96, true);
+                             {0, 170.0f - 140.0f * float(i)}, 90, true);
         set.prefab = itemTemplate(c, i);
         cm.collectables.push_back(set);
     }
@@ -231,9 +242,9 @@ void buildCollection(GameContent& c, ObjRef startPanel) {
 void buildCollectReward(GameContent& c) {
     CollectableManager& cm = c.get<CollectableManager>();
     ObjRef card;
-    ObjRef panel = c.ui.modal("collectRewardPanel", c.popupCanvas, "SET COMPLETE!", {900, 1160},
+    ObjRef panel = c.ui.modal("collectRewardPanel", c.popupCanvas, "SET COMPLETE!", {900, 1060},
                               ButtonStyle::gold(), &card, {0, 20});
-    c.ui.label("text", card, "You collected them all!", 56, {0, 390}, {800, 80}, Palette::textSoft);
+    c.ui.label("text", card, "You collected them all!", 56, {0, 350}, {800, 80}, Palette::textSoft);
     prizeGlow(c, card, {0, 140}, 480);
     ObjRef* icons[] = {&cm.collectRewardEgg, &cm.collectRewardKey, &cm.collectRewardNal,
                        &cm.collectRewardStar};
@@ -250,7 +261,7 @@ void buildCollectReward(GameContent& c) {
     c.ui.coin("coin", prize, {-120, 0}, 86);
     c.ui.label("amount", prize, "+1000", 76, {50, 0}, {260, 100}, Palette::goldTop);
     c.ui.button(
-        "claimReward", card, "CLAIM", {0, -380}, {600, 170}, ButtonStyle::green(),
+        "claimReward", card, "CLAIM", {0, -340}, {600, 170}, ButtonStyle::green(),
         HubCall::manager<CollectableManager>(&GlobalVariables::collectableManager,
                                              [](CollectableManager& m) { m.claimReward(); }),
         80);
@@ -274,7 +285,7 @@ ObjRef flagIcon(GameContent& c, const std::string& name, ObjRef parent, Vec2 at,
 
 void buildFlagBadge(GameContent& c, ObjRef startPanel) {
     BuildingManager& bm = c.get<BuildingManager>();
-    ObjRef badge = c.ui.rect("buildingButton", startPanel, {460, 180}, {160, 260});
+    ObjRef badge = c.ui.rect("buildingButton", startPanel, {460, 100}, {160, 260});
     c.ui.image(badge, "rounded", Palette::well.withAlpha(0.8f), 50);
     c.ui.label("title", badge, "FLAGS", 48, {0, 90}, {150, 60}, Palette::textSoft);
     flagIcon(c, "flag", badge, {0, 5}, 100);
@@ -355,15 +366,18 @@ void buildBlockProgress(GameContent& c) {
         GlobalVariables* hub = GlobalVariables::instance;
         if (hub && hub->midTaskManager) hub->midTaskManager->initTask();
     };
-    if (ObjRef card = lg.levelCompPanel3 ? lg.levelCompPanel3->find("card") : ObjRef{}) {
-        ObjRef area = c.ui.rect("progressArea", card, {0, 600}, {700, 110});
-        blockRow(c, area, mt.levelObject, mt.completedObject, 180, 96);
+    // Above the card, over the shade.
+    if (ObjRef panel = lg.levelCompPanel3) {
+        ObjRef area = c.ui.rect("progressArea", panel, {0, 855}, {760, 110});
+        c.ui.image(area, "rounded", Palette::well.withAlpha(0.9f), 55);
+        blockRow(c, area, mt.levelObject, mt.completedObject, 180, 88);
         mt.progressPanel = area;
         onOpen(lg.levelCompPanel3).actions.push_back(initTask);
     }
-    if (ObjRef card = lg.levelCompPanel3plus ? lg.levelCompPanel3plus->find("card") : ObjRef{}) {
-        ObjRef area = c.ui.rect("progressArea", card, {0, 660}, {700, 110});
-        blockRow(c, area, mt.levelObjectNew, mt.completedObjectNew, 180, 96);
+    if (ObjRef panel = lg.levelCompPanel3plus) {
+        ObjRef area = c.ui.rect("progressArea", panel, {0, 900}, {760, 100});
+        c.ui.image(area, "rounded", Palette::well.withAlpha(0.9f), 50);
+        blockRow(c, area, mt.levelObjectNew, mt.completedObjectNew, 180, 80);
         // Shown with the gift-pack schedule only, like the old layout.
         onOpen(lg.levelCompPanel3plus).actions.push_back([area, initTask] {
             initTask();
@@ -371,6 +385,112 @@ void buildBlockProgress(GameContent& c) {
             area->setActive(hub && hub->giftpackOn);
         });
     }
+}
+
+// ---- booster missions ----
+
+std::function<void()> onMissions(void (BoosterMissionManager::*action)()) {
+    return HubCall::manager<BoosterMissionManager>(
+        &GlobalVariables::boosterMissionManager,
+        [action](BoosterMissionManager& m) { (m.*action)(); });
+}
+
+// The unlock button of a locked display: a coin and the price.
+ObjRef unlockButton(GameContent& c, ObjRef parent, Vec2 at, Vec2 size) {
+    ObjRef b = c.ui.button("unlockMission", parent, "", at, size, ButtonStyle::gold(), nullptr);
+    b->find("label")->setActive(false);
+    c.ui.coin("coin", b, {-size.x * 0.22f, 4}, size.y * 0.62f);
+    c.ui.label("price", b, "1000", 50, {size.x * 0.14f, 4}, {size.x * 0.6f, size.y * 0.8f});
+    ObjRef self = b;
+    b->getComponent<engine::Button>()->onClick.add(HubCall::manager<BoosterMissionManager>(
+        &GlobalVariables::boosterMissionManager,
+        [self](BoosterMissionManager& m) { m.unlockMission(self); }));
+    return b;
+}
+
+// The icon spot of a mission display: "progressbar" / "Image" holding the marker "item" and
+// the container "thearea" the reward booster's icon goes into.
+void iconSpot(GameContent& c, ObjRef parent, Vec2 at, float d) {
+    ObjRef bar = c.ui.rect("progressbar", parent, at, {d, d});
+    ObjRef image = c.ui.rect("Image", bar, {0, 0}, {d, d});
+    c.ui.image(image, "circle", Palette::navyLight);
+    ObjRef item = c.ui.rect("item", image, {0, 0}, {d, d});
+    item->setLocalScale(d / 180.0f);
+    c.ui.rect("thearea", image, {0, 0}, {d, d});
+}
+
+struct MissionDisplay {
+    ObjRef locked;
+    ObjRef mission;
+    engine::Slider* slider;
+    engine::Text* text;
+};
+
+// A wide display: caption and unlock button, or the reward icon, the bar and "LVL n/m".
+MissionDisplay wideMission(GameContent& c, const std::string& name, ObjRef parent, Vec2 at) {
+    MissionDisplay d{};
+    ObjRef root = c.ui.rect(name, parent, at, {820, 100});
+    d.locked = c.ui.rect("lockedArea", root, {0, 0}, {820, 100});
+    c.ui.image(d.locked, "rounded", Palette::well.withAlpha(0.9f), 50);
+    c.ui.label("caption", d.locked, "BOOSTER MISSION", 50, {-160, 0}, {480, 80}, Palette::textSoft);
+    unlockButton(c, d.locked, {265, 0}, {260, 84});
+    d.mission = c.ui.rect("missionArea", root, {0, 0}, {820, 100});
+    c.ui.image(d.mission, "rounded", Palette::well.withAlpha(0.9f), 50);
+    iconSpot(c, d.mission, {-355, 0}, 86);
+    d.slider =
+        c.ui.bar("bar", d.mission, {-60, 0}, {420, 48}, Palette::greenTop, Palette::greenBottom, 0);
+    d.text = c.ui.label("text", d.mission, "LVL 1/30", 50, {275, 0}, {240, 80}, Palette::goldTop)
+                 ->getComponent<engine::Text>();
+    d.mission->setActive(false);
+    return d;
+}
+
+// A narrow display for the menu's side column.
+MissionDisplay narrowMission(GameContent& c, ObjRef parent, Vec2 at) {
+    MissionDisplay d{};
+    ObjRef root = c.ui.rect("missionDisplay", parent, at, {160, 300});
+    d.locked = c.ui.rect("lockedArea", root, {0, 0}, {160, 300});
+    c.ui.image(d.locked, "rounded", Palette::well.withAlpha(0.8f), 50);
+    c.ui.label("caption", d.locked, "TASK", 48, {0, 110}, {150, 60}, Palette::textSoft);
+    boosterIcon(c.ui, "icon", d.locked, {0, 15}, 100, BoosterIcon::TwinSpear);
+    unlockButton(c, d.locked, {0, -95}, {150, 80})->find("coin")->setActive(false);
+    d.mission = c.ui.rect("missionArea", root, {0, 0}, {160, 300});
+    c.ui.image(d.mission, "rounded", Palette::well.withAlpha(0.8f), 50);
+    c.ui.label("caption", d.mission, "TASK", 48, {0, 110}, {150, 60}, Palette::textSoft);
+    iconSpot(c, d.mission, {0, 20}, 100);
+    d.text = c.ui.label("text", d.mission, "1/30", 48, {0, -62}, {150, 56}, Palette::goldTop)
+                 ->getComponent<engine::Text>();
+    d.slider = c.ui.bar("bar", d.mission, {0, -112}, {130, 30}, Palette::greenTop,
+                        Palette::greenBottom, 0);
+    d.mission->setActive(false);
+    return d;
+}
+
+void buildMissions(GameContent& c, ObjRef startPanel) {
+    BoosterMissionManager& bm = c.get<BoosterMissionManager>();
+    GameButtonManager& gbm = *c.buttons;
+    MissionDisplay shown[3];
+    ObjRef boosterCard = gbm.boosterArea ? gbm.boosterArea->find("card") : ObjRef{};
+    ObjRef skinCard = gbm.newSkinPanel ? gbm.newSkinPanel->find("card") : ObjRef{};
+    if (!boosterCard || !skinCard || !startPanel) return;
+    shown[0] = wideMission(c, "missionDisplay", boosterCard, {0, -345});
+    shown[1] = wideMission(c, "missionDisplay", skinCard, {0, -445});
+    shown[2] = narrowMission(c, startPanel, {460, -250});
+    ObjRef* locked[] = {&bm.lockedArea1, &bm.lockedArea2, &bm.lockedArea3};
+    ObjRef* missions[] = {&bm.missionArea1, &bm.missionArea2, &bm.missionArea3};
+    engine::Ref<engine::Slider>* sliders[] = {
+        &bm.boosterProgressSlider1, &bm.boosterProgressSlider2, &bm.boosterProgressSlider3};
+    engine::Ref<engine::Text>* texts[] = {&bm.boosterProgressText1, &bm.boosterProgressText2,
+                                          &bm.boosterProgressText3};
+    for (int i = 0; i < 3; ++i) {
+        *locked[i] = shown[i].locked;
+        *missions[i] = shown[i].mission;
+        *sliders[i] = shown[i].slider;
+        *texts[i] = shown[i].text;
+    }
+    // Each menu that carries a display shows the mission's state when it opens.
+    for (ObjRef panel : {gbm.boosterArea, gbm.newSkinPanel, c.buttons->startPanel})
+        onOpen(panel).actions.push_back(onMissions(&BoosterMissionManager::initMissionArea));
 }
 
 }  // namespace
@@ -382,11 +502,21 @@ void buildMetaPanels(GameContent& c) {
         buildCollection(c, startPanel);
         buildFlagBadge(c, startPanel);
     }
+    buildMissions(c, startPanel);
     buildCollectReward(c);
     BuildingManager& bm = c.get<BuildingManager>();
     bm.rewardPanel = buildFlagPanel(c);
     bm.rewardPanel2 = buildCastleBoosterPanel(c);
     buildBlockProgress(c);
+    // The level-complete panels show the way to the next skin, so they refresh the skins
+    // (a skin whose level was just reached unlocks there).
+    LevelGenerator& lg = *c.levels;
+    for (ObjRef panel : {lg.levelCompPanel, lg.levelCompPanel2, lg.levelCompPanel3,
+                         lg.levelCompPanel3plus, lg.levelCompPanel4}) {
+        if (!panel) continue;
+        onOpen(panel).actions.push_back(HubCall::manager<SkinManager>(
+            &GlobalVariables::skinManager, [](SkinManager& s) { s.initSkin(); }));
+    }
 }
 
 }  // namespace tumbrix::content

@@ -25,6 +25,7 @@ void buildGameScene(engine::Scene& scene) {
     content::buildMetaPanels(c);
     content::buildSpinnerPanel(c);
     content::buildSettingsPanel(c);
+    content::buildRankPanels(c);
     content::buildOverlays(c);
     content::buildPanelBehaviours(c);
     scene.endBuild();

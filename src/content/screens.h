@@ -32,6 +32,8 @@ void buildMetaPanels(GameContent& c);
 void buildSpinnerPanel(GameContent& c);
 /// Settings with the sound and vibration markers.
 void buildSettingsPanel(GameContent& c);
+/// World leaderboard, nickname dialog and the share notice.
+void buildRankPanels(GameContent& c);
 /// Start-up "Preparing..." overlay, tutorial panel and main-tutorial hint.
 void buildOverlays(GameContent& c);
 /// The panels' show-time behaviours (pop-ins, staged entrances, holds); after every panel.

@@ -89,18 +89,20 @@ void panelCell(GameContent& c, SkinModel& m, ObjRef grid, const SkinLook& look, 
     ObjRef selected = c.ui.rect("selected", cell, {0, 0}, {276, 316});
     c.ui.image(selected, "rounded", Palette::goldTop, 50)->thickness = 12;
     selected->setActive(false);
-    c.ui.gradient(c.ui.rect("glow", cell, {0, 45}, {190, 190}), "circle",
+    c.ui.gradient(c.ui.rect("glow", cell, {0, 58}, {180, 180}), "circle",
                   Color::white().withAlpha(0.18f), Color::white().withAlpha(0.02f));
-    skinPicture(c, "Image", cell, look, {0, 45}, 150);
+    skinPicture(c, "Image", cell, look, {0, 58}, 140);
 
-    ObjRef start = c.ui.rect("sliderStart", cell, {-70, -62}, {90, 54});
+    ObjRef start = c.ui.rect("sliderStart", cell, {-70, -45}, {90, 54});
     c.ui.label("text", start, "0", 48, {0, 0}, {90, 54}, Palette::goldTop);
     m.sliderStart = start;
     m.slider =
-        c.ui.bar("slider", cell, {40, -62}, {130, 30}, Palette::greenTop, Palette::greenBottom, 0);
+        c.ui.bar("slider", cell, {40, -45}, {130, 30}, Palette::greenTop, Palette::greenBottom, 0);
 
     ObjRef price =
-        c.ui.button("price", cell, "", {0, -115}, {220, 70}, ButtonStyle::gold(), nullptr);
+        c.ui.button("price", cell, "", {0, -112}, {220, 66}, ButtonStyle::gold(), nullptr);
+    // The default skin is never for sale.
+    if (std::string(look.key) == "default") price->setActive(false);
     price->find("label")->setActive(false);
     c.ui.coin("coin", price, {-72, 3}, 52);
     c.ui.label("pricetext", price, "0", 50, {26, 3}, {150, 60});
@@ -146,7 +148,7 @@ void buildListPanel(GameContent& c, std::vector<SkinModel>& models) {
 
 ObjRef tabGrid(GameContent& c, const std::string& name, ObjRef card, int firstId,
                std::vector<SkinModel>& models) {
-    ObjRef g = c.ui.rect(name, card, {0, -10}, {840, 660});
+    ObjRef g = c.ui.rect(name, card, {0, -40}, {840, 660});
     const auto& looks = skinLooks();
     for (int i = 0; i < 6; ++i) {
         size_t id = size_t(firstId + i);
@@ -197,8 +199,10 @@ void buildNewPanel(GameContent& c, std::vector<SkinModel>& models) {
         gbm.*t.area = area;
     }
 
+    c.ui.label("hint", card, "Reach the level or pay gold", 50, {0, 390}, {840, 70},
+               Palette::textSoft);
     ObjRef earn =
-        c.ui.button("earnGold", card, "EARN", {0, -580}, {600, 150}, ButtonStyle::gold(),
+        c.ui.button("earnGold", card, "EARN", {0, -605}, {600, 150}, ButtonStyle::gold(),
                     HubCall::buttons([](GameButtonManager& g) { g.skinMenuReward(); }), 66);
     earn->find("label")->setLocalPosition({-150, 7, 0});
     c.ui.coin("coin", earn, {20, 7}, 70);

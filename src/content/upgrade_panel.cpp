@@ -8,6 +8,8 @@
 #include "content/hub_call.h"
 #include "content/palette.h"
 #include "content/panel_parts.h"
+#include "content/skin_looks.h"
+#include "content/skin_showcase.h"
 #include "core/global_variables.h"
 #include "economy/booster_manager.h"
 #include "economy/fuel_recover_manager.h"
@@ -84,8 +86,10 @@ void buildCharacter(GameContent& c, ObjRef panel, float y, std::vector<Armor>& e
     ObjRef hero = c.ui.rect("hero", area, {-220, 0}, {360, 360});
     c.ui.gradient(c.ui.rect("glow", hero, {0, 0}, {360, 360}), "circle",
                   Palette::blueTop.withAlpha(0.35f), Palette::purpleBottom.withAlpha(0));
-    c.ui.gradient(c.ui.rect("ball", hero, {0, 0}, {190, 190}), "circle", Color::white(),
-                  Palette::cyan);
+    // The ball in the chosen skin.
+    ObjRef ball = c.ui.rect("ball", hero, {0, 0}, {190, 190});
+    for (const SkinLook& look : skinLooks()) skinPicture(c, look.key, ball, look, {0, 0}, 190);
+    ball->addComponent<SkinShowcase>();
     ObjRef bare = c.ui.rect("noarmor", hero, {0, 0}, {230, 230});
     c.ui.image(bare, "ring", Palette::greyTop.withAlpha(0.6f))->thickness = 6;
     defaultItem = bare;

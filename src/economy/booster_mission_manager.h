@@ -5,6 +5,7 @@
 
 namespace engine {
 class Slider;
+class Store;
 class Text;
 }  // namespace engine
 
@@ -57,6 +58,10 @@ class BoosterMissionManager : public engine::Component {
     void updateBooserProgressTexts();
     /// Has no effect.
     void activateCurrentBooster();
+
+  private:
+    engine::Store& store() const;
+    void notEnoughGold(const engine::ObjRef& button);
 };
 
 }  // namespace tumbrix

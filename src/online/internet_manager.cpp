@@ -8,11 +8,13 @@
 
 #include "ads/ad_manager.h"
 #include "core/global_variables.h"
+#include "online/network_manager.h"
 #include "online/remote_data_manager.h"
 #include "platform/analytics.h"
 #include "platform/game_object.h"
 #include "platform/http.h"
 #include "platform/log.h"
+#include "platform/remote_config.h"
 #include "platform/scene.h"
 
 namespace tumbrix {
@@ -57,6 +59,21 @@ void InternetManager::probeAnswered(bool connected, const std::function<void()>&
     }
 }
 
+std::string InternetManager::probeUrl() {
+    try {
+        if (engine::RemoteConfig* remote = scene().services().remoteConfig) {
+            std::string configured = remote->getValue(kProbeKey).string();
+            if (!configured.empty()) return configured;
+        }
+    } catch (const std::exception& e) {
+        engine::log(e.what());
+    }
+    if (*build::kProbeUrl) return build::kProbeUrl;
+    // Wherever the leaderboard server runs, its start data answers a plain GET.
+    NetworkManager* net = GlobalVariables::instance->networkManager;
+    return net ? net->startDataUrl() : std::string(build::kServerUrl) + "/basic/tx/starter/data/";
+}
+
 void InternetManager::hideBoxes() {
     show(failPanel, false);
     show(checkingPanel, false);
@@ -71,7 +88,7 @@ engine::Routine InternetManager::checkInternetConnection(std::function<void(bool
     }
     engine::HttpRequestSpec spec;
     spec.method = engine::HttpMethod::Get;
-    spec.url = build::kProbeUrl;
+    spec.url = probeUrl();
     std::shared_ptr<engine::HttpRequest> request = http->send(std::move(spec));
     co_await engine::waitFor(request);
     // Only success or failure matters; the body is not read.

@@ -2,6 +2,7 @@
 // The connectivity check run before some actions.
 
 #include <functional>
+#include <string>
 
 #include "platform/component.h"
 #include "platform/routine.h"
@@ -25,6 +26,12 @@ class InternetManager : public engine::Component {
     /// One GET of the probe page, then `action(true)` when it ended with neither a network
     /// nor an HTTP error. Waits without blocking a frame.
     engine::Routine checkInternetConnection(std::function<void(bool)> action);
+    /// The page probed: the remote text "probeurl" when set, else the build's probe page, else
+    /// the leaderboard server's start data.
+    std::string probeUrl();
+
+    /// Remote text value naming another probe page.
+    static constexpr const char* kProbeKey = "probeurl";
 
   private:
     void probeAnswered(bool connected, const std::function<void()>& act,

@@ -7,7 +7,12 @@
 #include "economy/score_result.h"
 #include "online/remote_data.h"
 #include "platform/component.h"
+#include "platform/routine.h"
 #include "platform/time.h"
+
+namespace engine {
+class Http;
+}  // namespace engine
 
 namespace tumbrix {
 
@@ -32,7 +37,16 @@ class NetworkManager : public engine::Component {
     /// No start-data request has been started yet.
     bool firstTime = true;
 
-    /// Notes the creation time.
+    /// Remote text values that, when set, replace the built-in server address.
+    static constexpr const char* kApiKey = "api";
+    /// Header carrying this install's secret, so nobody else can overwrite its score.
+    static constexpr const char* kSecretHeader = "X-Tumbrix-Secret";
+    /// Stored-settings key of that secret.
+    static constexpr const char* kSecretKey = "leaderboardSecret";
+    /// Every request gives up after this long.
+    static constexpr double kTimeoutSeconds = 5;
+
+    /// Notes the creation time and takes the server address from the remote values.
     void awake() override;
     /// Clears the start data and asks for it.
     void start() override;
@@ -54,6 +68,14 @@ class NetworkManager : public engine::Component {
     engine::Routine getRankDataAction();
     /// The save request.
     engine::Routine updateServerAction(int score, bool useResult);
+    /// The start-data request.
+    engine::Routine startDataAction();
+    /// Full URL of the start-data request (also the default connectivity probe).
+    std::string startDataUrl() const { return api + getStartData; }
+
+  private:
+    std::string installSecret();
+    engine::Http* http();
 };
 
 }  // namespace tumbrix

@@ -1,47 +1,349 @@
 #include "online/rank_manager.h"
 
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "core/global_variables.h"
+#include "core/perm_data.h"
+#include "economy/score_result.h"
+#include "online/network_manager.h"
+#include "platform/analytics.h"
+#include "platform/game_object.h"
+#include "platform/input_field.h"
+#include "platform/json.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/scroll_view.h"
+#include "platform/text.h"
+#include "platform/vertical_layout_group.h"
+
 namespace tumbrix {
 
-void RankManager::start() {}
+using engine::log;
+using engine::ObjRef;
 
-void RankManager::rankButtonClickAction() {}
+namespace {
 
-void RankManager::showRanks() {}
+GlobalVariables& hub() {
+    return *GlobalVariables::instance;
+}
 
-void RankManager::enterNickButtonAction() {}
+void show(const ObjRef& o, bool visible) {
+    if (o) o->setActive(visible);
+}
 
-void RankManager::enterNickReturnAction() {}
+engine::Text* label(const ObjRef& o) {
+    return o ? o->getComponent<engine::Text>() : nullptr;
+}
 
-void RankManager::saveHiScore(int) {}
+void setLabel(const ObjRef& o, const std::string& text) {
+    if (engine::Text* t = label(o)) t->setText(text);
+}
 
-void RankManager::checkMainRank() {}
+const char* const kRankButtonMessage =
+    "Compete with players from around the world. Enter your nick to see your world rank.";
+const char* const kPraiseMessages[] = {
+    "Your score is awesome! Enter your nick and see your world rank!",
+    "Good job! Did you check your world rank?",
+    "Fantastic! You've already outstripped many of other players. Let's check the leaderboard",
+    "Perfect! You are going to be the champion! Keep going and see your world rank",
+};
 
-void RankManager::fillScoreBoard(const ScoreResult&) {}
+bool blank(const std::string& s) {
+    return std::all_of(s.begin(), s.end(),
+                       [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
 
-void RankManager::setRank(const ScoreResult&) {}
+// Whole characters, so a name in any script is never cut inside a letter.
+size_t codePoints(const std::string& s) {
+    return size_t(
+        std::count_if(s.begin(), s.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; }));
+}
 
-void RankManager::initList() {}
+std::string firstCodePoints(const std::string& s, size_t n) {
+    size_t seen = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (seen == n) return s.substr(0, i);
+            ++seen;
+        }
+    }
+    return s;
+}
 
-void RankManager::initList(const ScoreResult&) {}
+}  // namespace
 
-void RankManager::closeNickArea() {}
+std::string RankManager::scoreText(int score) {
+    if (score >= 1000)
+        return std::to_string(score / 1000) + "." + std::to_string((score % 1000) / 100) + "k";
+    return std::to_string(score);
+}
 
-void RankManager::closeScoreBoardArea() {}
+std::string RankManager::nameText(const std::string& nick) {
+    if (codePoints(nick) < 12) return nick;
+    return firstCodePoints(nick, 12) + "..";
+}
 
-engine::Routine RankManager::WaitAndDo(float, std::function<void()>) {
-    co_return;
+void RankManager::start() {
+    showRank = false;
+}
+
+void RankManager::openNickArea(const std::string& message) {
+    show(nickArea, true);
+    show(scoreboardArea, false);
+    if (!nickArea) return;
+    setLabel(nickArea->findDeep("body"), message);
+    show(nickArea->findDeep("disabled"), false);
+    show(nickArea->findDeep("alert"), false);
+}
+
+void RankManager::openScoreBoard() {
+    startRoutine(WaitAndDo(0.2f, [this] { show(scoreboardArea, true); }));
+    show(nickArea, false);
+    show(loadingScoreBoard, false);
+    show(failedScoreBoard, false);
+    initList();
+}
+
+void RankManager::rankButtonClickAction() {
+    try {
+        if (auto* a = scene().services().analytics) a->logEvent("rank_button_clck");
+    } catch (const std::exception& e) {
+        log(e.what());
+    }
+    if (hub().permData->nickEntered != 1)
+        openNickArea(kRankButtonMessage);
+    else
+        openScoreBoard();
+}
+
+void RankManager::showRanks() {
+    if (!showRank) return;
+    showRank = false;
+    if (hub().permData->nickEntered == 1) {
+        openScoreBoard();
+        return;
+    }
+    openNickArea(kPraiseMessages[scene().random().range(0, 4)]);
+}
+
+void RankManager::enterNickButtonAction() {
+    if (!nickArea) return;
+    ObjRef field = nickArea->findDeep("InputField");
+    ObjRef typedLabel = field ? field->find("Text") : ObjRef();
+    engine::InputField* input = field ? field->getComponent<engine::InputField>() : nullptr;
+    std::string typed;
+    if (input)
+        typed = input->text();
+    else if (engine::Text* t = label(typedLabel))
+        typed = t->text();
+
+    ObjRef alert = nickArea->findDeep("alert");
+    show(alert, true);
+    engine::Text* alertText = label(alert);
+    if (blank(typed)) {
+        if (alertText) {
+            alertText->setText("Fill the area!");
+            alertText->setColor({1, 0, 0, 1});
+        }
+        return;
+    }
+    if (alertText) {
+        alertText->setText("Processing..");
+        alertText->setColor({0, 1, 0, 1});
+    }
+    show(nickArea->findDeep("disabled"), true);
+    PermData& record = *hub().permData;
+    record.setNick(typed);
+    record.setNickEntered();
+    hub().networkManager->updateServer(record.hiscore, true);
+    if (input)
+        input->setText("");
+    else if (engine::Text* t = label(typedLabel))
+        t->setText("");
+    try {
+        if (auto* a = scene().services().analytics) a->logEvent("nick_entered");
+    } catch (const std::exception& e) {
+        log(std::string("***Level Log Err:") + e.what());
+    }
+}
+
+void RankManager::enterNickReturnAction() {
+    show(nickArea, false);
+    // The answer just stored is the list: no second fetch for it.
+    connectServerAttemptCount += 1;
+    startRoutine(WaitAndDo(0.2f, [this] { show(scoreboardArea, true); }));
+    show(loadingScoreBoard, false);
+    show(failedScoreBoard, false);
+    initList();
+}
+
+void RankManager::saveHiScore(int score) {
+    if (hub().permData->nick.empty()) {
+        log("***No Nick. Did not saved");
+        return;
+    }
+    hub().networkManager->updateServer(score, false);
+}
+
+void RankManager::checkMainRank() {
+    if (hub().permData->nick.empty()) {
+        log("***No Nick. Rank did not get");
+        return;
+    }
+    hub().networkManager->getRankData();
+}
+
+void RankManager::fillScoreBoard(const ScoreResult& sResult) {
+    setRank(sResult);
+    initList(sResult);
+}
+
+void RankManager::setRank(const ScoreResult& scoreResult) {
+    try {
+        const int rank = scoreResult.rank;
+        if (oldRank < rank) {
+            show(rankDown, true);
+            show(rankUp, false);
+        } else if (rank < oldRank) {
+            show(rankUp, true);
+            show(rankDown, false);
+        } else {
+            show(rankUp, false);
+            show(rankDown, false);
+        }
+        hub().permData->setRankVal(rank);
+        if (mainRankText) mainRankText->setText("排名: #" + std::to_string(rank));
+        if (levelEndRankText) levelEndRankText->setText("Rank: #" + std::to_string(rank));
+        oldRank = rank;
+        if (mainRankText) mainRankText.gameObject()->setActive(true);
+    } catch (const std::exception& e) {
+        log(e.what());
+    }
+}
+
+void RankManager::initList() {
+    const std::string& stored = hub().permData->scoreBoard;
+    if (!blank(stored)) {
+        try {
+            ScoreResult result = engine::fromJson<ScoreResult>(stored);
+            setRank(result);
+            initList(result);
+        } catch (const std::exception& e) {
+            log(std::string("Err: ") + e.what());
+        }
+    }
+    if (connectServerAttemptCount <= 0) {
+        hub().networkManager->getRankData();
+        connectServerAttemptCount += 1;
+    } else if (!connectServerBlocked) {
+        connectServerBlocked = true;
+        log("Block Process");
+        stopRoutine(csBlocker);
+        csBlocker = startRoutine(msgAttemptTimer());
+    }
+}
+
+ObjRef RankManager::addRow(const ScoreItem& entry, const std::string& rankText, int medal) {
+    ObjRef row = scene().instantiate(scoreBoardContent, container->position(), 0);
+    ObjRef top = row->find("toppanel");
+    if (top) {
+        setLabel(top->find("score"), scoreText(entry.score));
+        setLabel(top->find("name"), nameText(entry.nick));
+        setLabel(top->find("rank"), rankText);
+        if (medal >= 1 && medal <= 3) show(top->find("rank" + std::to_string(medal)), true);
+    }
+    const bool own = entry.uid == hub().permData->uid;
+    if (own) {
+        if (top) top->setLocalScale({1.05f, 1, 0});
+        show(row->findDeep("selected"), true);
+        show(row->findDeep("selected2"), true);
+    }
+    row->setParent(container);
+    if (auto* layout = container->getComponent<engine::VerticalLayoutGroup>())
+        layout->markLayoutForRebuild();
+    row->setLocalScale(1);
+    return row;
+}
+
+void RankManager::initList(const ScoreResult& scoreResult) {
+    log("***Score board is filled: " + std::to_string(scoreResult.top10.size()) + " + " +
+        std::to_string(scoreResult.rest.size()));
+    clearInbox();
+    if (!container || !scoreBoardContent) return;
+    int position = 1;
+    for (const ScoreItem& entry : scoreResult.top10) {
+        addRow(entry, "#" + std::to_string(position), position);
+        position += 1;
+    }
+    if (scoreAyrac) {
+        ObjRef separator = scene().instantiate(scoreAyrac, container->position(), 0);
+        separator->setParent(container);
+        if (auto* layout = container->getComponent<engine::VerticalLayoutGroup>())
+            layout->markLayoutForRebuild();
+        separator->setLocalScale(1);
+    }
+    ObjRef ownRow;
+    for (const ScoreItem& entry : scoreResult.rest) {
+        const std::string rankText = entry.rank == 0 ? "#" : "#" + std::to_string(entry.rank);
+        ObjRef row = addRow(entry, rankText, 0);
+        if (entry.uid == hub().permData->uid) ownRow = row;
+    }
+    if (ownRow) startRoutine(snapToWithWaitProc(ownRow, 0));
+}
+
+void RankManager::closeNickArea() {
+    show(nickArea, false);
+}
+
+void RankManager::closeScoreBoardArea() {
+    show(scoreboardArea, false);
+}
+
+engine::Routine RankManager::WaitAndDo(float time, std::function<void()> call) {
+    co_await engine::wait(time);
+    call();
 }
 
 engine::Routine RankManager::msgAttemptTimer() {
-    co_return;
+    for (int i = 0; i < 10; ++i) co_await engine::wait(1);
+    connectServerBlocked = false;
+    connectServerAttemptCount = 0;
 }
 
-void RankManager::clearInbox() {}
-
-engine::Routine RankManager::snapToWithWaitProc(engine::ObjRef, float) {
-    co_return;
+void RankManager::clearInbox() {
+    if (!container) return;
+    // Rows are destroyed at the end of the frame; unparent them now so the new list lays out,
+    // and counts its sibling places, without them.
+    std::vector<ObjRef> rows;
+    for (engine::GameObject* child : container->children()) rows.push_back(child->ref());
+    for (ObjRef& row : rows) {
+        row->setActive(false);
+        row->setParent({}, false);
+        scene().destroy(row);
+    }
 }
 
-void RankManager::SnapTo(engine::ObjRef) {}
+engine::Routine RankManager::snapToWithWaitProc(ObjRef target, float scrollCons) {
+    (void)scrollCons;
+    co_await engine::wait(0.5);
+    SnapTo(target);
+}
+
+void RankManager::SnapTo(ObjRef target) {
+    try {
+        const float x = std::clamp(float(target->siblingIndex()) / 20.0f + 0.15f, 0.0f, 1.0f);
+        ObjRef holder = container->parent();
+        ObjRef scrollObject = holder ? holder->parent() : ObjRef();
+        auto* scroll = scrollObject ? scrollObject->getComponent<engine::ScrollView>() : nullptr;
+        if (scroll) scroll->setVerticalNormalizedPosition(1 - x);
+        log("SnapTo " + target->name() + " " + std::to_string(x));
+    } catch (const std::exception&) {
+        log("Err");
+    }
+}
 
 }  // namespace tumbrix

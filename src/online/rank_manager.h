@@ -2,8 +2,11 @@
 // The leaderboard screen, the player's world rank and the nickname dialog.
 
 #include <functional>
+#include <string>
 
 #include "platform/component.h"
+#include "platform/obj_ref.h"
+#include "platform/routine.h"
 
 namespace engine {
 class Text;
@@ -12,6 +15,7 @@ class Text;
 namespace tumbrix {
 
 struct ScoreResult;
+struct ScoreItem;
 
 /// Shows the leaderboard and the rank, and asks for a nickname first.
 class RankManager : public engine::Component {
@@ -80,6 +84,16 @@ class RankManager : public engine::Component {
     engine::Routine snapToWithWaitProc(engine::ObjRef target, float scrollCons);
     /// Scrolls the list to a row.
     void SnapTo(engine::ObjRef target);
+
+    /// A row's score: whole thousands, "." and the hundreds digit, "k" from 1000 on.
+    static std::string scoreText(int score);
+    /// A row's name: whole when shorter than 12 characters, else 12 and "..".
+    static std::string nameText(const std::string& nick);
+
+  private:
+    void openNickArea(const std::string& message);
+    void openScoreBoard();
+    engine::ObjRef addRow(const ScoreItem& entry, const std::string& rankText, int medal);
 };
 
 }  // namespace tumbrix

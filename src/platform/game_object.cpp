@@ -1,5 +1,7 @@
 #include "platform/game_object.h"
 
+#include <cmath>
+
 #include "platform/scene.h"
 
 namespace engine {
@@ -12,6 +14,27 @@ struct Pose {
     Vec3 scale;
 };
 
+// rotate() with the sines and cosines of the last two angles kept: objects under one turned
+// parent (an area lying on its side) ask for the same angle, and its opposite, over and over.
+Vec2 turn(Vec2 v, float degrees) {
+    if (degrees == 0) return v;
+    struct Angle {
+        float degrees = 0, c = 1, s = 0;
+    };
+    thread_local Angle kept[2];
+    thread_local int next = 0;
+    const Angle* a = kept[0].degrees == degrees   ? &kept[0]
+                     : kept[1].degrees == degrees ? &kept[1]
+                                                  : nullptr;
+    if (!a) {
+        Angle& n = kept[next];
+        next ^= 1;
+        n = {degrees, std::cos(degrees * kDeg2Rad), std::sin(degrees * kDeg2Rad)};
+        a = &n;
+    }
+    return {v.x * a->c - v.y * a->s, v.x * a->s + v.y * a->c};
+}
+
 Pose worldPose(const GameObject* g) {
     Vec3 lp = g->localPosition();
     Pose local{lp.xy(), lp.z, g->localRotation(), g->localScale()};
@@ -19,7 +42,7 @@ Pose worldPose(const GameObject* g) {
     if (!parent) return local;
     Pose pp = worldPose(parent);
     Vec2 scaled{local.p.x * pp.scale.x, local.p.y * pp.scale.y};
-    return {pp.p + rotate(scaled, pp.rot),
+    return {pp.p + turn(scaled, pp.rot),
             pp.z + local.z * pp.scale.z,
             pp.rot + local.rot,
             {pp.scale.x * local.scale.x, pp.scale.y * local.scale.y, pp.scale.z * local.scale.z}};
@@ -163,7 +186,7 @@ void GameObject::setPosition(Vec3 p) {
         return;
     }
     Pose pp = worldPose(parent_);
-    Vec2 d = rotate(p.xy() - pp.p, -pp.rot);
+    Vec2 d = turn(p.xy() - pp.p, -pp.rot);
     setLocalPosition(
         {safeDiv(d.x, pp.scale.x), safeDiv(d.y, pp.scale.y), safeDiv(p.z - pp.z, pp.scale.z)});
 }
@@ -188,12 +211,12 @@ Vec3 GameObject::lossyScale() const {
 
 Vec2 GameObject::transformPoint(Vec2 local) const {
     Pose p = worldPose(this);
-    return p.p + rotate({local.x * p.scale.x, local.y * p.scale.y}, p.rot);
+    return p.p + turn({local.x * p.scale.x, local.y * p.scale.y}, p.rot);
 }
 
 Vec2 GameObject::inverseTransformPoint(Vec2 world) const {
     Pose p = worldPose(this);
-    Vec2 d = rotate(world - p.p, -p.rot);
+    Vec2 d = turn(world - p.p, -p.rot);
     return {safeDiv(d.x, p.scale.x), safeDiv(d.y, p.scale.y)};
 }
 

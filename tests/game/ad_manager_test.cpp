@@ -14,6 +14,7 @@
 #include "core/perm_data.h"
 #include "economy/booster_manager.h"
 #include "economy/gold_manager.h"
+#include "economy/skin_manager.h"
 #include "economy/upgrade_manager.h"
 #include "online/remote_data_manager.h"
 #include "platform/game_object.h"
@@ -65,6 +66,7 @@ class AdManagerTest : public ::testing::Test {
         return u.currentFuel + 100.0f * float(u.bidon);
     }
     float fuelBefore = 0;
+    std::string offeredSkin;
 };
 
 TEST_F(AdManagerTest, ConsentRegionAsksFirstAndStartsWithTheAnswer) {

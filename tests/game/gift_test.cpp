@@ -110,6 +110,8 @@ TEST_F(GiftFlowTest, RankIsDueOnMultiplesOfTheRangeAndOverridesTheUpgradeScreen)
         g.hub().level = c.savedLevel;
         g.hub().rankRange = c.rankRange;
         g.hub().rankManager->showRank = false;
+        g.hub().rankManager->closeNickArea();
+        g.hub().rankManager->closeScoreBoardArea();
         g.buttons().closeUpgradeArea();
         gifts().count = 1;  // this flow would be the upgrade screen's turn
 

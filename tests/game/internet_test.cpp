@@ -7,6 +7,7 @@
 
 #include "build_settings.h"
 #include "online/internet_manager.h"
+#include "online/network_manager.h"
 #include "platform/game_object.h"
 #include "platform/http.h"
 #include "support/game_fixture.h"
@@ -90,7 +91,9 @@ TEST_F(InternetTest, OfflineShowsCheckingUntilTheProbeFailsThenTheNotice) {
 
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].method, engine::HttpMethod::Get);
-    EXPECT_EQ(sent[0].url, build::kProbeUrl);
+    EXPECT_EQ(sent[0].url, net().probeUrl());
+    EXPECT_EQ(sent[0].url, g.hub().networkManager->startDataUrl())
+        << "by default the probe asks the leaderboard server";
 
     net().hideBoxes();
     EXPECT_FALSE(failed());

@@ -12,13 +12,17 @@
 #include <tuple>
 
 #include "ads/ad_manager.h"
+#include "combat/player_control.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "economy/booster_manager.h"
+#include "economy/skin_manager.h"
 #include "economy/spin_manager.h"
 #include "economy/upgrade_manager.h"
 #include "levels/building_manager.h"
 #include "levels/level_generator.h"
+#include "platform/collider2d.h"
+#include "platform/collision2d.h"
 #include "platform/desktop_ads.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -50,6 +54,7 @@ class RewardVideoFlowTest : public ::testing::TestWithParam<std::tuple<size_t, d
         return s;
     }
 
+    std::string offeredSkin;
     static bool filled() { return fill() >= 1; }
     static bool shown(const ObjRef& o) { return GameFixture::shown(o); }
     bool click(const ObjRef& button) { return shown(button) && g.scene->ui().click(button); }
@@ -57,7 +62,11 @@ class RewardVideoFlowTest : public ::testing::TestWithParam<std::tuple<size_t, d
 
     // A returning player in the menu once the ad network has answered and its values apply.
     void launch(const std::map<std::string, int64_t>& remote, int level) {
-        for (auto& [k, v] : remote) network.settings().remoteValues[k] = v;
+        // Fetched remote configuration too: some values are read before the ad network starts.
+        for (auto& [k, v] : remote) {
+            network.settings().remoteValues[k] = v;
+            g.remote.setValue(k, static_cast<long long>(v));
+        }
         g.store.setInt("sessionStart", 3);
         g.store.setInt("savedLevel", level);
         g.adNetwork = &network;
@@ -81,7 +90,13 @@ class RewardVideoFlowTest : public ::testing::TestWithParam<std::tuple<size_t, d
         GlobalVariables& h = g.hub();
         return (shown(h.menuButton1) ? h.menuButton1 : h.menuButton2)->find(name);
     }
-    // Levels of the offered booster: in stock, plus the one the level being played uses.
+    // Levels of a booster: in stock, plus the one the level being played uses.
+    double boosterLevels(int id) {
+        Booster* b = g.hub().boosterManager->getABooster(id);
+        if (!b) return -1;
+        return stored(b->key) + (shown(b->ingamePrefab) ? 1 : 0);
+    }
+    // The same for the booster the level-end offer shows.
     double offeredBoosterLevels() {
         int id = 0;
         switch (g.hub().currentRewardLevelEnd) {
@@ -98,9 +113,7 @@ class RewardVideoFlowTest : public ::testing::TestWithParam<std::tuple<size_t, d
                 id = 7;
                 break;
         }
-        Booster* b = g.hub().boosterManager->getABooster(id);
-        if (!b) return -1;
-        return stored(b->key) + (shown(b->ingamePrefab) ? 1 : 0);
+        return boosterLevels(id);
     }
 
     int stored(const std::string& key) { return g.store.getInt(key, 0); }
@@ -131,6 +144,8 @@ struct Offer {
     std::function<void(RewardVideoFlowTest&)> noVideo = nullptr;
     /// The offer asks for a load when no video is ready (some only test readiness).
     bool loadsWithoutVideo = true;
+    /// Takes the offer some other way than clicking `button` (which then may be none).
+    std::function<void(RewardVideoFlowTest&)> take = nullptr;
 };
 
 const Offer kOffers[] = {
@@ -139,6 +154,13 @@ const Offer kOffers[] = {
      1,
      nullptr,
      [](RewardVideoFlowTest& t) { return t.g.buttons().mainRewardGasButton; },
+     [](RewardVideoFlowTest& t) { return double(t.storedFuel()); },
+     60},
+    {"upgrade screen fuel",
+     {},
+     1,
+     [](RewardVideoFlowTest& t) { ASSERT_TRUE(t.click(t.menuRow("upgrade"))); },
+     [](RewardVideoFlowTest& t) { return t.g.hub().upgradeManager->fuelAdButton; },
      [](RewardVideoFlowTest& t) { return double(t.storedFuel()); },
      60},
     {"skin menu gold",
@@ -206,6 +228,87 @@ const Offer kOffers[] = {
      [](RewardVideoFlowTest& t) { return t.g.hub().retryPanel->findDeep("retryWithShieldButton"); },
      [](RewardVideoFlowTest& t) { return double(t.g.analytics.count("retry_lvl_2")); },
      1},
+    {"castle hammers",
+     {{"castlebooster", 1}},
+     4,
+     [](RewardVideoFlowTest& t) {
+         t.startLevel();
+         t.g.hub().buildingManager->rewardPanel->setActive(true);  // the castle fell
+         t.g.run->frames(1);
+     },
+     [](RewardVideoFlowTest& t) {
+         return t.g.hub().buildingManager->rewardPanel->findDeep("watch");
+     },
+     [](RewardVideoFlowTest& t) { return t.boosterLevels(5); },
+     3},
+    {"skin earn offer",
+     {{"skinmode", 1}},
+     15,
+     [](RewardVideoFlowTest& t) {
+         SkinManager& skins = *t.g.hub().skinManager;
+         skins.levelEndBoosterSkin->setActive(true);  // offered at a level end
+         t.g.run->frames(1);
+         ASSERT_TRUE(RewardVideoFlowTest::shown(skins.levelEndBoosterSkin));
+         t.offeredSkin = skins.earnedSkin;
+         ASSERT_EQ(t.stored(t.offeredSkin), 0) << t.offeredSkin << " is still locked";
+     },
+     [](RewardVideoFlowTest& t) {
+         return t.g.hub().skinManager->levelEndBoosterSkin->findDeep("watch");
+     },
+     [](RewardVideoFlowTest& t) { return double(t.stored(t.offeredSkin)); },
+     1},
+    {"bonus item",
+     {{"failbooster", 0}},
+     2,
+     [](RewardVideoFlowTest& t) {
+         t.startLevel();
+         // A replay brings the bonus item.
+         t.g.hub().showRetryPanel();
+         t.g.run->seconds(1.1);
+         ObjRef panel = t.g.hub().retryPanel;
+         ObjRef retry = panel->find("card/retry") ? panel->find("card/retry")
+                                                  : panel->find("card/retryButton");
+         ASSERT_TRUE(t.click(retry));
+         t.g.run->seconds(6);  // the retry's interstitial has run and closed
+         ASSERT_FALSE(t.network.overlayVisible());
+         ASSERT_FALSE(t.g.scene->findAllWithTag("bonus").empty()) << "the level has its bonus";
+     },
+     nullptr,
+     [](RewardVideoFlowTest& t) { return double(t.g.analytics.count("bonus_earned")); },
+     1,
+     nullptr,
+     [](RewardVideoFlowTest& t) {
+         EXPECT_TRUE(t.g.scene->findAllWithTag("bonus").empty()) << "the touched item is gone";
+     },
+     true,
+     // The ball hits the item (the contact as physics delivers it).
+     [](RewardVideoFlowTest& t) {
+         ObjRef bonus = t.g.scene->findAllWithTag("bonus").front();
+         engine::Collision2D contact;
+         contact.gameObject = bonus;
+         contact.collider = bonus->getComponent<engine::Collider2D>();
+         t.g.hub().player->getComponent<PlayerControl>()->onCollisionEnter(contact);
+         ASSERT_EQ(t.g.analytics.count("bonus_clicked"), 1);
+     }},
+    {"revive",
+     {{"revive", 1}},
+     3,
+     [](RewardVideoFlowTest& t) {
+         t.startLevel();
+         t.g.generator().enemyLeft = 0;  // most enemies are down
+         t.g.hub().showRetryPanel();
+         t.g.run->seconds(1.1);
+     },
+     [](RewardVideoFlowTest& t) { return t.g.generator().retryPanel3->findDeep("reviveButton"); },
+     [](RewardVideoFlowTest& t) {
+         bool alive = t.g.hub().currentState == GlobalVariables::STATE_GAMING;
+         return double(t.g.analytics.count("revive_3") + (alive ? 1 : 0));
+     },
+     2,
+     nullptr,
+     [](RewardVideoFlowTest& t) {
+         EXPECT_EQ(t.g.hub().currentState, GlobalVariables::STATE_GAME_OVER) << "still dead";
+     }},
 };
 
 TEST_P(RewardVideoFlowTest, GrantsOnceWithAVideoAndNothingWithout) {
@@ -213,13 +316,19 @@ TEST_P(RewardVideoFlowTest, GrantsOnceWithAVideoAndNothingWithout) {
     SCOPED_TRACE(offer.name);
     launch(offer.remote, offer.level);
     if (offer.reach) offer.reach(*this);
-    ObjRef button = offer.button(*this);
-    ASSERT_TRUE(shown(button)) << "the offer's button is on screen";
+    ObjRef button = offer.button ? offer.button(*this) : ObjRef{};
+    if (!offer.take) {
+        ASSERT_TRUE(shown(button)) << "the offer's button is on screen";
+    }
     EXPECT_EQ(network.isRewardedReady(), filled());
 
     double before = offer.figure(*this);
     engine::Log::beginCapture();
-    ASSERT_TRUE(click(button));
+    if (offer.take) {
+        offer.take(*this);
+    } else {
+        ASSERT_TRUE(click(button));
+    }
     // The video plays out and closes itself.
     bool playing = false;
     for (int frame = 0; frame < 300; ++frame) {

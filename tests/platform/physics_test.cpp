@@ -227,6 +227,58 @@ TEST_F(PhysicsTest, StaticColliderFollowsItsObjectMovedByCode) {
     EXPECT_NEAR(hit.point.y, -0.1f, 0.02f);
 }
 
+// A tall wall riding up with its parent (as the side walls ride with the camera) reaches a
+// body that fell asleep well above its top end: the body must wake and be hit, not be
+// swallowed by the wall.
+TEST_F(PhysicsTest, WallSlidingAlongItselfWakesWhatItsEndReaches) {
+    ObjRef rig = object("rig", {0, 0});
+    ObjRef wall = object("wall", {0, 0}, rig);
+    box(wall, {1, 4});  // top end at y = 2
+    ObjRef ball = object("ball", {0, 4});
+    circle(ball, 0.25f);
+    Rigidbody2D* rb = body(ball);
+    rb->gravityScale = 0;
+    ContactLog* ballLog = log(ball);
+    frames(1);
+    rb->sleep();
+
+    for (int i = 0; i < 50 && ballLog->hits.empty(); ++i) {
+        rig->setPosition(Vec2{0, 0.05f * float(i + 1)});  // 3 units a second, straight up
+        frames(1);
+    }
+
+    EXPECT_EQ(ballLog->hits, (std::vector<std::string>{"wall"}));
+    frames(10);
+    EXPECT_FALSE(rb->isSleeping());
+    EXPECT_GT(ball->position().y, wall->position().y + 2);  // pushed ahead, not inside
+}
+
+// The look for a body above a moving static collider is skipped until something could have
+// changed the answer: a re-parent under a body must still hand the collider over.
+TEST_F(PhysicsTest, MovingStaticColliderReparentedUnderABodyJoinsIt) {
+    ObjRef plank = object("plank", {3, 0});
+    BoxCollider2D* shape = box(plank, {1, 0.2f});
+    ObjRef crate = object("crate", {0, 5});
+    box(crate, {1, 1});
+    Rigidbody2D* rb = body(crate);
+    rb->gravityScale = 0;
+    for (int i = 0; i < 5; ++i) {
+        plank->setPosition(Vec2{3, 0.1f * float(i)});
+        frames(1);
+    }
+    EXPECT_EQ(shape->attachedRigidbody(), nullptr);
+
+    plank->setParent(crate);
+    plank->setLocalPosition({1, 0, 0});
+    frames(2);
+
+    EXPECT_EQ(shape->attachedRigidbody(), rb);
+    rb->setVelocity({0, -1});
+    frames(30);
+    EXPECT_NEAR(plank->position().y, crate->position().y, 1e-4f);
+    EXPECT_LT(crate->position().y, 4.8f);
+}
+
 TEST_F(PhysicsTest, HidingStopsContactsAndShowingRestoresThem) {
     ObjRef floor = ground();
     ObjRef ball = object("ball", {0, 0.5f});

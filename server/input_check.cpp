@@ -1,0 +1,111 @@
+#include "input_check.h"
+
+#include <cstdint>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace tumbrix::server {
+
+bool validUid(std::string_view uid) {
+    std::string_view digits = uid;
+    if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
+    if (digits.empty() || digits.size() > 20) return false;
+    for (char c : digits)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool validNick(std::string_view nick) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < nick.size();) {
+        const auto lead = static_cast<unsigned char>(nick[i]);
+        uint32_t cp = 0;
+        std::size_t extra = 0;
+        if (lead < 0x80) {
+            cp = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            cp = lead & 0x1F;
+            extra = 1;
+        } else if ((lead & 0xF0) == 0xE0) {
+            cp = lead & 0x0F;
+            extra = 2;
+        } else if ((lead & 0xF8) == 0xF0) {
+            cp = lead & 0x07;
+            extra = 3;
+        } else {
+            return false;
+        }
+        if (extra > 0 && i + extra >= nick.size()) return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(nick[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values past Unicode are not UTF-8.
+        static const uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return false;
+        i += extra + 1;
+        if (++characters > kMaxNick) return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool readInt(const nlohmann::json& j, const char* key, int64_t lo, int64_t hi, int64_t& out,
+             bool required) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return !required;
+    if (!it->is_number_integer()) return false;
+    if (it->is_number_unsigned()) {
+        const auto u = it->get<uint64_t>();
+        if (u > static_cast<uint64_t>(hi)) return false;
+        out = static_cast<int64_t>(u);
+    } else {
+        out = it->get<int64_t>();
+    }
+    return out >= lo && out <= hi;
+}
+
+}  // namespace
+
+bool parseSave(std::string_view body, SaveRequest& out, std::string& why) {
+    if (body.size() > kMaxBody) {
+        why = "body too large";
+        return false;
+    }
+    nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        why = "body is not a JSON object";
+        return false;
+    }
+    auto uid = j.find("uid");
+    if (uid == j.end() || !uid->is_string() || !validUid(uid->get_ref<const std::string&>())) {
+        why = "bad uid";
+        return false;
+    }
+    auto nick = j.find("nick");
+    if (nick == j.end() || !nick->is_string() || !validNick(nick->get_ref<const std::string&>())) {
+        why = "bad nick";
+        return false;
+    }
+    int64_t score = 0, level = 0;
+    if (!readInt(j, "score", 0, std::numeric_limits<int32_t>::max(), score, true)) {
+        why = "bad score";
+        return false;
+    }
+    if (!readInt(j, "savedLevel", std::numeric_limits<int32_t>::min(),
+                 std::numeric_limits<int32_t>::max(), level, false)) {
+        why = "bad savedLevel";
+        return false;
+    }
+    out.uid = uid->get<std::string>();
+    out.nick = nick->get<std::string>();
+    out.score = static_cast<int>(score);
+    out.savedLevel = static_cast<int>(level);
+    return true;
+}
+
+}  // namespace tumbrix::server

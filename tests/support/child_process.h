@@ -1,0 +1,181 @@
+#pragma once
+// Real programs started by tests: the leaderboard server and redis-server, each on a free port,
+// stopped when the test ends.
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+
+/// A child process with its stdout on a pipe. Terminated (and reaped) on destruction.
+class ChildProcess {
+  public:
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess() { stop(); }
+
+    /// Starts `argv[0]` (a path) with the arguments; false when it cannot be run.
+    bool start(const std::vector<std::string>& argv) {
+        int out[2];
+        if (pipe(out) != 0) return false;
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        const pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ < 0) {
+            close(out[0]);
+            close(out[1]);
+            return false;
+        }
+        if (pid_ == 0) {
+            // A test that crashes takes its servers with it.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) _exit(1);
+            dup2(out[1], 1);
+            close(out[0]);
+            close(out[1]);
+            execv(args[0], args.data());
+            _exit(127);
+        }
+        close(out[1]);
+        out_ = out[0];
+        return true;
+    }
+
+    /// The next line the child writes, waiting up to `seconds`; empty when none came.
+    std::string readLine(double seconds = 10) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        std::string line;
+        while (std::chrono::steady_clock::now() < until) {
+            pollfd p{out_, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            char ch;
+            if (read(out_, &ch, 1) != 1) break;
+            if (ch == '\n') return line;
+            line += ch;
+        }
+        return line;
+    }
+
+    void stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            for (int i = 0; i < 200 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (waitpid(pid_, &status, WNOHANG) == 0) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+            }
+            pid_ = -1;
+        }
+        if (out_ >= 0) close(out_);
+        out_ = -1;
+    }
+
+    bool running() const { return pid_ > 0; }
+
+  private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+};
+
+/// A port nobody listens on right now (the kernel's pick).
+inline int freePort() {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+/// True once something accepts connections on 127.0.0.1:`port`, waiting up to `seconds`.
+inline bool waitForPort(int port, double seconds = 10) {
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+    while (std::chrono::steady_clock::now() < until) {
+        int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(uint16_t(port));
+        const bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        close(s);
+        if (ok) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+/// The redis-server program, or empty when it is not installed.
+inline std::string redisServerPath() {
+    for (const char* p : {"/usr/bin/redis-server", "/usr/local/bin/redis-server"})
+        if (std::filesystem::exists(p)) return p;
+    return {};
+}
+
+/// A throw-away redis-server on a free port: nothing saved to disk.
+class RedisProcess {
+  public:
+    /// False when redis-server is missing or does not come up.
+    bool start() {
+        const std::string path = redisServerPath();
+        if (path.empty()) return false;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            port = freePort();
+            if (!child.start({path, "--port", std::to_string(port), "--bind", "127.0.0.1", "--save",
+                              "", "--appendonly", "no", "--logfile", ""}))
+                return false;
+            if (waitForPort(port, 5)) return true;
+            child.stop();
+        }
+        return false;
+    }
+    int port = 0;
+    ChildProcess child;
+};
+
+/// The real leaderboard server binary on a free port.
+class ServerProcess {
+  public:
+    /// Starts it with `args` and reads the port it reports; false when it did not come up.
+    bool start(std::vector<std::string> args) {
+        std::vector<std::string> argv = {TUMBRIX_SERVER_BINARY, "--port", "0"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        if (!child.start(argv)) return false;
+        const std::string line = child.readLine();
+        const auto colon = line.rfind(':');
+        const auto slash = line.find("/api", colon == std::string::npos ? 0 : colon);
+        if (colon == std::string::npos || slash == std::string::npos) return false;
+        port = std::atoi(line.substr(colon + 1, slash - colon - 1).c_str());
+        return port > 0;
+    }
+    std::string api() const { return "http://127.0.0.1:" + std::to_string(port) + "/api"; }
+    void stop() { child.stop(); }
+    int port = 0;
+    ChildProcess child;
+};
+
+}  // namespace testing_support
