@@ -147,7 +147,7 @@ struct Deployment {
             threads.emplace_back([&, c] {
                 httplib::Client client("127.0.0.1", server.port);
                 client.set_keep_alive(true);
-            client.set_tcp_nodelay(true);
+                client.set_tcp_nodelay(true);
                 std::mt19937 rng(unsigned(c + 17));
                 std::uniform_int_distribution<int> score(0, 5000000);
                 for (int uid = next++; uid < kPlayers; uid = next++) save(client, uid, score(rng));

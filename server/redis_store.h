@@ -13,8 +13,9 @@ struct redisContext;
 namespace tumbrix::server {
 
 /// One sorted set holds the order (ZREVRANK is O(log n)) and, in its members, what a board
-/// lists; a hash per player holds its member, best score and secret hash. Every request is one Lua script, so a save and the board
-/// it answers are one atomic step, whichever process sends it.
+/// lists; a hash per player holds its member, best score and secret hash. Every request is one
+/// Lua script, so a save and the board it answers are one atomic step, whichever process sends
+/// it.
 class RedisStore : public LeaderboardStore {
   public:
     /// Connects to `host`:`port` and loads the script; throws std::runtime_error when it cannot.

@@ -15,6 +15,7 @@
 #include "core/global_variables.h"
 #include "economy/booster_mission_manager.h"
 #include "economy/skin_manager.h"
+#include "economy/upgrade_manager.h"
 #include "levels/building_manager.h"
 #include "levels/collectable_listener.h"
 #include "levels/collectable_manager.h"
@@ -302,10 +303,10 @@ std::function<void()> onBuildings(void (BuildingManager::*action)()) {
 // The flag panel after a building falls, showing the total.
 ObjRef buildFlagPanel(GameContent& c) {
     ObjRef card;
-    ObjRef panel = c.ui.modal("buildingRewardPanel", c.popupCanvas, "KNOCKED DOWN!", {900, 1100},
+    ObjRef panel = c.ui.modal("buildingRewardPanel", c.popupCanvas, "KNOCKED DOWN!", {900, 1000},
                               ButtonStyle::red(), &card, {0, 20});
-    prizeGlow(c, card, {0, 190}, 460);
-    flagIcon(c, "flag", card, {0, 190}, 300);
+    prizeGlow(c, card, {0, 170}, 440);
+    flagIcon(c, "flag", card, {0, 170}, 300);
     c.ui.label("gain", card, "+1 FLAG", 80, {0, -60}, {700, 100}, Palette::goldTop);
     ObjRef total =
         c.ui.label("total", card, "FLAGS: 0", 56, {0, -160}, {700, 80}, Palette::textSoft);
@@ -470,10 +471,11 @@ void buildMissions(GameContent& c, ObjRef startPanel) {
     BoosterMissionManager& bm = c.get<BoosterMissionManager>();
     GameButtonManager& gbm = *c.buttons;
     MissionDisplay shown[3];
-    ObjRef boosterCard = gbm.boosterArea ? gbm.boosterArea->find("card") : ObjRef{};
+    // In the upgrade area's layout with the boosters on top, where it has room over START.
+    ObjRef upgradeCard = c.get<UpgradeManager>().panelNew;
     ObjRef skinCard = gbm.newSkinPanel ? gbm.newSkinPanel->find("card") : ObjRef{};
-    if (!boosterCard || !skinCard || !startPanel) return;
-    shown[0] = wideMission(c, "missionDisplay", boosterCard, {0, -345});
+    if (!upgradeCard || !skinCard || !startPanel) return;
+    shown[0] = wideMission(c, "missionDisplay", upgradeCard, {0, -562});
     shown[1] = wideMission(c, "missionDisplay", skinCard, {0, -445});
     shown[2] = narrowMission(c, startPanel, {460, -250});
     ObjRef* locked[] = {&bm.lockedArea1, &bm.lockedArea2, &bm.lockedArea3};
@@ -489,7 +491,7 @@ void buildMissions(GameContent& c, ObjRef startPanel) {
         *texts[i] = shown[i].text;
     }
     // Each menu that carries a display shows the mission's state when it opens.
-    for (ObjRef panel : {gbm.boosterArea, gbm.newSkinPanel, c.buttons->startPanel})
+    for (ObjRef panel : {gbm.upgradeArea, gbm.newSkinPanel, c.buttons->startPanel})
         onOpen(panel).actions.push_back(onMissions(&BoosterMissionManager::initMissionArea));
 }
 

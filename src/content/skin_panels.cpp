@@ -215,11 +215,11 @@ void buildNewPanel(GameContent& c, std::vector<SkinModel>& models) {
 
 // Offered once the player passes a skin's level in the skin-earn mode.
 void buildEarnPanel(GameContent& c) {
-    const Vec2 size{900, 1180};
+    const Vec2 size{900, 1080};
     ObjRef card;
     ObjRef panel = c.ui.modal("levelEndBoosterSkin", c.popupCanvas, "NEW SKIN!", size,
                               ButtonStyle::purple(), &card, {0, 20});
-    c.ui.label("text", card, "Unlock it with a video", 56, {0, 390}, {800, 80}, Palette::textSoft);
+    c.ui.label("text", card, "Unlock it with a video", 56, {0, 350}, {800, 80}, Palette::textSoft);
     prizeGlow(c, card, {0, 120}, 460);
     ObjRef picture = c.ui.rect("earnedSkinImg", card, {0, 120}, {260, 260});
     c.ui.gradient(picture, "circle", Color::white(), Palette::pink);

@@ -180,6 +180,18 @@ INSTANTIATE_TEST_SUITE_P(Texts, ServerTimeRefused,
                                            BadTime{"5.03.2021 14:07"}, BadTime{"31.02.2021 10:00"},
                                            BadTime{"05.03.2021 24:00"}, BadTime{""}));
 
+TEST_F(LeaderboardClientTest, StartDataAdFieldsOnlyChooseLogLines) {
+    replies[kStart] = ok(R"({"systemTime":"05.03.2021 14:07","adFreqInSec":5,"startAdLevel":9})");
+    g.run->seconds(4.6);
+    EXPECT_TRUE(engine::Log::sawLine("***Adfreq is updated!"));
+    EXPECT_TRUE(engine::Log::sawLine("***StartAdLevel is updated!"));
+    // The interstitial thresholds stay those of the remote configuration.
+    EXPECT_EQ(g.record().adFreqInSec, g.hub().remoteDataManager->getData("intfreq"));
+    EXPECT_EQ(g.record().startAdLevel, g.hub().remoteDataManager->getData("intStart"));
+    EXPECT_NE(g.record().adFreqInSec, 5);
+    EXPECT_NE(g.record().startAdLevel, 9);
+}
+
 TEST_F(LeaderboardClientTest, AFailedStartDataKeepsTheLastGoodTime) {
     g.run->frames(3);
     ASSERT_TRUE(net().dateOk);
