@@ -9,7 +9,6 @@
 #include "combat/protector_manager.h"
 #include "combat/wow_manager.h"
 #include "content/color_themes.h"
-#include "content/level_start_bar_dismiss.h"
 #include "content/screens.h"
 #include "core/app_set.h"
 #include "core/extras_manager.h"
@@ -81,8 +80,6 @@ void buildHubObject(GameContent& c) {
     hub.addComponent<SocialShareManager>();
     c.buttons = hub.getComponent<GameButtonManager>();
     c.levels = hub.getComponent<LevelGenerator>();
-    // Ahead of the ball in the frame, so a touch that sends the start bar away also flings.
-    c.scene.createObject("LevelStartBarWatch")->addComponent<LevelStartBarDismiss>();
     c.get<ColorManager>().templates = colorThemes();
 
     auto& sound = c.get<SoundManager>();

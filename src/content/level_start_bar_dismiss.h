@@ -5,9 +5,8 @@
 
 namespace tumbrix::content {
 
-/// While the level start bar shows, a press that lands on the field, not on the interface,
-/// closes it, so play starts on that touch and the bar no longer covers the ball. Made before
-/// the ball, so the bar is gone before the ball reads the press.
+/// While the level start bar shows, a press anywhere but on the bar
+/// closes it, so play starts on that touch and the bar no longer covers the ball.
 class LevelStartBarDismiss : public engine::Component {
   public:
     void update() override;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "combat/player_move_controller.h"
+#include "content/level_start_bar_dismiss.h"
 #include "content/palette.h"
 #include "content/screens.h"
 #include "core/global_variables.h"
@@ -128,6 +129,7 @@ void buildPanelBehaviours(GameContent& c) {
     // LevelStartBarDismiss).
     if (ObjRef bar = hub.levelStartBar) {
         bar->addComponent<PlayerMoveController>()->letMoveOnDisable = true;
+        bar->addComponent<LevelStartBarDismiss>();
     }
     // The in-game dialogs hold it too while they are up.
     for (const ObjRef& panel : {gbm.quitpanel, gbm.boosterBuyArea})
