@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need.
+# Installs the Debian packages the build, the game and the tests need (and rsvg-convert, to look
+# at the autoplay report's plots as PNG).
 # Idempotent: apt-get runs only when a package or the Box2D source is missing.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ packages=(
   fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libssl-dev libhiredis-dev redis-server redis-tools
+  librsvg2-bin
 )
 
 missing=()

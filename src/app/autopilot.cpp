@@ -1,15 +1,18 @@
 #include "app/autopilot.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
-#include <vector>
 
+#include "app/aim_planner.h"
+#include "combat/armor.h"
+#include "combat/armor_manager.h"
 #include "combat/player_control.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
+#include "economy/booster.h"
 #include "economy/booster_manager.h"
+#include "economy/upgrade_manager.h"
 #include "platform/camera.h"
-#include "platform/collider2d.h"
 #include "platform/rigidbody2d.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -21,7 +24,7 @@ using engine::ObjRef;
 using engine::Vec2;
 
 namespace {
-// Buttons a player who watches no ads presses, most wanted first.
+// Buttons that move the game on, most wanted first. Pressed as often as they show.
 constexpr const char* kAnswers[] = {
     "continue",
     "noThanks",
@@ -41,12 +44,27 @@ constexpr const char* kAnswers[] = {
     "claimFree",
     "claimReward",
 };
-// Full aim strength needs 130 px of drag; a little more keeps it full.
-constexpr float kDragPixels = 170;
-constexpr int kDragFrames = 5;
-constexpr int kHoldFrames = 2;
+// Rewarded-video offers a player takes when a video is there: revive, the shield retry, a
+// booster retry, the shield for the next level, the level-end multiplier and gift. Each is pressed
+// once per stay in the menus (when no video fills, the press does nothing and the answers above
+// follow).
+constexpr const char* kVideos[] = {
+    "reviveButton",     "retryWithShieldButton", "shieldButton",
+    "multiplierButton", "giftPackOpenButton",
+};
+// A full-strength fling needs 130 px of drag; a little more keeps it full.
+constexpr float kFullDragPixels = 175;
+constexpr float kMinDragPixels = 24;
+constexpr int kDragFrames = 2;
+constexpr int kHoldFrames = 1;
 // Real seconds between two panel clicks, so panels can animate in.
 constexpr double kClickPause = 0.35;
+// Frames between two looks at the flight while the ball is under way.
+constexpr uint64_t kThinkFrames = 3;
+// A new fling must beat the flight under way by this much (keeps the hand from dithering).
+constexpr float kSwitchMargin = 25;
+// The flight under way meets an enemy: let it.
+constexpr float kGoodCoast = 150;
 
 bool shown(const ObjRef& o) {
     return o && o->activeInHierarchy();
@@ -55,7 +73,12 @@ bool shown(const ObjRef& o) {
 
 Autopilot::Autopilot(engine::Scene& scene, int levels,
                      std::function<void(const LevelResult&)> report)
-    : scene_(scene), levels_(levels), report_(std::move(report)) {}
+    : scene_(scene),
+      levels_(levels),
+      report_(std::move(report)),
+      planner_(std::make_unique<AimPlanner>(scene)) {}
+
+Autopilot::~Autopilot() = default;
 
 void Autopilot::attach() {
     scene_.setFrameHook([this] { frame(); });
@@ -63,12 +86,20 @@ void Autopilot::attach() {
 
 void Autopilot::frame() {
     GlobalVariables* hub = GlobalVariables::instance;
-    if (!hub || !hub->permData || !hub->gameButtonManager || done()) return;
-    trackLevel(*hub);
+    if (!hub || !hub->permData || !hub->gameButtonManager) return;
     if (done()) {
-        scene_.quit();
+        // The last level's end is answered until the next level is stored, as a player moves on.
+        bool movedOn = stuck_ || hub->permData->savedLevel > level_;
+        if (movedOn || ++afterLast_ > kMoveOnFrames) {
+            scene_.quit();
+            return;
+        }
+        answerPanels();
         return;
     }
+    trackLevel(*hub);
+    if (done()) return;
+    calibrate(*hub);
     if (hand_ != Hand::Idle) {
         play(*hub);  // finish the gesture that is under way
         return;
@@ -83,9 +114,13 @@ void Autopilot::trackLevel(GlobalVariables& hub) {
     bool gaming = hub.currentState == GlobalVariables::STATE_GAMING;
     if (!inLevel_ && gaming && !menu && shown(hub.player)) {
         inLevel_ = true;
+        if (hub.level != level_) tries_ = 0;
         level_ = hub.level;
         levelStart_ = scene_.time().time();
         levelStartFrame_ = scene_.frameCount();
+        booster_ = boosterInPlay(hub);
+        threat_.clear();
+        shopped_ = false;
         if (onLevelStart) onLevelStart(level_);
     }
     if (inLevel_) {
@@ -98,11 +133,15 @@ void Autopilot::trackLevel(GlobalVariables& hub) {
         } else if (hub.level != level_) {
             // Restarted straight into another level (no end seen): start over.
             level_ = hub.level;
+            tries_ = 0;
             levelStart_ = scene_.time().time();
             levelStartFrame_ = scene_.frameCount();
         } else if (scene_.time().time() - levelStart_ > kLevelTimeout) {
             finishLevel(hub, "timeout");
-            hub.gameButtonManager->quit();
+            leaving_ = true;  // pause and play the level again
+        } else if (shown(hub.player) && scene_.frameCount() % 2 == 0) {
+            std::string near = planner_->nearestThreat(hub);
+            if (!near.empty()) threat_ = near;
         }
     }
     lastState_ = hub.currentState;
@@ -112,13 +151,43 @@ void Autopilot::finishLevel(GlobalVariables& hub, const char* result) {
     LevelResult r;
     r.level = level_;
     r.result = result;
+    r.attempt = tries_ + 1;
     r.gameSeconds = scene_.time().time() - levelStart_;
     r.score = hub.permData->score;
     r.gold = hub.permData->gold;
     r.frames = scene_.frameCount() - levelStartFrame_;
+    r.booster = booster_;
+    if (r.result != "cleared") r.cause = threat_.empty() ? "unknown" : threat_;
     inLevel_ = false;
+    hand_ = Hand::Idle;
     ++played_;
+    if (r.result == "cleared") {
+        ++cleared_;
+        tries_ = 0;
+    } else if (++tries_ >= kGiveUpTries) {
+        stuck_ = true;
+    }
+    history_.push_back(r);
     if (report_) report_(r);
+}
+
+std::string Autopilot::boosterInPlay(GlobalVariables& hub) const {
+    BoosterManager* boosters = hub.boosterManager;
+    if (!boosters || boosters->defaultSelected || !boosters->selectedOne) return {};
+    return boosters->selectedOne->name;
+}
+
+bool Autopilot::click(const char* name) {
+    ObjRef b = scene_.ui().findButton(name);
+    return b && scene_.ui().click(b);
+}
+
+bool Autopilot::pressOnce(const char* name) {
+    if (pressed_[name] > 0) return false;
+    ObjRef b = scene_.ui().findButton(name);
+    if (!b || !scene_.ui().click(b)) return false;
+    ++pressed_[name];
+    return true;
 }
 
 bool Autopilot::answerPanels() {
@@ -128,19 +197,67 @@ bool Autopilot::answerPanels() {
     // level is being played only now and then (no panel of ours opens mid-play).
     if (scene_.frameCount() < nextPanelLook_) return false;
     nextPanelLook_ = scene_.frameCount() + (inLevel_ ? 45 : 8);
-    if (pickBooster()) {
-        lastClick_ = now;
+    GlobalVariables* hub = GlobalVariables::instance;
+    if (leaving_) {
+        bool again = click("playAgain");
+        if (again) leaving_ = false;
+        if (again || click("pauseButton")) lastClick_ = now;
         return true;
     }
-    for (const char* name : kAnswers) {
-        ObjRef b = scene_.ui().findButton(name);
-        if (!b) continue;
-        if (scene_.ui().click(b)) {
-            lastClick_ = now;
-            return true;
+    bool clicked = pickBooster();
+    // Gold goes to the next armor level while a tank of fuel stays affordable, and to fuel
+    // when the tank runs low: what the price labels tell a player.
+    UpgradeManager* up = hub->upgradeManager;
+    if (!clicked && up && shown(hub->gameButtonManager->upgradeArea)) {
+        if (canUpgrade(*hub)) clicked = pressOnce("upgradebutton");
+        if (!clicked && needsFuel(*hub)) {
+            Armor* next =
+                hub->armorManager ? hub->armorManager->getArmor(up->currentCharLevel + 1) : nullptr;
+            int spare = hub->permData->gold - (next ? next->price : 0);
+            clicked =
+                spare >= up->fuelPrice ? pressOnce("getfuel") : videos && pressOnce("getfuelbyads");
         }
     }
-    return false;
+    if (!clicked && wantShop(*hub) && shown(hub->levelStartBar) && !shopped_)
+        shopped_ = clicked = pressOnce("boosters");
+    if (!clicked && videos)
+        for (const char* name : kVideos)
+            if ((clicked = pressOnce(name))) break;
+    if (!clicked) {
+        for (const char* name : kAnswers) {
+            ObjRef b = scene_.ui().findButton(name);
+            if (b && scene_.ui().click(b)) {
+                clicked = true;
+                break;
+            }
+        }
+    }
+    if (clicked) lastClick_ = now;
+    return clicked;
+}
+
+bool Autopilot::canUpgrade(GlobalVariables& hub) const {
+    UpgradeManager* up = hub.upgradeManager;
+    if (!up || !hub.armorManager) return false;
+    Armor* next = hub.armorManager->getArmor(up->currentCharLevel + 1);
+    return next && hub.permData->gold >= next->price + up->fuelPrice;
+}
+
+// Fuel is topped up from gold to spare: what stays above the price of the next upgrade.
+bool Autopilot::needsFuel(GlobalVariables& hub) const {
+    UpgradeManager* up = hub.upgradeManager;
+    if (!up || up->currentCharLevel < 2 || up->currentFuel >= 20 || up->bidon > 0) return false;
+    Armor* next = hub.armorManager ? hub.armorManager->getArmor(up->currentCharLevel + 1) : nullptr;
+    int reserve = next ? next->price : 0;
+    return hub.permData->gold >= up->fuelPrice + reserve || videos;
+}
+
+// Worth a visit of the booster and upgrade area from the level's start bar: a booster in
+// stock not yet picked, an affordable upgrade, a tank to fill.
+bool Autopilot::wantShop(GlobalVariables& hub) const {
+    BoosterManager* boosters = hub.boosterManager;
+    bool booster = boosters && boosters->boosterExists() && boosters->defaultSelected;
+    return booster || canUpgrade(hub) || needsFuel(hub);
 }
 
 // A player with boosters in stock plays with one: the first slot of the row, once per visit
@@ -159,13 +276,7 @@ bool Autopilot::ballReady(GlobalVariables& hub) const {
     if (!shown(hub.player)) return false;
     if (hub.currentState != GlobalVariables::STATE_GAMING) return false;
     auto* ball = hub.player->getComponent<PlayerControl>();
-    if (!ball || !ball->movable) return false;
-    double since = scene_.time().time() - lastRelease_;
-    if (since < 0.35) return false;
-    auto* body = hub.player->getComponent<engine::Rigidbody2D>();
-    float speed = body ? body->velocity().length() : 0;
-    // Fling again once the ball slows down near the top of its flight, or after a while.
-    return speed < 3.0f || since > 0.8;
+    return ball && ball->movable;
 }
 
 Vec2 Autopilot::ballOnScreen(GlobalVariables& hub) const {
@@ -174,75 +285,61 @@ Vec2 Autopilot::ballOnScreen(GlobalVariables& hub) const {
     return cam->worldToScreenPoint(hub.player->position()).xy();
 }
 
-namespace {
-float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
-    Vec2 ab = b - a;
-    float t = std::clamp(Vec2::dot(p - a, ab) / std::max(ab.sqrLength(), 1e-6f), 0.0f, 1.0f);
-    return Vec2::distance(p, a + ab * t);
+// Looks at the flight under way and flings when the planner finds a clearly better one, or
+// at once when the flight runs into harm.
+bool Autopilot::decide(GlobalVariables& hub) {
+    double since = scene_.time().time() - lastRelease_;
+    if (since < 0.05 || scene_.frameCount() < nextThink_) return false;
+    nextThink_ = scene_.frameCount() + kThinkFrames;
+    planner_->look(hub);
+    Aim coast = planner_->coast(hub);
+    auto* body = hub.player->getComponent<engine::Rigidbody2D>();
+    float speed = body ? body->velocity().length() : 0;
+    bool mustAct = coast.dangerous || speed < 1.5f || since > 1.5;
+    if (!mustAct && coast.score >= kGoodCoast) return false;
+    Aim best = planner_->bestFling(hub);
+    if (!mustAct && best.score < coast.score + kSwitchMargin) return false;
+    if (coast.dangerous && best.dangerous && best.score <= coast.score) return false;
+    startFling(hub, best.dir, best.strength);
+    return true;
 }
 
-// A hazard is as long as its shape: a strip of wall spikes is sampled along its length, not
-// only at its centre.
-void addDanger(engine::GameObject& g, std::vector<Vec2>& out) {
-    auto* shape = g.getComponent<engine::Collider2D>();
-    if (!shape) {
-        out.push_back(g.position().xy());
-        return;
+// Presses on the ball and drags so that the fling formula gives `dir` at `strength`: the
+// force follows (ball - pressed world point) + pointer travel, so the press offset is
+// taken back out of the drag.
+void Autopilot::startFling(GlobalVariables& hub, Vec2 dir, float strength) {
+    engine::Input& in = scene_.input();
+    engine::Camera* cam = scene_.mainCamera();
+    pressAt_ = ballOnScreen(hub);
+    pressAt_.x = std::clamp(pressAt_.x, 60.0f, 1020.0f);
+    pressAt_.y = std::clamp(pressAt_.y, 200.0f, 1500.0f);
+    Vec2 offset{};
+    if (cam) {
+        Vec2 pressed = cam->screenToWorldPoint({pressAt_.x, pressAt_.y, cam->nearClipPlane}).xy();
+        offset = hub.player->position().xy() - pressed;
     }
-    engine::Bounds b = shape->bounds();
-    Vec2 lo = b.min(), hi = b.max();
-    Vec2 span = hi - lo;
-    int n = std::clamp(int(std::max(span.x, span.y) / 0.5f), 1, 24);
-    for (int i = 0; i <= n; ++i) out.push_back(lo + span * (float(i) / float(n)));
+    float pixels = strength >= 0.99f
+                       ? kFullDragPixels
+                       : std::max(PlayerControl::kFullDrag * strength, kMinDragPixels);
+    dragTo_ = pressAt_ + dir * pixels - offset;
+    in.pushPointerDown(pressAt_);
+    hand_ = Hand::Dragging;
+    handFrames_ = 0;
+    expectedSpeed_ = planner_->fullSpeed(hub) * std::min(strength, 1.0f);
+    pressed_.clear();  // play resumed: the menus' one-time presses are open again
 }
 
-void collectDangers(engine::GameObject& g, std::vector<Vec2>& out) {
-    if (!g.activeInHierarchy()) return;
-    if (g.compareTag("bullet"))
-        out.push_back(g.position().xy());
-    else if (g.name().find("triangle") != std::string::npos)
-        addDanger(g, out);
-    for (engine::GameObject* c : g.children()) collectDangers(*c, out);
-}
-}  // namespace
-
-// Towards the nearest live enemy (or breakable target), a little above it; straight up when
-// the way is open. Of a few nearby directions it takes the one whose path keeps clear of
-// spikes and bullets.
-Vec2 Autopilot::aimDirection(GlobalVariables& hub) const {
-    Vec2 ball = hub.player->position().xy();
-    float best = std::numeric_limits<float>::max();
-    Vec2 target = ball + Vec2{0, 6};
-    for (const char* tag : {"enemy", "enemyboss", "breakable", "target"}) {
-        for (const ObjRef& e : scene_.findAllWithTag(tag)) {
-            Vec2 p = e->position().xy();
-            if (p.y < ball.y - 2.5f) continue;  // behind: the camera gate keeps us above
-            float d = Vec2::distance(p, ball);
-            if (d < best) {
-                best = d;
-                target = p;
-            }
-        }
-    }
-    Vec2 want = (target + Vec2{0, 0.3f} - ball).normalized();
-    if (want.sqrLength() < 0.01f) want = {0, 1};
-    std::vector<Vec2> dangers;
-    for (engine::GameObject* root : scene_.roots()) collectDangers(*root, dangers);
-    float reach = std::min(std::max(best, 2.0f), 5.0f);
-    Vec2 chosen = want;
-    float bestScore = -std::numeric_limits<float>::max();
-    for (float turn : {0.0f, 15.0f, -15.0f, 30.0f, -30.0f, 50.0f, -50.0f}) {
-        Vec2 dir = engine::rotate(want, turn);
-        Vec2 end = ball + dir * reach;
-        float score = Vec2::dot(dir, want);
-        for (Vec2 d : dangers)
-            if (distanceToSegment(d, ball, end) < 0.9f) score -= 1.5f;
-        if (score > bestScore) {
-            bestScore = score;
-            chosen = dir;
-        }
-    }
-    return chosen;
+// The fling formula gives the launch speed; what the ball really reaches (its collider, the
+// step it lands in) is measured on fast flings and folded in.
+void Autopilot::calibrate(GlobalVariables& hub) {
+    if (!checkLaunchAt_ || scene_.frameCount() < checkLaunchAt_) return;
+    checkLaunchAt_ = 0;
+    if (!shown(hub.player) || expectedSpeed_ < 10) return;
+    auto* body = hub.player->getComponent<engine::Rigidbody2D>();
+    if (!body) return;
+    float ratio = body->velocity().length() / expectedSpeed_;
+    if (ratio > 0.6f && ratio < 1.5f)
+        planner_->launchGain = planner_->launchGain * 0.8f + ratio * 0.2f;
 }
 
 void Autopilot::play(GlobalVariables& hub) {
@@ -250,13 +347,7 @@ void Autopilot::play(GlobalVariables& hub) {
     switch (hand_) {
         case Hand::Idle: {
             if (!ballReady(hub)) return;
-            pressAt_ = ballOnScreen(hub);
-            pressAt_.x = std::clamp(pressAt_.x, 60.0f, 1020.0f);
-            pressAt_.y = std::clamp(pressAt_.y, 200.0f, 1500.0f);
-            dragTo_ = pressAt_ + aimDirection(hub) * kDragPixels;
-            in.pushPointerDown(pressAt_);
-            hand_ = Hand::Dragging;
-            handFrames_ = 0;
+            decide(hub);
             return;
         }
         case Hand::Dragging: {
@@ -274,6 +365,7 @@ void Autopilot::play(GlobalVariables& hub) {
             in.pushPointerUp(dragTo_);
             hand_ = Hand::Idle;
             lastRelease_ = scene_.time().time();
+            checkLaunchAt_ = scene_.frameCount() + 1;
             return;
         }
     }

@@ -1,10 +1,15 @@
 #pragma once
-// Plays the game through its own input: flings at enemies and answers every panel the way a
-// player who watches no ads would.
+// Plays the game through its own input the way a skilled player does: flings that the aim
+// planner weighed against bullets and spikes, and the panels answered with what the game
+// offers (boosters in stock, upgrades and fuel bought with gold, the shield retry, videos).
+// It only moves the pointer and presses buttons; it never writes the game's state.
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/math.h"
 
@@ -15,32 +20,50 @@ class Scene;
 namespace tumbrix {
 
 class GlobalVariables;
+class AimPlanner;
 
-/// One finished (or failed) level as the autopilot saw it.
+/// One try at a level (cleared, or the one that ended it otherwise) as the autopilot saw it.
 struct LevelResult {
     int level = 0;
     std::string result;  // "cleared", "died" or "timeout"
+    int attempt = 1;     // 1 for the first try at this level
     double gameSeconds = 0;
     int score = 0;
     int gold = 0;
     uint64_t frames = 0;
+    std::string booster;  // the stock booster the try started with, "" for none
+    std::string cause;    // what ended a failed try (the nearest threat seen at the end)
 };
 
-/// Drives the scene from its frame hook; stops the scene after `levels` results.
+/// Drives the scene from its frame hook; stops the scene once `levels` levels are cleared, or
+/// when one level has taken kGiveUpTries tries.
 class Autopilot {
   public:
     Autopilot(engine::Scene& scene, int levels, std::function<void(const LevelResult&)> report);
+    ~Autopilot();
     /// Installs the frame hook.
     void attach();
     /// Called at the start of every frame.
     void frame();
+    /// Tries finished so far.
     int levelsPlayed() const { return played_; }
+    int levelsCleared() const { return cleared_; }
     /// Called when the autopilot sees a level begin (its number).
     std::function<void(int level)> onLevelStart;
-    bool done() const { return played_ >= levels_; }
+    bool done() const { return cleared_ >= levels_ || stuck_; }
+    /// True when the run ended on a level it could not clear.
+    bool stuck() const { return stuck_; }
+    /// Every try, in order.
+    const std::vector<LevelResult>& history() const { return history_; }
+    /// Press the rewarded-video buttons when they show (off: play as one who watches none).
+    bool videos = true;
 
     /// Game seconds after which a level counts as stuck.
     static constexpr double kLevelTimeout = 240;
+    /// Frames the autopilot goes on answering panels after the last level, to reach the next.
+    static constexpr int kMoveOnFrames = 1200;
+    /// Tries at one level after which the run gives up.
+    static constexpr int kGiveUpTries = 12;
 
   private:
     enum class Hand { Idle, Dragging, Holding };
@@ -48,23 +71,38 @@ class Autopilot {
     void trackLevel(GlobalVariables& hub);
     void finishLevel(GlobalVariables& hub, const char* result);
     bool answerPanels();
+    bool pressOnce(const char* name);
+    bool click(const char* name);
     bool pickBooster();
     void play(GlobalVariables& hub);
     bool ballReady(GlobalVariables& hub) const;
-    engine::Vec2 aimDirection(GlobalVariables& hub) const;
+    bool decide(GlobalVariables& hub);
+    void startFling(GlobalVariables& hub, engine::Vec2 dir, float strength);
     engine::Vec2 ballOnScreen(GlobalVariables& hub) const;
+    void calibrate(GlobalVariables& hub);
+    std::string boosterInPlay(GlobalVariables& hub) const;
+    bool canUpgrade(GlobalVariables& hub) const;
+    bool needsFuel(GlobalVariables& hub) const;
+    bool wantShop(GlobalVariables& hub) const;
 
     engine::Scene& scene_;
     int levels_;
     std::function<void(const LevelResult&)> report_;
+    std::unique_ptr<AimPlanner> planner_;
     int played_ = 0;
+    int cleared_ = 0;
+    bool stuck_ = false;
+    std::vector<LevelResult> history_;
 
     // Level tracking.
     bool inLevel_ = false;
     int lastState_ = -1;
     int level_ = 0;
+    int tries_ = 0;  // finished tries at level_
     double levelStart_ = 0;
     uint64_t levelStartFrame_ = 0;
+    std::string booster_;
+    std::string threat_;  // nearest threat while the ball was last seen alive
 
     // The pointer.
     Hand hand_ = Hand::Idle;
@@ -74,6 +112,17 @@ class Autopilot {
     double lastRelease_ = -10;
     double lastClick_ = -10;
     uint64_t nextPanelLook_ = 0;
+    uint64_t nextThink_ = 0;
+    // Launch speed check: expected speed of the last fling, looked at once it is under way.
+    float expectedSpeed_ = 0;
+    uint64_t checkLaunchAt_ = 0;
+    // Buttons pressed once per stay in the menus (purchases, videos), cleared when play resumes.
+    std::map<std::string, int> pressed_;
+    bool shopped_ = false;
+    bool leaving_ = false;
+    int afterLast_ =
+        0;  // frames since the last level was cleared  // a stuck level is being left through the
+            // pause panel  // the area was visited from this try's start bar
 };
 
 }  // namespace tumbrix

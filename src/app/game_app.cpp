@@ -1,13 +1,17 @@
 #include "app/game_app.h"
 
 #include "app/autopilot.h"
+#include "app/autoplay_report.h"
 #include "app/press_script.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "content/scenes.h"
+#include "core/global_variables.h"
+#include "core/perm_data.h"
 #include "platform/desktop_ads.h"
 #include "platform/desktop_analytics.h"
 #include "platform/desktop_attribution.h"
@@ -167,12 +171,48 @@ void GameApp::startAutopilot() {
         return;
     }
     if (options_.autoplay <= 0) return;
-    autopilot_ = std::make_unique<Autopilot>(*scene_, options_.autoplay, [](const LevelResult& r) {
-        std::printf("level %d %s %.1fs score %d gold %d frames %llu\n", r.level, r.result.c_str(),
-                    r.gameSeconds, r.score, r.gold, static_cast<unsigned long long>(r.frames));
-        std::fflush(stdout);
-    });
+    eventsAtStart_ = countLines(events_ ? (fs::path(dataDir_) / "events.jsonl").string() : "");
+    autopilot_ =
+        std::make_unique<Autopilot>(*scene_, options_.autoplay, [this](const LevelResult& r) {
+            // One line per level, once it is cleared (or given up): its tries summed up.
+            levelSeconds_ += r.gameSeconds;
+            if (r.result == "cleared" || autopilot_->stuck()) {
+                std::printf("level %d %s attempts %d %.1fs score %d gold %d booster %s\n", r.level,
+                            r.result == "cleared" ? "cleared" : "stuck", r.attempt, levelSeconds_,
+                            r.score, r.gold, r.booster.empty() ? "none" : r.booster.c_str());
+                std::fflush(stdout);
+                levelSeconds_ = 0;
+            }
+        });
+    autopilot_->videos = !options_.noVideos;
     autopilot_->attach();
+}
+
+size_t GameApp::countLines(const std::string& path) {
+    std::ifstream in(path);
+    size_t n = 0;
+    for (std::string line; std::getline(in, line);) ++n;
+    return n;
+}
+
+void GameApp::printReached() {
+    GlobalVariables* hub = GlobalVariables::instance;
+    if (!autopilot_ || !hub || !hub->permData) return;
+    std::printf("reached level %d after %d levels cleared\n", hub->permData->savedLevel,
+                autopilot_->levelsCleared());
+}
+
+void GameApp::writeReport() {
+    if (options_.report.empty() || !autopilot_) return;
+    AutoplayReport report;
+    report.tries = autopilot_->history();
+    report.readFailEvents((fs::path(dataDir_) / "events.jsonl").string(), eventsAtStart_);
+    report.seed = options_.seed ? std::to_string(*options_.seed) : "random";
+    report.videos = !options_.noVideos;
+    if (report.write(options_.report))
+        std::printf("report %s\n", options_.report.c_str());
+    else
+        std::fprintf(stderr, "cannot write the report %s\n", options_.report.c_str());
 }
 
 int GameApp::runHeadless() {
@@ -184,6 +224,8 @@ int GameApp::runHeadless() {
                    : options_.autoplay > 0 ? (Autopilot::kLevelTimeout + 60) * options_.autoplay
                                            : 60.0;
     runner.seconds(limit);
+    printReached();
+    writeReport();
     std::printf("headless run ended after %.1f s, %llu frames\n", scene_->time().unscaledTime(),
                 static_cast<unsigned long long>(scene_->frameCount()));
     return 0;
@@ -201,6 +243,8 @@ int GameApp::runWindowed() {
     if (app.renderer()) scene_->services().text = &app.renderer()->text();
     startAutopilot();
     int rc = app.run(*scene_);
+    printReached();
+    writeReport();
     store_->flush();
     // SDL goes down with the window: the scene and the mixer must be gone first.
     closeScene();

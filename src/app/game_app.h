@@ -71,6 +71,12 @@ class GameApp {
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<Autopilot> autopilot_;
     std::unique_ptr<PressScript> presses_;
+    // The autoplay's per-level sums and where its analytics events begin in the event file.
+    double levelSeconds_ = 0;
+    size_t eventsAtStart_ = 0;
+    void writeReport();
+    void printReached();
+    static size_t countLines(const std::string& path);
 };
 
 /// Where a run keeps its files when no --data-dir is given (created if missing).

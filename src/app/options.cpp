@@ -19,7 +19,8 @@ bool number(const char* text, T& out) {
 const char* usageText() {
     return "usage: tumbrix [options]\n"
            "  --headless            run without a window (as fast as it can)\n"
-           "  --autoplay N          the autopilot plays N levels\n"
+           "  --autoplay N          the autopilot plays until N levels are cleared\n"
+           "  --report FILE.html    after an autoplay, write a page of plots of the run\n"
            "  --seed S              fix the random seed\n"
            "  --seconds T           headless: stop after T seconds of simulated time\n"
            "  --screenshot FILE     render with the software renderer and save a PNG\n"
@@ -64,6 +65,9 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
                 error = error.empty() ? "--autoplay wants a level count" : error;
                 return false;
             }
+        } else if (a == "--report") {
+            if (!value(v)) return false;
+            o.report = v;
         } else if (a == "--seed") {
             unsigned long long s = 0;
             if (!value(v) || !number(v, s)) {

@@ -15,10 +15,10 @@ TEST(Options, ReadsEveryOption) {
     Options o;
     std::string err;
     ASSERT_TRUE(
-        parse({"--headless", "--autoplay", "5",          "--seed",     "42",      "--screenshot",
-               "a.png",      "--frames",   "30",         "--data-dir", "/tmp/x",  "--remote",
-               "revive=1",   "--remote",   "intfreq=30", "--size",     "360x640", "--press",
-               "upgrade",    "--press",    "StartButton"},
+        parse({"--headless", "--autoplay", "5",           "--seed",      "42",       "--screenshot",
+               "a.png",      "--frames",   "30",          "--data-dir",  "/tmp/x",   "--remote",
+               "revive=1",   "--remote",   "intfreq=30",  "--size",      "360x640",  "--press",
+               "upgrade",    "--press",    "StartButton", "--no-videos", "--report", "r.html"},
               o, err))
         << err;
     EXPECT_TRUE(o.headless);
@@ -32,6 +32,8 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.remote[1].second, "30");
     EXPECT_EQ(o.width, 360);
     EXPECT_EQ(o.press, (std::vector<std::string>{"upgrade", "StartButton"}));
+    EXPECT_TRUE(o.noVideos);
+    EXPECT_EQ(o.report, "r.html");
 }
 
 TEST(Options, AdNetworkDefaultsLetVideosLoad) {

@@ -1,0 +1,70 @@
+#pragma once
+// Picks the autopilot's next fling: it reads the scene (never writes it), predicts the ball's
+// flight for a fan of aims with the ball's own fling formula, casts each step of the path
+// through the physics world and weighs what the path meets: enemies and wall guns to smash,
+// things worth picking up, bullets, spikes and walls.
+
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace engine {
+class Scene;
+class GameObject;
+}  // namespace engine
+
+namespace tumbrix {
+
+class GlobalVariables;
+
+/// One aim: a unit direction and a strength in (0, 1] of a full-strength drag.
+struct Aim {
+    engine::Vec2 dir{0, 1};
+    float strength = 1;
+    float score = 0;
+    bool dangerous = false;
+};
+
+class AimPlanner {
+  public:
+    explicit AimPlanner(engine::Scene& scene) : scene_(scene) {}
+
+    /// Reads the moving and standing threats and the goals of this moment.
+    void look(GlobalVariables& hub);
+    /// The best fling from the ball at rest where it is now.
+    Aim bestFling(GlobalVariables& hub);
+    /// The ball's present flight, weighed the same way (no fling).
+    Aim coast(GlobalVariables& hub);
+    /// Speed of a full-strength fling, units per second, from the fling formula.
+    float fullSpeed(GlobalVariables& hub) const;
+    /// Measured over predicted launch speed; kept up to date by the autopilot.
+    float launchGain = 1;
+    /// The nearest thing that can hurt the ball now (its name), for telling what ended a try.
+    std::string nearestThreat(GlobalVariables& hub) const;
+
+  private:
+    struct Mover {
+        engine::Vec2 p, v;
+        float r;
+    };
+    struct Pickup {
+        engine::Vec2 p;
+        float r;
+        float worth;
+    };
+
+    Aim weigh(GlobalVariables& hub, engine::Vec2 start, engine::Vec2 velocity) const;
+    float restScore(engine::Vec2 at, float clearance) const;
+
+    engine::Scene& scene_;
+    std::vector<Mover> bullets_;
+    std::vector<Pickup> pickups_;
+    std::vector<engine::Vec2> enemies_;
+    engine::GameObject* ball_ = nullptr;
+    engine::Vec2 gravity_{0, -9.81f};
+    float drag_ = 0;
+    float top_ = 1e9f, bottom_ = -1e9f;
+};
+
+}  // namespace tumbrix
