@@ -23,7 +23,7 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kSecretHeader = "X-Tumbrix-Secret";
 constexpr const char* kJson = "application/json";
 
-// The longest valid UTF-8 sequence starting at `s[i]`, or 0 when the bytes there are not UTF-8.
+// Bytes in the UTF-8 sequence that starts at `s[i]`, or 0 when they are not UTF-8.
 size_t utf8Length(std::string_view s, size_t i) {
     const auto lead = static_cast<unsigned char>(s[i]);
     size_t extra = 0;
