@@ -211,6 +211,9 @@ int GameApp::run() {
     dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
     checkDataDir();
     if (!lockDataDir()) return 3;
+    const bool recording = options_.monkey > 0 || !options_.record.empty();
+    // Chosen before the services open: the simulated ad network draws from it too.
+    if (recording && !options_.seed) options_.seed = std::random_device{}();
     openServices(headless);
     if (tape_) {
         // A replay starts from the recorded settings, whatever the folder held.
@@ -218,12 +221,16 @@ int GameApp::run() {
         for (const engine::Store::Row& row : tape_->header().settings) store_->putRow(row);
         for (const auto& [k, v] : tape_->header().remote) remote_->set(k, v);
     }
-    if (options_.monkey > 0 || !options_.record.empty()) {
-        if (!options_.seed) options_.seed = std::random_device{}();
+    if (recording) {
         std::string path = !options_.record.empty() ? options_.record
                                                     : (fs::path(dataDir_) / "monkey.tape").string();
         if (!startRecording(path)) return 2;
     }
+    // Answers from outside go on the tape from the first send, before the scene asks anything.
+    if (!options_.replay.empty())
+        tape_->answerFrom(*http_);
+    else if (tape_)
+        tape_->recordAnswersFrom(*http_);
     buildScene(headless);
     if (tape_ && !tapePath_.empty()) tape_->recordFrom(*scene_);
     if (!options_.replay.empty()) {

@@ -94,7 +94,17 @@ void InputTape::recordFrom(engine::Scene& scene) {
     });
 }
 
+void InputTape::recordAnswersFrom(engine::Http& http) {
+    http_ = &http;
+    http.setObserver([this](size_t sent, const engine::HttpRequest& r) {
+        nlohmann::json line = {scene_->frameCount(), "http",   sent,         r.status(),
+                               r.networkError(),     r.body(), r.errorText()};
+        write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    });
+}
+
 void InputTape::finish(uint64_t frames) {
+    if (http_) http_->setObserver({});
     if (scene_) {
         scene_->input().setObserver({});
         scene_->ui().setClickObserver({});
@@ -145,6 +155,13 @@ bool InputTape::load(const std::string& path, std::string& why) {
             }
             Event e;
             e.frame = j.at(0).get<uint64_t>();
+            if (j.at(1).get<std::string>() == "http") {
+                answers_[j.at(2).get<size_t>()] = {e.frame, j.at(3).get<long>(),
+                                                   j.at(4).get<bool>(), j.at(5).get<std::string>(),
+                                                   j.at(6).get<std::string>()};
+                frames_ = std::max(frames_, e.frame);
+                continue;
+            }
             if (j.at(1).get<std::string>() == "click") {
                 e.click = j.at(4).get<std::string>();
                 frames_ = std::max(frames_, e.frame);
@@ -181,6 +198,29 @@ void InputTape::replayInto(engine::Scene& scene) {
             else
                 scene_->ui().click(findPath(*scene_, e.click));
         }
+    });
+}
+
+}  // namespace tumbrix
+
+namespace tumbrix {
+
+void InputTape::answerFrom(engine::Http& http) {
+    sent_ = 0;
+    http.setScripted([this](const engine::HttpRequestSpec&) {
+        engine::ScriptedReply reply;
+        auto found = answers_.find(sent_++);
+        if (found == answers_.end()) {
+            reply.due = [] { return false; };
+            return reply;
+        }
+        const Answer& a = found->second;
+        reply.status = a.status;
+        reply.body = a.body;
+        reply.networkError = a.networkError;
+        reply.errorText = a.why;
+        reply.due = [this, frame = a.frame] { return scene_->frameCount() >= frame; };
+        return reply;
     });
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/http.h"
 #include "platform/input.h"
 #include "platform/store.h"
 
@@ -23,6 +24,7 @@ namespace tumbrix {
 ///   {"tape":1,"seed":S,"start":MS,"monotonic":SEC,"remote":{..},"settings":[[k,kind,v],..]}
 ///   [frame,"down"|"move"|"up"|"back"|"text"|"backspace"|"enter",x,y,"text"]   (each input)
 ///   [frame,"click",0,0,"root/panel/button"]              (a button clicked by a script)
+///   [frame,"http",sent,status,networkError,"body","why"]    (an answer from outside landing)
 ///   {"end":FRAMES}                                                             (a run that ended)
 class InputTape {
   public:
@@ -45,6 +47,9 @@ class InputTape {
     bool record(const std::string& path, const Header& header, std::string& why);
     /// Installs the input observer that writes each event of `scene` as its frame takes it.
     void recordFrom(engine::Scene& scene);
+    /// Writes down each answer `http` lands, with its frame: outside servers answer at moments
+    /// of real time, which a replay cannot meet again.
+    void recordAnswersFrom(engine::Http& http);
     /// Closes a recording with the frame count.
     void finish(uint64_t frames);
 
@@ -55,6 +60,9 @@ class InputTape {
     uint64_t frames() const { return frames_; }
     /// Installs the frame hook that pushes each event at its frame.
     void replayInto(engine::Scene& scene);
+    /// Answers every send of `http` with what the recording got, at the frame it got it; a
+    /// request still waiting when the recording ended never lands. Call after replayInto.
+    void answerFrom(engine::Http& http);
 
   private:
     void write(const std::string& line);
@@ -62,7 +70,18 @@ class InputTape {
     Header header_;
     std::unique_ptr<std::ofstream> out_;
     engine::Scene* scene_ = nullptr;
+    struct Answer {
+        uint64_t frame = 0;
+        long status = 0;
+        bool networkError = false;
+        std::string body;
+        std::string why;
+    };
+
     std::vector<Event> events_;
+    std::map<size_t, Answer> answers_;
+    engine::Http* http_ = nullptr;
+    size_t sent_ = 0;
     size_t next_ = 0;
     uint64_t frames_ = 0;
 };

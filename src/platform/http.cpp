@@ -47,6 +47,7 @@ struct Transfer {
     std::string requestBody;  // curl reads it in place, so it lives here
     std::string replyBody;
     bool tooLarge = false;
+    std::size_t sent = 0;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -58,6 +59,7 @@ struct Transfer {
 struct Scripted {
     std::shared_ptr<HttpRequest> request;
     ScriptedReply reply;
+    std::size_t sent = 0;
 };
 
 size_t onReplyData(char* data, size_t size, size_t count, void* user) {
@@ -85,6 +87,8 @@ struct Http::Impl {
     std::vector<std::unique_ptr<Transfer>> transfers;
     std::vector<Scripted> scripted;
     Responder responder;
+    Observer observer;
+    std::size_t sent = 0;
 
     ~Impl() {
         for (auto& t : transfers) {
@@ -169,6 +173,7 @@ struct Http::Impl {
         } else {
             t->request->finishNetworkError(curlFailure(*t, code));
         }
+        if (observer) observer(t->sent, *t->request);
     }
 
     void pollNetwork() {
@@ -189,7 +194,7 @@ struct Http::Impl {
         // Land due replies in send order; the rest wait one more poll.
         std::vector<Scripted> due;
         for (auto it = scripted.begin(); it != scripted.end();) {
-            if (it->reply.delayPolls <= 0) {
+            if (it->reply.due ? it->reply.due() : it->reply.delayPolls <= 0) {
                 due.push_back(std::move(*it));
                 it = scripted.erase(it);
             } else {
@@ -202,6 +207,7 @@ struct Http::Impl {
                 s.request->finishNetworkError(std::move(s.reply.errorText));
             else
                 s.request->finishReply(s.reply.status, std::move(s.reply.body));
+            if (observer) observer(s.sent, *s.request);
         }
     }
 };
@@ -221,12 +227,14 @@ std::shared_ptr<HttpRequest> Http::send(HttpRequestSpec spec) {
     if (impl_->responder) {
         // A copy, so a responder that swaps the responder out stays alive while it runs.
         const Responder respond = impl_->responder;
-        impl_->scripted.push_back({request, respond(spec)});
+        const std::size_t sent = impl_->sent++;
+        impl_->scripted.push_back({request, respond(spec), sent});
         return request;
     }
 
     auto t = std::make_unique<Transfer>();
     t->request = request;
+    t->sent = impl_->sent++;
     if (std::string why = impl_->start(*t, spec); !why.empty()) {
         request->finishNetworkError(std::move(why));
         return request;
@@ -242,6 +250,10 @@ void Http::poll() {
 
 void Http::setScripted(Responder responder) {
     impl_->responder = std::move(responder);
+}
+
+void Http::setObserver(Observer observer) {
+    impl_->observer = std::move(observer);
 }
 
 bool Http::scripted() const {

@@ -20,12 +20,18 @@ struct ScriptedReply {
     std::string errorText = "scripted network error";
     /// Polls that pass before the reply lands; 0 lands it on the next poll.
     int delayPolls = 0;
+    /// When set, the reply lands at the first poll where this says true (delayPolls is then
+    /// ignored): a replay lands each answer at the frame it came on.
+    std::function<bool()> due;
 };
 
 /// Owns every transfer in flight. Single-threaded: call everything from the main thread.
 class Http {
   public:
     using Responder = std::function<ScriptedReply(const HttpRequestSpec&)>;
+    /// Told of each transfer a poll completes, with its number among the sends that went out
+    /// (0 first; sends refused at once are not counted).
+    using Observer = std::function<void(std::size_t sent, const HttpRequest&)>;
 
     Http();
     /// Ends transfers still in flight; their requests report done with networkError.
@@ -45,6 +51,8 @@ class Http {
     void setScripted(Responder responder);
     /// True while a responder is set.
     bool scripted() const;
+    /// Watches completions (a recording writes them down); empty stops watching.
+    void setObserver(Observer observer);
 
     /// Requests sent and not yet done.
     std::size_t pending() const;
