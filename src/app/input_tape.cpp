@@ -210,17 +210,17 @@ void InputTape::answerFrom(engine::Http& http) {
     http.setScripted([this](const engine::HttpRequestSpec&) {
         engine::ScriptedReply reply;
         auto found = answers_.find(sent_++);
-        if (found == answers_.end()) {
-            reply.due = [] { return false; };
-            return reply;
-        }
+        if (found == answers_.end()) return reply;  // never lands: see setDue below
         const Answer& a = found->second;
         reply.status = a.status;
         reply.body = a.body;
         reply.networkError = a.networkError;
         reply.errorText = a.why;
-        reply.due = [this, frame = a.frame] { return scene_->frameCount() >= frame; };
         return reply;
+    });
+    http.setDue([this](size_t sent) {
+        auto found = answers_.find(sent);
+        return found != answers_.end() && scene_->frameCount() >= found->second.frame;
     });
 }
 

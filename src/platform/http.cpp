@@ -88,6 +88,7 @@ struct Http::Impl {
     std::vector<Scripted> scripted;
     Responder responder;
     Observer observer;
+    std::function<bool(std::size_t)> landsNow;
     std::size_t sent = 0;
 
     ~Impl() {
@@ -194,7 +195,7 @@ struct Http::Impl {
         // Land due replies in send order; the rest wait one more poll.
         std::vector<Scripted> due;
         for (auto it = scripted.begin(); it != scripted.end();) {
-            if (it->reply.due ? it->reply.due() : it->reply.delayPolls <= 0) {
+            if (landsNow ? landsNow(it->sent) : it->reply.delayPolls <= 0) {
                 due.push_back(std::move(*it));
                 it = scripted.erase(it);
             } else {
@@ -250,6 +251,10 @@ void Http::poll() {
 
 void Http::setScripted(Responder responder) {
     impl_->responder = std::move(responder);
+}
+
+void Http::setDue(std::function<bool(std::size_t sent)> due) {
+    impl_->landsNow = std::move(due);
 }
 
 void Http::setObserver(Observer observer) {

@@ -20,9 +20,6 @@ struct ScriptedReply {
     std::string errorText = "scripted network error";
     /// Polls that pass before the reply lands; 0 lands it on the next poll.
     int delayPolls = 0;
-    /// When set, the reply lands at the first poll where this says true (delayPolls is then
-    /// ignored): a replay lands each answer at the frame it came on.
-    std::function<bool()> due;
 };
 
 /// Owns every transfer in flight. Single-threaded: call everything from the main thread.
@@ -51,6 +48,9 @@ class Http {
     void setScripted(Responder responder);
     /// True while a responder is set.
     bool scripted() const;
+    /// When set, a scripted reply lands at the first poll where `due` says true for its send
+    /// number (its delayPolls is then ignored): a replay lands each answer at the frame it came on.
+    void setDue(std::function<bool(std::size_t sent)> due);
     /// Watches completions (a recording writes them down); empty stops watching.
     void setObserver(Observer observer);
 

@@ -466,7 +466,12 @@ void Scene::compactHookLists() {
 // ---- loop ----
 
 void Scene::tick(double realDelta) {
-    if (frameHook_) frameHook_();
+    if (frameHook_) {
+        frameHook_();
+        // A hook's queries (an autopilot's rays) push moved transforms into the world; doing so
+        // after every hook keeps a run and its replay, which has no such queries, alike.
+        physics_->syncTransforms();
+    }
     time_.beginFrame(realDelta);
     runStarts();
     while (time_.nextFixedStep()) {
