@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/store.h"
+#include "support/child_process.h"
 #include "support/program_run.h"
 
 namespace {
@@ -126,16 +127,39 @@ Outcome outcomeIn(const std::string& dir) {
     return o;
 }
 
-// Held on the game as it stood before the leaderboard client and the simulated ad network
-// landed; since then a replay parts from its recording at the first level end (even a plain
-// autoplay does). Answers from outside (the leaderboard server, the probe) reach the game at
-// frames that follow real time and are not on the tape: the first suspect, not yet confirmed.
-TEST(Program, DISABLED_AMonkeyRunReplaysToTheSameRecord) {
+// Answers from the leaderboard server and the probe come back at moments of real time; the tape
+// holds them with their frame, so the replay meets them on the same frames.
+TEST(Program, AMonkeyRunReplaysToTheSameRecord) {
     TempFolder rec, play;
     const std::string tape = rec.file("run.tape");
     auto r =
         runGame("--monkey 12000 --seed 11 --data-dir " + rec.path() + " --record " + tape, 600);
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto p = runGame("--replay " + tape + " --data-dir " + play.path(), 600);
+    ASSERT_EQ(p.exitCode, 0) << p.output;
+    Outcome a = outcomeIn(rec.path()), b = outcomeIn(play.path());
+    EXPECT_EQ(a.settings, b.settings);
+    EXPECT_EQ(a.events, b.events);
+}
+
+// The leaderboard server answers with data (start data, ranks, saves) the run acts on; the
+// replay runs with the server gone and still lands each answer on its frame.
+TEST(Program, AnAutoplayAgainstTheServerReplaysWithTheServerGone) {
+    TempFolder rec, play;
+    const std::string tape = rec.file("run.tape");
+    const auto db = std::filesystem::path(rec.path()) / "server.sqlite";
+    testing_support::ServerProcess server;
+    ASSERT_TRUE(server.start({"--db", db.string(), "--save-rate", "0"}));
+    auto r = runGame("--headless --autoplay 2 --api " + server.api() + " --data-dir " + rec.path() +
+                         " --record " + tape,
+                     600);
+    server.stop();
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(tape);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(has(text, ",\"http\",")) << "answers on the tape";
+    EXPECT_TRUE(has(text, ",200,false,")) << "a real answer from the server on the tape";
+
     auto p = runGame("--replay " + tape + " --data-dir " + play.path(), 600);
     ASSERT_EQ(p.exitCode, 0) << p.output;
     Outcome a = outcomeIn(rec.path()), b = outcomeIn(play.path());
@@ -159,7 +183,6 @@ TEST(Program, AMonkeyRunPressesThroughTheScreensAndItsTapeReplays) {
     Outcome a = outcomeIn(rec.path()), b = outcomeIn(play.path());
     EXPECT_GT(a.settings.size(), 5u);
     ASSERT_FALSE(b.events.empty());
-    // The launch itself replays alike, up to the first answer from outside.
     EXPECT_EQ(a.events.front(), b.events.front());
 }
 
