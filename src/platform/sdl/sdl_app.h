@@ -31,7 +31,7 @@ class SdlApp {
         std::string fontPath;
         /// With no input for `idleAfterSeconds` and no moving body awake, only ambient
         /// effects change: frames come at this rate (0: always the scene's target rate).
-        int idleFrameRate = 10;
+        int idleFrameRate = 6;
         double idleAfterSeconds = 2.0;
     };
 
