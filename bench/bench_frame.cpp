@@ -98,16 +98,15 @@ void BM_BareSdl(benchmark::State& state) {
     SDL_Renderer* r = target.renderer();
     auto draw = [&] {
         SDL_RenderSetClipRect(r, nullptr);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
         for (const engine::SdlCall& k : calls) {
             switch (k.kind) {
                 case engine::SdlCall::Geometry:
-                    SDL_RenderGeometryRaw(r, nullptr, k.xy.data(), 2 * sizeof(float),
-                                          reinterpret_cast<const SDL_Color*>(k.colors.data()),
-                                          sizeof(uint32_t), nullptr, 0, int(k.colors.size()),
-                                          k.indices.data(), int(k.indices.size()), sizeof(int));
+                case engine::SdlCall::Textured:
+                    SDL_RenderGeometryRaw(
+                        r, k.kind == engine::SdlCall::Textured ? k.texture : nullptr, k.xy.data(),
+                        2 * sizeof(float), reinterpret_cast<const SDL_Color*>(k.colors.data()),
+                        sizeof(uint32_t), k.uv.empty() ? nullptr : k.uv.data(), 2 * sizeof(float),
+                        int(k.colors.size()), k.indices.data(), int(k.indices.size()), sizeof(int));
                     break;
                 case engine::SdlCall::Fill: {
                     SDL_Rect rect{k.x, k.y, k.w, k.h};
@@ -120,6 +119,11 @@ void BM_BareSdl(benchmark::State& state) {
                     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
                     break;
                 }
+                case engine::SdlCall::Strip: {
+                    SDL_Rect rect{k.x, k.y, k.w, k.h};
+                    SDL_RenderCopy(r, k.texture, nullptr, &rect);
+                    break;
+                }
                 case engine::SdlCall::Copy: {
                     SDL_SetTextureColorMod(k.texture, uint8_t(k.rgba), uint8_t(k.rgba >> 8),
                                            uint8_t(k.rgba >> 16));
@@ -130,6 +134,7 @@ void BM_BareSdl(benchmark::State& state) {
                 }
                 case engine::SdlCall::Clip: {
                     SDL_Rect rect{k.x, k.y, k.w, k.h};
+                    if (rect.w <= 0 || rect.h <= 0) rect = {-2, -2, 1, 1};
                     SDL_RenderSetClipRect(r, &rect);
                     break;
                 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "platform/camera.h"
@@ -234,6 +235,55 @@ TEST(SdlRenderer, ShapesAreTessellatedOncePerShape) {
     for (int i = 0; i < 5; ++i) renderer.draw(scene);
     EXPECT_EQ(renderer.stats().meshBuilds, builds);
     EXPECT_EQ(renderer.stats().items, 3u);
+}
+
+// Retained drawing keeps the last frame and redraws where the calls changed: the pixels
+// must be those of a full redraw, frame after frame, whatever moves, appears or goes.
+TEST(SdlRenderer, RetainedFramesMatchFullRedraws) {
+    Scene scene;
+    buildDemoScene(scene);
+    ObjRef box = scene.findIncludingInactive("box");
+    if (!box) box = scene.createObject("box");
+    ObjRef dot = scene.createObject("dot");
+    auto* s = dot->addComponent<SpriteRenderer>();
+    s->shape = Shape::Circle;
+    s->size = {0.6f, 0.6f};
+    s->color = Color(1, 0.8f, 0.2f);
+    OffscreenTarget full(540, 960), kept(540, 960);
+    ASSERT_TRUE(full.ok() && kept.ok());
+    SdlRenderer fullDraw(full.renderer()), keptDraw(kept.renderer());
+    keptDraw.setRetained(true);
+    auto same = [&] {
+        fullDraw.draw(scene);
+        keptDraw.draw(scene);
+        std::vector<uint32_t> a = full.pixels(), b = kept.pixels();
+        size_t n = 0, x0 = 9999, x1 = 0, y0 = 9999, y1 = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) {
+                ++n;
+                x0 = std::min(x0, i % 540), x1 = std::max(x1, i % 540);
+                y0 = std::min(y0, i / 540), y1 = std::max(y1, i / 540);
+            }
+        if (n)
+            return ::testing::AssertionFailure()
+                   << n << " pixels differ in x " << x0 << ".." << x1 << " y " << y0 << ".." << y1
+                   << " redrawn " << keptDraw.redrawnPixels();
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(same());
+    EXPECT_EQ(keptDraw.redrawnPixels(), 540u * 960u);  // the first frame is drawn whole
+    EXPECT_TRUE(same());
+    EXPECT_EQ(keptDraw.redrawnPixels(), 0u);  // nothing changed
+    for (int i = 0; i < 6; ++i) {
+        dot->setPosition(Vec2{-3 + 1.1f * float(i), 2 - 0.7f * float(i)});
+        EXPECT_TRUE(same()) << "frame " << i;
+        EXPECT_LT(keptDraw.redrawnPixels(), 540u * 960u / 4);
+    }
+    dot->setActive(false);
+    EXPECT_TRUE(same());
+    s->color = Color(0.2f, 0.4f, 1);
+    dot->setActive(true);
+    EXPECT_TRUE(same());
 }
 
 TEST(Screenshot, DemoSceneShowsItsPanelOverTheWorld) {

@@ -144,35 +144,20 @@ void GeometryBatch::fillPixels(float x0, float y0, float x1, float y1, uint32_t 
     if (px1 <= px0 || py1 <= py0) return;
     if ((top >> 24) == 0 && (bottom >> 24) == 0) return;
     flush();
-    SDL_Rect r{px0, py0, px1 - px0, py1 - py0};
+    SdlCall k;
     if (top == bottom) {
-        bool opaque = (top >> 24) == 255;
-        SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, uint8_t(top), uint8_t(top >> 8), uint8_t(top >> 16),
-                               uint8_t(top >> 24));
-        SDL_RenderFillRect(renderer_, &r);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        if (recording) {
-            SdlCall& k = recording->emplace_back();
-            k.kind = SdlCall::Fill;
-            k.x = r.x, k.y = r.y, k.w = r.w, k.h = r.h, k.rgba = top;
-        }
+        k.kind = SdlCall::Fill;
+        k.x = px0, k.y = py0, k.w = px1 - px0, k.h = py1 - py0, k.rgba = top;
     } else {
         // Row k's centre sits at (py0 + k + 0.5 - y0) / (y1 - y0) of the way down.
         float step = 1.0f / (y1 - y0);
         float first = (float(py0) + 0.5f - y0) * step;
-        if (SDL_Texture* t = gradient(top, bottom, r.h, first, step)) {
-            SDL_RenderCopy(renderer_, t, nullptr, &r);
-            if (recording) {
-                SdlCall& k = recording->emplace_back();
-                k.kind = SdlCall::Copy;
-                k.texture = t;
-                k.rgba = 0xffffffffu;
-                k.fx = float(r.x), k.fy = float(r.y), k.fw = float(r.w), k.fh = float(r.h);
-            }
-        }
+        k.kind = SdlCall::Strip;
+        k.texture = gradient(top, bottom, py1 - py0, first, step);
+        if (!k.texture) return;
+        k.x = px0, k.y = py0, k.w = px1 - px0, k.h = py1 - py0;
     }
-    ++drawCalls;
+    send(std::move(k));
     vertices += 4;
     triangles += 2;
 }
@@ -189,6 +174,7 @@ SDL_Texture* GeometryBatch::gradient(uint32_t top, uint32_t bottom, int rows, fl
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, rows);
     if (!t) return nullptr;
+    markFresh(t);
     auto channel = [](uint32_t c, int shift) { return float((c >> shift) & 255); };
     std::vector<uint32_t> px(static_cast<size_t>(rows));
     for (int k = 0; k < rows; ++k) {
@@ -210,19 +196,30 @@ SDL_Texture* GeometryBatch::gradient(uint32_t top, uint32_t bottom, int rows, fl
 void GeometryBatch::texture(SDL_Texture* t, float x, float y, float w, float h, Color color) {
     if (!t) return;
     flush();
-    uint32_t c = pack(color);
-    SDL_SetTextureColorMod(t, uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16));
-    SDL_SetTextureAlphaMod(t, uint8_t(c >> 24));
-    SDL_FRect dst{x, y, w, h};
-    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-    if (recording) {
-        SdlCall& k = recording->emplace_back();
-        k.kind = SdlCall::Copy;
-        k.texture = t;
-        k.rgba = c;
-        k.fx = x, k.fy = y, k.fw = w, k.fh = h;
+    SdlCall k;
+    k.kind = SdlCall::Copy;
+    k.texture = t;
+    k.rgba = pack(color);
+    k.fx = x, k.fy = y, k.fw = w, k.fh = h;
+    send(std::move(k));
+}
+
+void GeometryBatch::texturedGeometry(SDL_Texture* t, const SDL_Vertex* v, int n, const int* idx,
+                                     int ni) {
+    if (!t || n <= 0 || ni <= 0) return;
+    flush();
+    SdlCall k;
+    k.kind = SdlCall::Textured;
+    k.texture = t;
+    for (int i = 0; i < n; ++i) {
+        k.xy.insert(k.xy.end(), {v[i].position.x, v[i].position.y});
+        k.uv.insert(k.uv.end(), {v[i].tex_coord.x, v[i].tex_coord.y});
+        uint32_t rgba;
+        std::memcpy(&rgba, &v[i].color, 4);
+        k.colors.push_back(rgba);
     }
-    ++drawCalls;
+    k.indices.assign(idx, idx + ni);
+    send(std::move(k));
 }
 
 void GeometryBatch::setClip(const PixelRect* clip) {
@@ -230,21 +227,156 @@ void GeometryBatch::setClip(const PixelRect* clip) {
     if (clip && clipped_ && *clip == clip_) return;
     flush();
     clipped_ = clip != nullptr;
+    SdlCall k;
+    k.kind = clip ? SdlCall::Clip : SdlCall::NoClip;
     if (clip) {
         clip_ = *clip;
-        // SDL takes an empty rect as "no clipping": use a pixel outside the target instead.
-        SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
-        if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
-        SDL_RenderSetClipRect(renderer_, &r);
-        if (recording) {
-            SdlCall& k = recording->emplace_back();
-            k.kind = SdlCall::Clip;
-            k.x = r.x, k.y = r.y, k.w = r.w, k.h = r.h;
-        }
-    } else {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        if (recording) recording->emplace_back().kind = SdlCall::NoClip;
+        k.x = clip->x, k.y = clip->y, k.w = clip->w, k.h = clip->h;
     }
+    send(std::move(k));
+}
+
+void GeometryBatch::send(SdlCall&& k) {
+    if (k.kind != SdlCall::Clip && k.kind != SdlCall::NoClip) ++drawCalls;
+    if (deferred_) {
+        deferred_->push_back(std::move(k));
+        return;
+    }
+    play(renderer_, k, clipped_ ? &clip_ : nullptr);
+    if (recording) recording->push_back(std::move(k));
+}
+
+void GeometryBatch::defer(std::vector<SdlCall>* calls) {
+    flush();
+    deferred_ = calls;
+}
+
+void GeometryBatch::suspend() {
+    flush();
+    suspended_ = {deferred_, clipped_, clip_};
+    deferred_ = nullptr;
+    // Whatever the target's clip, the next setClip reaches SDL.
+    clipped_ = true;
+    clip_ = {-1, -1, -1, -1};
+}
+
+void GeometryBatch::resume() {
+    flush();
+    deferred_ = suspended_.calls;
+    clipped_ = suspended_.clipped;
+    clip_ = suspended_.clip;
+}
+
+void GeometryBatch::replay(SDL_Renderer* r, const std::vector<SdlCall>& calls,
+                           const PixelRect* limit) {
+    PixelRect clip;
+    bool clipped = limit != nullptr;
+    if (limit) clip = *limit;
+    auto setClip = [&] {
+        if (!clipped) {
+            SDL_RenderSetClipRect(r, nullptr);
+            return;
+        }
+        SDL_Rect rect{clip.x, clip.y, clip.w, clip.h};
+        if (rect.w <= 0 || rect.h <= 0) rect = {-2, -2, 1, 1};
+        SDL_RenderSetClipRect(r, &rect);
+    };
+    setClip();
+    for (const SdlCall& k : calls) {
+        if (k.kind == SdlCall::Clip || k.kind == SdlCall::NoClip) {
+            clipped = k.kind == SdlCall::Clip || limit;
+            clip = k.kind == SdlCall::Clip ? PixelRect{k.x, k.y, k.w, k.h} : PixelRect{};
+            if (limit) clip = k.kind == SdlCall::Clip ? clip.intersect(*limit) : *limit;
+            setClip();
+            continue;
+        }
+        play(r, k, clipped ? &clip : nullptr);
+    }
+}
+
+void GeometryBatch::play(SDL_Renderer* r, const SdlCall& k, const PixelRect* clip) {
+    switch (k.kind) {
+        case SdlCall::Geometry:
+        case SdlCall::Textured:
+            SDL_RenderGeometryRaw(
+                r, k.kind == SdlCall::Textured ? k.texture : nullptr, k.xy.data(),
+                2 * sizeof(float), reinterpret_cast<const SDL_Color*>(k.colors.data()),
+                sizeof(uint32_t), k.uv.empty() ? nullptr : k.uv.data(), 2 * sizeof(float),
+                int(k.colors.size()), k.indices.data(), int(k.indices.size()), sizeof(int));
+            break;
+        case SdlCall::Fill: {
+            SDL_Rect rect{k.x, k.y, k.w, k.h};
+            bool opaque = (k.rgba >> 24) == 255;
+            SDL_SetRenderDrawBlendMode(r, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(r, uint8_t(k.rgba), uint8_t(k.rgba >> 8), uint8_t(k.rgba >> 16),
+                                   uint8_t(k.rgba >> 24));
+            SDL_RenderFillRect(r, &rect);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            break;
+        }
+        case SdlCall::Copy: {
+            SDL_SetTextureColorMod(k.texture, uint8_t(k.rgba), uint8_t(k.rgba >> 8),
+                                   uint8_t(k.rgba >> 16));
+            SDL_SetTextureAlphaMod(k.texture, uint8_t(k.rgba >> 24));
+            SDL_FRect dst{k.fx, k.fy, k.fw, k.fh};
+            SDL_RenderCopyF(r, k.texture, nullptr, &dst);
+            break;
+        }
+        case SdlCall::Strip: {
+            PixelRect d{k.x, k.y, k.w, k.h};
+            if (clip) d = d.intersect(*clip);
+            if (d.w <= 0 || d.h <= 0) break;
+            SDL_Rect src{0, d.y - k.y, 1, d.h}, dst{d.x, d.y, d.w, d.h};
+            SDL_RenderCopy(r, k.texture, &src, &dst);
+            break;
+        }
+        case SdlCall::Clip:
+        case SdlCall::NoClip: {
+            if (!clip) {
+                SDL_RenderSetClipRect(r, nullptr);
+                break;
+            }
+            // SDL takes an empty rect as "no clipping": use a pixel outside the target instead.
+            SDL_Rect rect{clip->x, clip->y, clip->w, clip->h};
+            if (rect.w <= 0 || rect.h <= 0) rect = {-2, -2, 1, 1};
+            SDL_RenderSetClipRect(r, &rect);
+            break;
+        }
+    }
+}
+
+bool GeometryBatch::bounds(const SdlCall& k, PixelRect& out) {
+    float x0, y0, x1, y1;
+    switch (k.kind) {
+        case SdlCall::Geometry:
+        case SdlCall::Textured:
+            if (k.xy.empty()) return false;
+            x0 = x1 = k.xy[0], y0 = y1 = k.xy[1];
+            for (size_t i = 2; i + 1 < k.xy.size(); i += 2) {
+                x0 = std::min(x0, k.xy[i]), x1 = std::max(x1, k.xy[i]);
+                y0 = std::min(y0, k.xy[i + 1]), y1 = std::max(y1, k.xy[i + 1]);
+            }
+            break;
+        case SdlCall::Fill:
+        case SdlCall::Strip:
+        case SdlCall::Clip:
+            x0 = float(k.x), y0 = float(k.y), x1 = float(k.x + k.w), y1 = float(k.y + k.h);
+            break;
+        case SdlCall::Copy:
+            x0 = k.fx, y0 = k.fy, x1 = k.fx + k.fw, y1 = k.fy + k.fh;
+            break;
+        default:
+            return false;
+    }
+    int ix0 = int(std::floor(x0)) - 1, iy0 = int(std::floor(y0)) - 1;
+    out = {ix0, iy0, int(std::ceil(x1)) + 1 - ix0, int(std::ceil(y1)) + 1 - iy0};
+    return true;
+}
+
+bool SdlCall::operator==(const SdlCall& o) const {
+    return kind == o.kind && x == o.x && y == o.y && w == o.w && h == o.h && rgba == o.rgba &&
+           texture == o.texture && fx == o.fx && fy == o.fy && fw == o.fw && fh == o.fh &&
+           xy == o.xy && colors == o.colors && indices == o.indices && uv == o.uv;
 }
 
 void GeometryBatch::pushClip(const PixelRect& r) {
@@ -265,25 +397,29 @@ void GeometryBatch::flush() {
         verts_.clear();
         return;
     }
-    const Vertex* v = verts_.data();
-    SDL_RenderGeometryRaw(renderer_, nullptr, &v->x, int(sizeof(Vertex)),
-                          reinterpret_cast<const SDL_Color*>(&v->r), int(sizeof(Vertex)), &v->u,
-                          int(sizeof(Vertex)), int(verts_.size()), indices_.data(),
-                          int(indices_.size()), int(sizeof(int)));
-    ++drawCalls;
     vertices += verts_.size();
     triangles += indices_.size() / 3;
-    if (recording) {
-        SdlCall& k = recording->emplace_back();
+    if (!deferred_ && !recording) {
+        // The common case straight from the batch, without a copy.
+        const Vertex* v = verts_.data();
+        SDL_RenderGeometryRaw(renderer_, nullptr, &v->x, int(sizeof(Vertex)),
+                              reinterpret_cast<const SDL_Color*>(&v->r), int(sizeof(Vertex)),
+                              nullptr, 0, int(verts_.size()), indices_.data(), int(indices_.size()),
+                              int(sizeof(int)));
+        ++drawCalls;
+    } else {
+        SdlCall k;
         k.kind = SdlCall::Geometry;
+        k.xy.reserve(2 * verts_.size());
+        k.colors.reserve(verts_.size());
         for (const Vertex& x : verts_) {
-            k.xy.push_back(x.x);
-            k.xy.push_back(x.y);
+            k.xy.insert(k.xy.end(), {x.x, x.y});
             uint32_t rgba;
             std::memcpy(&rgba, &x.r, 4);
             k.colors.push_back(rgba);
         }
         k.indices = indices_;
+        send(std::move(k));
     }
     verts_.clear();
     indices_.clear();

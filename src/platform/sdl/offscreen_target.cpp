@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
+
 namespace engine {
 
 OffscreenTarget::OffscreenTarget(int width, int height) {
@@ -22,6 +24,18 @@ OffscreenTarget::~OffscreenTarget() {
 
 void OffscreenTarget::flush() {
     if (renderer_) SDL_RenderFlush(renderer_);
+}
+
+std::vector<uint32_t> OffscreenTarget::pixels() {
+    std::vector<uint32_t> out;
+    if (!surface_) return out;
+    flush();
+    out.resize(size_t(surface_->w) * size_t(surface_->h));
+    for (int y = 0; y < surface_->h; ++y)
+        std::memcpy(out.data() + size_t(y) * size_t(surface_->w),
+                    static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch,
+                    size_t(surface_->w) * 4);
+    return out;
 }
 
 bool OffscreenTarget::savePng(const std::string& path) {

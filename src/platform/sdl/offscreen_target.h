@@ -1,7 +1,9 @@
 #pragma once
 // A software-rendered surface to draw into without a window (screenshots, tests, benches).
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -23,6 +25,8 @@ class OffscreenTarget {
     SDL_Surface* surface() const { return surface_; }
     /// Runs the queued drawing.
     void flush();
+    /// Flushes and returns the pixels, ARGB, row by row.
+    std::vector<uint32_t> pixels();
     /// Flushes and writes the pixels as a PNG; false with the reason in error().
     bool savePng(const std::string& path);
 

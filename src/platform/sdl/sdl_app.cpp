@@ -54,6 +54,9 @@ bool SdlApp::open() {
                (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     renderer_ =
         std::make_unique<SdlRenderer>(sdlRenderer_, SdlRenderer::Options{options_.fontPath});
+    // Drawn by the processor, a still screen then costs a copy a frame, not a redraw (a GPU
+    // draws the frame for less than the copy).
+    renderer_->setRetained((info.flags & SDL_RENDERER_SOFTWARE) != 0);
     SDL_StartTextInput();
     lastCounter_ = SDL_GetPerformanceCounter();
     return true;

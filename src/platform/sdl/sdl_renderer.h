@@ -54,8 +54,15 @@ class SdlRenderer : public Renderer {
     Stats stats() const;
     /// While set, the SDL calls of the frames drawn are appended here (see GeometryBatch).
     void record(std::vector<SdlCall>* calls);
+    /// Keeps the last frame in a texture and redraws only where this frame's drawing differs
+    /// from the last one's (a still menu costs a copy). Off when the target cannot draw into
+    /// textures.
+    void setRetained(bool on);
+    /// Pixels redrawn by the last frame (retained drawing; the whole output otherwise).
+    size_t redrawnPixels() const;
 
   private:
+    void drawFrame(int ow, int oh, Scene& scene);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -32,11 +32,16 @@ float TextPainter::draw(std::string_view line, float px, bool bold, float x, flo
     int q = rasterSize(px);
     if (q == 0 || line.empty()) return 0;
     float f = px / float(q);
+    size_t made = cache_.rasterizations();
     const TextTextureCache::Entry* e = cache_.get(line, q, bold, 0);
     if (!e) return 0;
+    if (cache_.rasterizations() != made) batch_.markFresh(e->texture);
     if (outlinePx > 0 && outlineColor.a > 0) {
         int o = std::max(1, int(std::lround(outlinePx / f)));
-        if (const TextTextureCache::Entry* oe = cache_.get(line, q, bold, o))
+        made = cache_.rasterizations();
+        const TextTextureCache::Entry* oe = cache_.get(line, q, bold, o);
+        if (oe && cache_.rasterizations() != made) batch_.markFresh(oe->texture);
+        if (oe)
             batch_.texture(oe->texture, x - float(o) * f, top - float(o) * f, float(oe->width) * f,
                            float(oe->height) * f, outlineColor);
     }

@@ -576,18 +576,18 @@ bool UiDrawer::turnedText(const Text& t, const Layout& l, Rect px, Color tint, f
         quad[i].tex_coord = {u[i], v[i]};
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(r, b.texture, quad, 4, indices, 6);
-    ++batch_.drawCalls;
+    batch_.texturedGeometry(b.texture, quad, 4, indices, 6);
     return true;
 }
 
 void UiDrawer::bake(Baked& out, const Text& t, const Layout& l, Rect px, Color tint, float k) {
     SDL_Renderer* r = batch_.renderer();
     int w = out.w, h = out.h;
-    batch_.flush();
     SDL_Texture* target =
         SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!target) return;
+    // Drawn now, into its own texture, even while the frame's drawing is deferred.
+    batch_.suspend();
     ++bakes_;
     SDL_Texture* old = SDL_GetRenderTarget(r);
     SDL_Rect view;
@@ -644,10 +644,12 @@ void UiDrawer::bake(Baked& out, const Text& t, const Layout& l, Rect px, Color t
         }
     }
     if (out.texture) SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+    if (out.texture) batch_.markFresh(out.texture);
     SDL_SetRenderTarget(r, old);
     SDL_RenderSetViewport(r, &view);
     SDL_SetRenderDrawColor(r, cr, cg, cb, ca);
     SDL_SetRenderDrawBlendMode(r, mode);
+    batch_.resume();
     if (target) SDL_DestroyTexture(target);
     batch_.setClip(&clip_);
 }
