@@ -276,7 +276,9 @@ bool Autopilot::ballReady(GlobalVariables& hub) const {
     if (!shown(hub.player)) return false;
     if (hub.currentState != GlobalVariables::STATE_GAMING) return false;
     auto* ball = hub.player->getComponent<PlayerControl>();
-    return ball && ball->movable;
+    // The level start bar holds the ball until the first touch on the field, which sends it
+    // away: that touch is the fling.
+    return ball && (ball->movable || shown(hub.levelStartBar));
 }
 
 Vec2 Autopilot::ballOnScreen(GlobalVariables& hub) const {

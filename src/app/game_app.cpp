@@ -58,6 +58,7 @@ void GameApp::closeScene() {
     scene_.reset();
     // The services' clocks read the scene's time: back to the real clock.
     if (events_) events_->setClock({});
+    if (notifications_) notifications_->setClock({});
     if (remote_) remote_->setClock([] { return engine::WallClock::now(); });
 }
 
@@ -85,6 +86,7 @@ void GameApp::openServices(bool headless) {
     share_ = std::make_unique<engine::DesktopShare>(*device_);
     haptics_ = std::make_unique<engine::DesktopHaptics>();
     notifications_ = std::make_unique<engine::DesktopNotifications>();
+    notifications_->setEventLog(events_.get());
     engine::AdSimSettings ads;
     // Unattended runs close ad overlays by themselves.
     ads.autoClose = headless || options_.autoplay > 0;
@@ -131,6 +133,7 @@ void GameApp::buildScene(bool headless) {
     remote_->setClock([&scene] { return scene.time().now(); });
     // Event times follow the scene's clock, which headless runs simulate.
     events_->setClock([&scene] { return scene.time().now(); });
+    notifications_->setClock([&scene] { return scene.time().now(); });
     if (options_.seed) scene.random().seed(*options_.seed);
     if (options_.demo) {
         scene.registerScene(0, "demo", [](engine::Scene& sc) { engine::buildDemoScene(sc); });

@@ -20,6 +20,7 @@ class Haptics;
 class Notifications;
 class Ads;
 class Audio;
+class DesktopNotifications;
 class DesktopRemoteConfig;
 class TextRenderer;
 }  // namespace engine
@@ -63,7 +64,7 @@ class GameApp {
     std::unique_ptr<engine::Device> device_;
     std::unique_ptr<engine::Share> share_;
     std::unique_ptr<engine::Haptics> haptics_;
-    std::unique_ptr<engine::Notifications> notifications_;
+    std::unique_ptr<engine::DesktopNotifications> notifications_;
     std::unique_ptr<engine::Ads> ads_;
     std::unique_ptr<engine::Audio> audio_;
     std::unique_ptr<engine::DesktopRemoteConfig> remote_;

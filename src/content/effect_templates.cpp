@@ -117,16 +117,6 @@ ObjRef floatingText(GameContent& c, const char* name, const char* text, float si
     return o;
 }
 
-ObjRef coin(GameContent& c) {
-    ObjRef coin = c.scene.createTemplate("goldPrefab");
-    c.world.gradientSprite(coin, Shape::Circle, {0.5f, 0.5f}, Palette::goldBottom, Palette::goldTop,
-                           30);
-    ObjRef rim = c.world.piece("rim", coin, {0, 0, 0}, Shape::Ring, {0.32f, 0.32f},
-                               Color(1, 1, 1, 0.6f), 31);
-    rim->getComponent<engine::SpriteRenderer>()->thickness = 0.04f;
-    return coin;
-}
-
 // The bonus gift that floats in some levels.
 ObjRef bonusItem(GameContent& c) {
     ObjRef bonus = c.scene.createTemplate("bonusItem");
@@ -146,7 +136,6 @@ ObjRef bonusItem(GameContent& c) {
 
 HitEffects buildEffectTemplates(GameContent& c) {
     GlobalVariables& hub = *c.hub;
-    hub.goldPrefab = coin(c);
     hub.injuryEffect = injuryEffect(c);
     hub.flagEffect = flagEffect(c);
     hub.bonusItemprefab = bonusItem(c);

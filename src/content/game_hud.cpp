@@ -174,16 +174,19 @@ void buildAward(GameContent& c) {
 
 void buildLevelStartBar(GameContent& c) {
     GameButtonManager& gbm = *c.buttons;
-    ObjRef bar = c.ui.card("LevelStartBar", c.hudCanvas, {0, 200}, {980, 250}, 44);
-    bar->getComponent<engine::RectTransform>()->setAnchors(kBottom, kBottom);
+    // Above the ball's start, so the ball is in sight while the bar waits for the first touch.
+    ObjRef bar = c.ui.card("LevelStartBar", c.hudCanvas, {0, 250}, {980, 250}, 44);
     c.ui.label("title", bar, "GET READY!", 56, {-130, 70}, {560, 70});
-    c.ui.button("boosters", bar, "BOOSTERS", {-190, -40}, {380, 120}, ButtonStyle::purple(),
+    c.ui.button("boosters", bar, "BOOSTERS", {-300, -40}, {320, 120}, ButtonStyle::purple(),
                 HubCall::buttons([](GameButtonManager& g) { g.showBoosterAreaByInGameButton(); }),
-                52);
+                48);
+    c.ui.button("shop", bar, "SHOP", {30, -40}, {300, 120}, ButtonStyle::gold(),
+                HubCall::buttons([](GameButtonManager& g) { g.openBoosterBuyPanel(); }), 48);
     ObjRef fuel =
-        c.ui.button("inGamefuelButton", bar, "FUEL", {210, -40}, {340, 120}, ButtonStyle::red(),
-                    HubCall::buttons([](GameButtonManager& g) { g.showingameBuyFuelPanel(); }), 52);
-    c.ui.fuelCan("can", fuel, {-125, 7}, 64);
+        c.ui.button("inGamefuelButton", bar, "FUEL", {330, -40}, {260, 120}, ButtonStyle::red(),
+                    HubCall::buttons([](GameButtonManager& g) { g.showingameBuyFuelPanel(); }), 48);
+    c.ui.fuelCan("can", fuel, {-85, 7}, 60);
+    fuel->find("label")->setLocalPosition({30, 8, 0});
     gbm.inGamefuelButton = fuel;
     c.ui.roundButton("close", bar, {430, 85}, 96, ButtonStyle::grey(),
                      HubCall::buttons([](GameButtonManager& g) { g.closeLevelStartBar(); }),

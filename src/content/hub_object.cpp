@@ -36,7 +36,9 @@
 #include "online/rank_manager.h"
 #include "online/remote_config_manager.h"
 #include "online/remote_data_manager.h"
+#include "platform/audio.h"
 #include "platform/audio_source.h"
+#include "platform/audio_synth.h"
 #include "platform/scene.h"
 #include "ui/game_button_manager.h"
 #include "ui/progress_manager.h"
@@ -86,6 +88,16 @@ void buildHubObject(GameContent& c) {
     sound.victoryPlayer = audioChild(c, "victoryPlayer", false, 1);
     sound.player = audioChild(c, "soundPlayer", false, 1);
     sound.otherPlayer = audioChild(c, "otherPlayer", false, 1);
+    // Made in code; only worth the making where a device will sound them.
+    engine::Audio* audio = c.scene.services().audio;
+    if (audio && audio->audible()) {
+        engine::GameClips clips = engine::AudioSynth::gameClips();
+        sound.music = clips.music;
+        sound.reward = clips.reward;
+        sound.getItem = clips.getItem;
+        sound.victory = clips.victory;
+        sound.musicPlayer->getComponent<engine::AudioSource>()->setClip(clips.music);
+    }
 
     // The attribution SDK starts from an object of its own.
     c.scene.createObject("AttributionManager")->addComponent<AttributionManager>();

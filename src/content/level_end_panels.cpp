@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "content/booster_icons.h"
-#include "content/coin_burst.h"
 #include "content/gift_panels.h"
 #include "content/hub_call.h"
 #include "content/on_open.h"
@@ -18,6 +17,7 @@
 #include "content/wheel_panels.h"
 #include "core/global_variables.h"
 #include "economy/gift_manager.h"
+#include "economy/gold_effecter.h"
 #include "economy/score_manager.h"
 #include "economy/skin_manager.h"
 #include "economy/skin_process_manager.h"
@@ -27,6 +27,7 @@
 #include "online/rank_manager.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
+#include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "platform/slider.h"
 #include "platform/text.h"
@@ -53,18 +54,28 @@ void stars(GameContent& c, ObjRef card, float y) {
 }
 
 // Coins that burst out over the panels when the level's gold is paid (shown by
-// showlevelEndGold); the burst clears itself away.
-ObjRef goldBurst(GameContent& c, const std::string& name, Vec2 at, float radius, int coins,
-                 float coinSize) {
-    ObjRef burst = c.ui.rect(name, c.popupCanvas, at, {2 * radius + coinSize, 2 * radius});
-    auto* fly = burst->addComponent<CoinBurst>();
+// showlevelEndGold): child 0 is the centre they fly from, the later children the spots they fly
+// to. A level-end panel clears the burst away when it opens.
+ObjRef goldBurst(GameContent& c, const std::string& name, Vec2 at, float radius, int coins) {
+    ObjRef burst = c.ui.rect(name, c.popupCanvas, at, {2 * radius, 2 * radius});
+    c.ui.rect("centerpoint", burst, {0, 0}, {10, 10});
     for (int i = 0; i < coins; ++i) {
         float a = engine::kPi * 2 * float(i) / float(coins);
-        c.ui.coin("coin" + std::to_string(i), burst, {0, 0}, i % 2 ? coinSize * 0.8f : coinSize);
-        fly->spots.push_back({radius * std::cos(a), radius * 0.7f * std::sin(a)});
+        c.ui.rect("spot" + std::to_string(i), burst,
+                  {radius * std::cos(a), radius * 0.7f * std::sin(a)}, {10, 10});
     }
+    burst->addComponent<GoldEffecter>();
     burst->setActive(false);
     return burst;
+}
+
+// The coin that flies in a burst.
+ObjRef goldCoin(GameContent& c, float size) {
+    ObjRef t = c.scene.createTemplate("goldPrefab");
+    t->addComponent<engine::RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                                    {size, size});
+    c.ui.coin("coin", t, {0, 0}, size);
+    return t;
 }
 
 // The level's gold: a coin and the amount. The label is named `labelName`.
@@ -353,8 +364,9 @@ void buildLevelEndPanels(GameContent& c) {
     gifts.giftPanel = buildGiftPanel(c);
     gifts.afterGiftPanel = buildAfterGiftPanel(c);
     // Over every panel, around where the earnings are.
-    c.buttons->goldEffect = goldBurst(c, "goldEffect", {0, 260}, 300, 8, 90);
-    c.buttons->goldEffect2 = goldBurst(c, "goldEffect2", {0, 260}, 170, 6, 70);
+    hub.goldPrefab = goldCoin(c, 90);
+    c.buttons->goldEffect = goldBurst(c, "goldEffect", {0, 260}, 300, 8);
+    c.buttons->goldEffect2 = goldBurst(c, "goldEffect2", {0, 260}, 170, 6);
 }
 
 }  // namespace tumbrix::content

@@ -55,6 +55,18 @@ void buildTopBar(GameContent& c, ObjRef startPanel) {
             c.ui.shape("base", icon, {0, -34}, {50, 14}, "rounded", Color::white(), 6);
         });
     anchor(rank, {1, 0.5f});
+    // The booster shop: packs bought with gold.
+    ObjRef shop = c.ui.roundButton(
+        "shopButton", bar, {-400, 0}, 130, ButtonStyle::purple(),
+        HubCall::buttons([](GameButtonManager& g) {
+            if (g.notenoughGoldMenu) g.notenoughGoldMenu->setActive(false);
+            if (g.purchaseArea) g.purchaseArea->setActive(true);
+        }),
+        [&](ObjRef icon) {
+            c.ui.shape("bag", icon, {0, -8}, {70, 60}, "rounded", Color::white(), 14);
+            c.ui.shape("handle", icon, {0, 28}, {40, 30}, "ring", Color::white());
+        });
+    anchor(shop, {1, 0.5f});
     c.hub->menuPanel = bar;
 }
 

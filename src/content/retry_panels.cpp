@@ -13,6 +13,8 @@
 #include "platform/button.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
+#include "platform/text.h"
+#include "ui/continue_enabled.h"
 #include "ui/game_button_manager.h"
 
 namespace tumbrix::content {
@@ -87,19 +89,28 @@ ObjRef buildRewardRetry(GameContent& c) {
     return panel;
 }
 
+// The offer (heart, countdown and revive button) shrinks away when its ten seconds are up;
+// retry and menu stay.
 ObjRef buildRevive(GameContent& c) {
     ObjRef card;
     ObjRef panel = c.ui.modal("retryPanel3", c.popupCanvas, "REVIVE?", {900, 1150},
                               ButtonStyle::green(), &card, {0, 40});
-    ObjRef heart = c.ui.rect("heart", card, {0, 250}, {300, 270});
+    ObjRef offer = c.ui.rect("offer", card, {0, 60}, {860, 700});
+    ObjRef heart = c.ui.rect("heart", offer, {0, 190}, {300, 270});
     c.ui.gradient(heart, "heart", Color::hex(0xff9ab0), Palette::redBottom);
     c.ui.label("lives", heart, "+6", 80, {0, 10}, {200, 110});
-    c.ui.label("text", card, "Most enemies are down. Keep going!", 52, {0, 40}, {800, 90},
+    c.ui.label("text", offer, "Most enemies are down. Keep going!", 52, {0, -20}, {800, 90},
                Palette::textSoft);
     ObjRef revive =
-        c.ui.button("reviveButton", card, "REVIVE", {0, -140}, {640, 170}, ButtonStyle::green(),
+        c.ui.button("reviveButton", offer, "REVIVE", {0, -200}, {640, 170}, ButtonStyle::green(),
                     HubCall::buttons([](GameButtonManager& g) { g.reviveAds(); }), 80);
     c.ui.videoBadge("ad", revive, {240, 6}, 64);
+    ObjRef clock =
+        c.ui.shape("countdown", card, {300, 300}, {130, 130}, "circle", Palette::redBottom);
+    ObjRef count = c.ui.label("value", clock, "10", 72, {0, 0}, {120, 110});
+    auto* timer = panel->addComponent<ContinueEnabled>();
+    timer->countdown = count->getComponent<engine::Text>();
+    timer->reviveButton = revive;
     c.ui.button("retry", card, "RETRY", {-170, -370}, {380, 150}, ButtonStyle::blue(), retry(), 64);
     c.ui.button("menu", card, "MENU", {230, -370}, {260, 150}, ButtonStyle::grey(), menu(), 60);
     panel->setActive(false);
@@ -109,14 +120,16 @@ ObjRef buildRevive(GameContent& c) {
 void buildQuitDialogs(GameContent& c) {
     GameButtonManager& gbm = *c.buttons;
     ObjRef card;
-    ObjRef quit =
-        c.ui.modal("quitpanel", c.overlayCanvas, "PAUSED", {880, 980}, ButtonStyle::blue(), &card);
-    c.ui.label("text", card, "Leave this level?", 64, {0, 240}, {760, 100});
+    ObjRef quit = c.ui.modal("quitpanel", c.overlayCanvas, "LEAVE LEVEL?", {880, 980},
+                             ButtonStyle::blue(), &card);
+    // Play goes on behind it, so it says nothing of a pause.
+    c.ui.label("text", card, "The level keeps running.", 56, {0, 240}, {760, 100},
+               Palette::textSoft);
     c.ui.button("playAgain", card, "PLAY AGAIN", {0, 70}, {620, 160}, ButtonStyle::green(),
                 HubCall::buttons([](GameButtonManager& g) { g.quitEnter(); }), 68);
     c.ui.button("yes", card, "QUIT", {-170, -150}, {330, 150}, ButtonStyle::red(),
                 HubCall::buttons([](GameButtonManager& g) { g.quitYes(g.quitpanel); }), 64);
-    c.ui.button("no", card, "RESUME", {170, -150}, {330, 150}, ButtonStyle::blue(),
+    c.ui.button("no", card, "BACK", {170, -150}, {330, 150}, ButtonStyle::blue(),
                 HubCall::buttons([](GameButtonManager& g) { g.quitNo(g.quitpanel); }), 60);
     quit->setActive(false);
     gbm.quitpanel = quit;

@@ -27,6 +27,7 @@ void buildGameScene(engine::Scene& scene) {
     content::buildSettingsPanel(c);
     content::buildRankPanels(c);
     content::buildOverlays(c);
+    content::buildPanelBehaviours(c);
     scene.endBuild();
 }
 

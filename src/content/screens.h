@@ -36,5 +36,7 @@ void buildSettingsPanel(GameContent& c);
 void buildRankPanels(GameContent& c);
 /// Start-up "Preparing..." overlay, tutorial panel and main-tutorial hint.
 void buildOverlays(GameContent& c);
+/// The panels' show-time behaviours (pop-ins, staged entrances, holds); after every panel.
+void buildPanelBehaviours(GameContent& c);
 
 }  // namespace tumbrix::content

@@ -3,6 +3,7 @@
 
 #include "content/booster_icons.h"
 #include "content/hub_call.h"
+#include "content/mirror_text.h"
 #include "content/palette.h"
 #include "content/panel_parts.h"
 #include "content/screens.h"
@@ -66,20 +67,25 @@ void buildBoosterArea(GameContent& c) {
         c.ui.label("count", slot, "x0", 52, {0, -105}, {200, 70}, Palette::goldTop);
     }
     c.ui.button("shop", card, "SHOP", {0, -470}, {520, 150}, ButtonStyle::gold(),
-                on(&GameButtonManager::showPurchaseArea), 70);
+                HubCall::buttons([](GameButtonManager& g) {
+                    if (g.purchaseArea) g.purchaseArea->setActive(true);
+                }),
+                70);
     panel->setActive(false);
     c.buttons->boosterArea = panel;
 }
 
-// One offer row: icon, text and a gold price button.
+// One pack offer row: icon, what the pack gives and its gold price, both the figures the
+// purchase itself uses.
 void offer(GameContent& c, ObjRef parent, const std::string& name, float y, BoosterIcon icon,
-           const std::string& text, Handler buy) {
+           const std::string& caption, Handler buy) {
     ObjRef row = c.ui.rect(name, parent, {0, y}, {820, 260});
     c.ui.image(row, "rounded", Palette::well, 40);
     boosterIcon(c.ui, "icon", row, {-290, 0}, 200, icon);
-    c.ui.label("text", row, text, 56, {20, 50}, {400, 80});
+    c.ui.label("text", row, caption + " x" + std::to_string(GameButtonManager::kPackUses), 56,
+               {20, 50}, {400, 80});
     ObjRef b = c.ui.button("buy", row, "", {60, -55}, {320, 120}, ButtonStyle::green(), on(buy));
-    price(c, b, "500", -70);
+    price(c, b, std::to_string(GameButtonManager::kPackPrice), -90);
 }
 
 void buildPurchaseArea(GameContent& c) {
@@ -90,9 +96,9 @@ void buildPurchaseArea(GameContent& c) {
         c.ui.modal("purchaseArea", c.popupCanvas, "SHOP", size, ButtonStyle::gold(), &card);
     closeButton(c, card, size, on(&GameButtonManager::closePurchaseArea));
     ObjRef offers = c.ui.rect("goldedPurchases", card, {0, -20}, {820, 640});
-    offer(c, offers, "musta", 150, BoosterIcon::Musta, "HAMMER x10",
+    offer(c, offers, "musta", 150, BoosterIcon::Musta, "HAMMER",
           &GameButtonManager::buyMustaWithGoldFromMenu);
-    offer(c, offers, "spear", -150, BoosterIcon::Spear, "SPEAR x10",
+    offer(c, offers, "spear", -150, BoosterIcon::Spear, "SPEAR",
           &GameButtonManager::buySpearWithGoldFromMenu);
     gbm.goldedPurchases = offers;
     gbm.notenoughGoldMenu =
@@ -111,7 +117,7 @@ void buildRunOut(GameContent& c) {
     c.ui.label("text", card, "Full tank in", 56, {0, 20}, {700, 80}, Palette::textSoft);
     ObjRef countdown =
         c.ui.label("countdown", card, "--:--", 80, {0, -70}, {600, 100}, Palette::goldTop);
-    c.get<FuelRecoverManager>().countDownText = countdown->getComponent<engine::Text>();
+    countdown->addComponent<MirrorText>();
     ObjRef refill =
         c.ui.button("refill", card, "REFILL NOW", {0, -290}, {640, 170}, ButtonStyle::green(),
                     on(&GameButtonManager::mainRewardedGasButton), 72);
@@ -128,15 +134,25 @@ void buildInGameShops(GameContent& c) {
     ObjRef fuel =
         c.ui.modal("ingameBuyFuelPanel", c.popupCanvas, "FUEL", size, ButtonStyle::red(), &card);
     closeButton(c, card, size, on(&GameButtonManager::closeingameBuyFuelPanel));
-    c.ui.fuelCan("can", card, {0, 220}, 240);
-    c.ui.label("text", card, "Fuel for one level", 56, {0, 20}, {700, 80}, Palette::textSoft);
-    ObjRef goldArea = c.ui.rect("fuelGoldArea", card, {0, -200}, {660, 180});
+    c.ui.fuelCan("can", card, {0, 240}, 220);
+    c.ui.label("text", card, "Fuel for one level", 56, {0, 70}, {700, 80}, Palette::textSoft);
+    // The tank as it stands, with the cans in reserve.
+    UpgradeManager& upgrade = c.get<UpgradeManager>();
+    upgrade.inGameFuelSlider =
+        c.ui.bar("tank", card, {40, -40}, {620, 64}, Palette::greenTop, Palette::greenBottom, 1);
+    c.ui.fuelCan("spare", card, {-350, -40}, 90);
+    ObjRef cans = c.ui.label("cans", card, "0", 48, {-300, -75}, {80, 60}, Palette::goldTop);
+    upgrade.inGameBidonTxt = cans->getComponent<engine::Text>();
+    ObjRef goldArea = c.ui.rect("fuelGoldArea", card, {0, -240}, {660, 180});
     ObjRef gold = c.ui.button("buy", goldArea, "FILL", {0, 0}, {620, 170}, ButtonStyle::green(),
                               on(&GameButtonManager::inGameRewardedGasButton), 72);
-    price(c, gold, "100", 90);
+    // The price is the refill's own, written when it is set at start-up.
+    price(c, gold, std::to_string(c.get<UpgradeManager>().fuelPrice), 90);
     gold->find("label")->setLocalPosition({-120, 8, 0});
+    c.get<UpgradeManager>().fuelPriceTxtInGameButtonTM =
+        gold->find("price")->getComponent<engine::Text>();
     gbm.fuelGoldArea = goldArea;
-    ObjRef adArea = c.ui.rect("fuelAdArea", card, {0, -200}, {660, 180});
+    ObjRef adArea = c.ui.rect("fuelAdArea", card, {0, -240}, {660, 180});
     ObjRef ad = c.ui.button("watch", adArea, "FILL", {0, 0}, {620, 170}, ButtonStyle::purple(),
                             on(&GameButtonManager::inGameRewardedGasButton), 72);
     c.ui.videoBadge("ad", ad, {200, 6}, 64);
@@ -150,9 +166,9 @@ void buildInGameShops(GameContent& c) {
     ObjRef shop = c.ui.modal("boosterBuyArea", c.popupCanvas, "BOOSTERS", size,
                              ButtonStyle::purple(), &shopCard);
     closeButton(c, shopCard, size, on(&GameButtonManager::closeBoosterBuyPanel));
-    offer(c, shopCard, "musta", 150, BoosterIcon::Musta, "HAMMER x3",
+    offer(c, shopCard, "musta", 150, BoosterIcon::Musta, "HAMMER",
           &GameButtonManager::buyMustaWithGold);
-    offer(c, shopCard, "spear", -150, BoosterIcon::Spear, "SPEAR x3",
+    offer(c, shopCard, "spear", -150, BoosterIcon::Spear, "SPEAR",
           &GameButtonManager::buySpearWithGold);
     shop->setActive(false);
     gbm.boosterBuyArea = shop;

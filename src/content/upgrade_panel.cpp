@@ -278,8 +278,12 @@ void buildUpgradeArea(GameContent& c) {
                         g.nextLevel(0);
                     else if (u && u->startButtonInGame && u->startButtonInGame->activeSelf())
                         g.continueButtonInGameBoosterArea();
-                    else
+                    else {
                         g.closeUpgradeArea();
+                        // Opened by the menu's start, which put the menu away: bring it back.
+                        if (g.startPanel && !g.startPanel->activeSelf())
+                            g.startPanel->setActive(true);
+                    }
                 }));
 
     upgrade.panelDefault =

@@ -159,6 +159,7 @@ void BoosterManager::clearArea(ObjRef area) {
 
 void BoosterManager::initAreas() {
     guarded([&] {
+        Booster* picked = defaultSelected ? nullptr : selectedOne;
         for (const ObjRef& slot : areas) clearSlot(slot);
         actives.clear();
         for (Booster& b : list)
@@ -175,6 +176,9 @@ void BoosterManager::initAreas() {
             }
         }
         if (defaultSelected) tint(defaultArea, kChosen);
+        // The pick ran out: the default choice is the armor, worn again.
+        if (defaultSelected && picked && picked->remainedLevels <= 0)
+            if (UpgradeManager* u = upgrades()) u->activateArmor();
     });
 }
 

@@ -406,6 +406,11 @@ void UpgradeManager::initGUI() {
     fuelAdButton = panel->find("getfuelbyads");
     needsFuel = panel->find("needfuelpanel/needfuel");
     recoverFuelCountdown = panel->find("recoverfuelcountdown");
+    // The countdown ticks in the layout in use.
+    if (ObjRef clock = panel->find("recoverfuelcountdown/time"))
+        if (FuelRecoverManager* recover =
+                GlobalVariables::instance ? hub().fuelRecoverManager : nullptr)
+            if (engine::Text* t = textOf(clock)) recover->countDownText = t;
     startButton = panel->find("StartButton");
     startButtonNextLevel = panel->find("StartButtonNL");
     startButtonInGame = panel->find("StartButtonGP");

@@ -1,6 +1,7 @@
 #include "platform/desktop_notifications.h"
 
 #include "platform/error.h"
+#include "platform/event_log.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ int DesktopNotifications::send(const Notification& n, const std::string& channel
     sent_.push_back({id, channelId, n, false});
     log("notification " + std::to_string(id) + " scheduled for " + formatDateTime(n.fireTime) +
         ": " + n.title);
+    record("scheduled", sent_.back());
     return id;
 }
 
@@ -41,13 +43,27 @@ void DesktopNotifications::cancelAll() {
     sent_.clear();
 }
 
-void DesktopNotifications::update() {
+std::vector<Notification> DesktopNotifications::takeDue() {
+    std::vector<Notification> due;
     WallTime t = now();
     for (Sent& s : sent_) {
         if (s.announced || t < s.notification.fireTime) continue;
         s.announced = true;
         log("notification: " + s.notification.title + ": " + s.notification.text);
+        record("delivered", s);
+        due.push_back(s.notification);
     }
+    return due;
+}
+
+void DesktopNotifications::record(std::string_view name, const Sent& s) {
+    if (!events_) return;
+    events_->write("notifications", name,
+                   {{"id", s.id},
+                    {"channel", s.channelId},
+                    {"title", s.notification.title},
+                    {"text", s.notification.text},
+                    {"fireTime", EventLog::isoTime(s.notification.fireTime)}});
 }
 
 }  // namespace engine

@@ -53,6 +53,9 @@ class Notifications {
     virtual NotificationStatus status(int id) = 0;
     /// Removes every scheduled and shown notification of the app.
     virtual void cancelAll() = 0;
+    /// Notifications that came due since the last call, each once, so a running game can show
+    /// them itself. Systems that show them on their own return none.
+    virtual std::vector<Notification> takeDue() { return {}; }
 
     /// "Unavailable", "Unknown", "Scheduled" or "Delivered".
     static std::string_view statusName(NotificationStatus s) {

@@ -1,5 +1,7 @@
 #include "platform/scripted_notifications.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void ScriptedNotifications::registerChannel(const NotificationChannel& channel) {
@@ -27,6 +29,18 @@ void ScriptedNotifications::cancelAll() {
     failure_.check();
     ++cancelCalls_;
     pending_.clear();
+}
+
+std::vector<Notification> ScriptedNotifications::takeDue() {
+    std::vector<Notification> due;
+    for (const Sent& s : pending_) {
+        auto it = statuses_.find(s.id);
+        if (it == statuses_.end() || it->second != NotificationStatus::Delivered) continue;
+        if (std::find(taken_.begin(), taken_.end(), s.id) != taken_.end()) continue;
+        taken_.push_back(s.id);
+        due.push_back(s.notification);
+    }
+    return due;
 }
 
 }  // namespace engine

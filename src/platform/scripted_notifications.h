@@ -24,6 +24,8 @@ class ScriptedNotifications : public Notifications {
     int send(const Notification& n, const std::string& channelId) override;
     NotificationStatus status(int id) override;
     void cancelAll() override;
+    /// Pending notifications the test marked Delivered and no one has taken yet.
+    std::vector<Notification> takeDue() override;
 
     /// Channels in registration order (a re-registered id appears again).
     const std::vector<NotificationChannel>& channels() const { return channels_; }
@@ -42,6 +44,7 @@ class ScriptedNotifications : public Notifications {
     std::vector<Sent> pending_;
     std::vector<Sent> history_;
     std::map<int, NotificationStatus> statuses_;
+    std::vector<int> taken_;
     int nextId_ = 1;
     int cancelCalls_ = 0;
     ScriptedFailure failure_;

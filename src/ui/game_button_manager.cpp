@@ -27,6 +27,8 @@
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/tween_sequence.h"
+#include "platform/tweens.h"
 
 namespace tumbrix {
 
@@ -440,8 +442,11 @@ void GameButtonManager::openMainSpinner() {
 }
 
 void GameButtonManager::closeMainSpinner() {
-    showLevelStartBar();
-    show(hub().player);
+    // Over the menu nothing of the level behind it comes up.
+    if (!showing(startPanel)) {
+        showLevelStartBar();
+        show(hub().player);
+    }
     hide(mainSpinner);
 }
 
@@ -536,6 +541,7 @@ void GameButtonManager::soundOnOff() {
         record.soundsOn();
         hide(soundsOff);
     }
+    hub().soundManager->applySoundSetting();
 }
 
 void GameButtonManager::checkSoundsIcon() {
@@ -640,48 +646,171 @@ void GameButtonManager::vibr3() {
     engine::log("vibr3");
 }
 
-void GameButtonManager::showBoosterButton() {}
+// ---- in-game buttons, fuel panel and gold purchases ----
 
-void GameButtonManager::showFuelGButton() {}
+void GameButtonManager::showBoosterButton() {
+    try {
+        GlobalVariables& h = hub();
+        if (remote("goldedPurchases") != 1 || !showing(h.player) || h.permData->savedLevel <= 2)
+            return;
+        inGameboosterButton->setLocalScale(0);
+        show(inGameboosterButton);
+        appearFromZero(inGameboosterButton);
+    } catch (const std::exception&) {
+    }
+}
 
-void GameButtonManager::hideBoosterButton() {}
+void GameButtonManager::showFuelGButton() {
+    try {
+        GlobalVariables& h = hub();
+        if (remote("fuelgbuttonOn") != 1 || !showing(h.player)) return;
+        const UpgradeManager& u = *h.upgradeManager;
+        if (u.currentCharLevel < 2 || h.permData->savedLevel < 3) return;
+        fuelGButton->setLocalScale(0);
+        show(fuelGButton);
+        appearFromZero(fuelGButton);
+        showIf(fuelAlert, u.currentFuel < kFuelAlertBelow && u.bidon == 0);
+    } catch (const std::exception&) {
+    }
+}
 
-void GameButtonManager::hideFuelGButton() {}
+void GameButtonManager::hideBoosterButton() {
+    if (showing(inGameboosterButton)) disappear(inGameboosterButton);
+}
 
-void GameButtonManager::disappearGOUP() {}
+void GameButtonManager::hideFuelGButton() {
+    if (showing(fuelGButton)) disappearFuelG(fuelGButton);
+}
 
-void GameButtonManager::appearFromZero(engine::ObjRef) {}
+void GameButtonManager::disappearGOUP() {
+    ObjRef goUp = hub().goUpText;
+    if (!goUp) return;
+    scene().tweens().scale(goUp, 0, kAnimSeconds).onComplete([goUp] { hide(goUp); });
+}
 
-void GameButtonManager::disappear(engine::ObjRef) {}
+void GameButtonManager::appearFromZero(ObjRef obj) {
+    if (obj) scene().tweens().scale(obj, 1, kAnimSeconds);
+}
 
-void GameButtonManager::disappearFuelG(engine::ObjRef) {}
+void GameButtonManager::disappear(ObjRef obj) {
+    if (!obj) return;
+    scene().tweens().scale(obj, 0, kAnimSeconds).onComplete([this] { hide(inGameboosterButton); });
+}
 
-void GameButtonManager::appearAndDisappear(engine::ObjRef, float) {}
+void GameButtonManager::disappearFuelG(ObjRef obj) {
+    if (!obj) return;
+    scene().tweens().scale(obj, 0, kAnimSeconds).onComplete([this] { hide(fuelGButton); });
+}
 
-void GameButtonManager::showingameBuyFuelPanel() {}
+void GameButtonManager::appearAndDisappear(ObjRef obj, float time) {
+    if (!obj) return;
+    engine::Tweens& tweens = scene().tweens();
+    engine::Sequence s = tweens.sequence();
+    s.append(tweens.scale(obj, 1, kAnimSeconds))
+        .append(tweens.scale(obj, 1, time))
+        .append(tweens.scale(obj, 0, kAnimSeconds));
+}
 
-void GameButtonManager::closeingameBuyFuelPanel() {}
+void GameButtonManager::showingameBuyFuelPanel() {
+    if (PlayerControl* p = ball()) p->movable = false;
+    show(ingameBuyFuelPanel);
+}
 
-void GameButtonManager::checkInGameGasButton() {}
+void GameButtonManager::closeingameBuyFuelPanel() {
+    hide(ingameBuyFuelPanel);
+    if (PlayerControl* p = ball()) p->movable = true;
+}
 
-void GameButtonManager::inGameRewardedGasButton() {}
+void GameButtonManager::checkInGameGasButton() {
+    const GlobalVariables* h = GlobalVariables::instance;
+    if (!h || !h->permData || !h->upgradeManager) return;
+    bool short_ = h->permData->gold < h->upgradeManager->fuelPrice;
+    showIf(fuelAdArea, short_);
+    showIf(fuelGoldArea, !short_);
+}
 
-void GameButtonManager::inGameGasButtonAds() {}
+void GameButtonManager::inGameRewardedGasButton() {
+    GlobalVariables& h = hub();
+    UpgradeManager& u = *h.upgradeManager;
+    if (h.permData->gold < u.fuelPrice) {
+        if (h.adManager->isRewardedReady()) logEvent(scene(), "rewarded_main_gas");
+        h.adManager->showRewarded(AdManager::REWARD_IN_GAME_GAS);
+        return;
+    }
+    h.soundManager->playReward();
+    h.goldManager->decreaseGold(u.fuelPrice);
+    u.fillFuelByAdOneLevel();
+    checkInGameGasButton();
+    u.init();
+}
 
-void GameButtonManager::openBoosterBuyPanel() {}
+void GameButtonManager::inGameGasButtonAds() {
+    GlobalVariables& h = hub();
+    h.soundManager->playReward();
+    h.upgradeManager->fillFuelByAdOneLevel();
+    checkInGameGasButton();
+    h.upgradeManager->init();
+}
 
-void GameButtonManager::closeBoosterBuyPanel() {}
+void GameButtonManager::openBoosterBuyPanel() {
+    try {
+        hide(notenoughGold);
+        hide(notenoughGoldMenu);
+        show(boosterBuyArea);
+    } catch (const std::exception& e) {
+        engine::log(std::string("Err: ") + e.what());
+    }
+}
 
-void GameButtonManager::buyMustaWithGold() {}
+void GameButtonManager::closeBoosterBuyPanel() {
+    hide(notenoughGold);
+    hide(notenoughGoldMenu);
+    hide(boosterBuyArea);
+}
 
-void GameButtonManager::buySpearWithGold() {}
+bool GameButtonManager::payForPack(ObjRef shortPopup) {
+    GlobalVariables& h = hub();
+    if (h.permData->gold < kPackPrice) {
+        engine::log("NOT ENOUGH");
+        show(shortPopup);
+        appearAndDisappear(shortPopup, kShortPopupSeconds);
+        return false;
+    }
+    h.soundManager->playReward();
+    h.goldManager->decreaseGold(kPackPrice);
+    return true;
+}
 
-void GameButtonManager::buyMustaWithGoldFromMenu() {}
+void GameButtonManager::buyMustaWithGold() {
+    if (!payForPack(notenoughGold)) return;
+    hub().boosterManager->activateInGameMusta(kPackUses);
+    closeBoosterBuyPanel();
+}
 
-void GameButtonManager::buySpearWithGoldFromMenu() {}
+void GameButtonManager::buySpearWithGold() {
+    if (!payForPack(notenoughGold)) return;
+    hub().boosterManager->activateInGameSpear(kPackUses);
+    closeBoosterBuyPanel();
+}
 
-void GameButtonManager::closePurchaseArea() {}
+void GameButtonManager::buyMustaWithGoldFromMenu() {
+    if (!payForPack(notenoughGoldMenu)) return;
+    hub().boosterManager->activateMusta(kPackUses);
+    closePurchaseArea();
+}
 
-void GameButtonManager::closeNoMoreBoosters(engine::ObjRef) {}
+void GameButtonManager::buySpearWithGoldFromMenu() {
+    if (!payForPack(notenoughGoldMenu)) return;
+    hub().boosterManager->activatesingleSpear(kPackUses);
+    closePurchaseArea();
+}
+
+void GameButtonManager::closePurchaseArea() {
+    hide(purchaseArea);
+}
+
+void GameButtonManager::closeNoMoreBoosters(ObjRef obj) {
+    hide(obj);
+}
 
 }  // namespace tumbrix

@@ -74,6 +74,16 @@ class GameButtonManager : public engine::Component {
     bool inGameboosterButtonhidden = false;
     bool fuelGostergeButtonHidden = false;
 
+    /// Gold price of a musta or spear pack, and the uses it gives.
+    static constexpr int kPackPrice = 6000;
+    static constexpr int kPackUses = 20;
+    /// Every pop-in and shrink of the in-game buttons.
+    static constexpr float kAnimSeconds = 0.3f;
+    /// How long a not-enough popup stays at full size.
+    static constexpr float kShortPopupSeconds = 1;
+    /// The fuel warning shows below this much fuel.
+    static constexpr float kFuelAlertBelow = 40;
+
     /// Watches the back key.
     void update() override;
 
@@ -229,6 +239,8 @@ class GameButtonManager : public engine::Component {
 
   private:
     void answerConsent(int answer, const char* event);
+    /// Takes a pack's price, or shows `shortPopup` when the gold is short (nothing charged).
+    bool payForPack(engine::ObjRef shortPopup);
     void openUrl(const std::string& url);
 
   public:

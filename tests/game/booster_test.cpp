@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "combat/armor_manager.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "economy/booster_manager.h"
@@ -133,6 +134,8 @@ TEST_F(BoosterTest, OneLevelOfStockIsPlayedOnceThenTheArmorAndFuelComeBack) {
     EXPECT_FALSE(shown(boosters().inGamemusta));
     EXPECT_TRUE(boosters().defaultSelected);
     EXPECT_EQ(kind(5).selected, 1) << "the pick stays, ready for new stock";
+    EXPECT_TRUE(g.hub().armorManager->armorEnabled) << "the default choice wears the armor";
+    EXPECT_FLOAT_EQ(upgrades().currentFuel, 80) << "and the armor burns the level's fuel";
 
     // The next start goes through the area again: the armor is the pick and burns fuel.
     g.buttons().backToMenu(false);
@@ -144,7 +147,7 @@ TEST_F(BoosterTest, OneLevelOfStockIsPlayedOnceThenTheArmorAndFuelComeBack) {
     ASSERT_TRUE(click(upgrades().startButton));
     g.run->frames(1);
     EXPECT_FALSE(shown(boosters().inGamemusta));
-    EXPECT_FLOAT_EQ(upgrades().currentFuel, 80);
+    EXPECT_FLOAT_EQ(upgrades().currentFuel, 60);
 }
 
 TEST_F(BoosterTest, GrantsDuringALevelSwitchTheBoosterOnAtOnce) {

@@ -190,7 +190,8 @@ TEST_F(LevelEndFlowTest, EveryFinishedLevelLeadsThroughItsPanelsToTheNext) {
 }
 
 TEST_F(LevelEndFlowTest, APressedContinueComesBackWhenItsPanelOpensAgain) {
-    launchAndStart({{"quicklevelpass", 1}}, 2);
+    // With the gift pack flow the panel offers the multiplier claim too.
+    launchAndStart({{"quicklevelpass", 1}, {"giftpack2", 1}}, 2);
     ObjRef panel = g.generator().levelCompPanel3;
     ObjRef cont = find(panel, "card/continue");
     ObjRef claim = g.hub().goldButton;
@@ -200,8 +201,10 @@ TEST_F(LevelEndFlowTest, APressedContinueComesBackWhenItsPanelOpensAgain) {
     EXPECT_FALSE(shown(cont));
     EXPECT_FALSE(shown(claim)) << "no second payment while the first is under way";
     EXPECT_TRUE(shown(g.buttons().goldEffect)) << "the coins burst";
+    ObjRef burst = g.buttons().goldEffect;
+    EXPECT_GT(burst->childCount(), 9) << "a coin flies to each spot";
     g.run->seconds(1.5);
-    EXPECT_FALSE(shown(g.buttons().goldEffect)) << "and clear themselves away";
+    EXPECT_EQ(burst->childCount(), 9) << "and each coin is gone after its flight and hold";
     ASSERT_EQ(g.record().savedLevel, 3);
     finishLevel();
     ASSERT_TRUE(shown(panel));

@@ -586,6 +586,31 @@ TEST(NotificationsTest, DesktopSchedulesOnRegisteredChannelsAndDeliversOnTheCloc
     EXPECT_TRUE(n.sent().empty());
 }
 
+TEST(NotificationsTest, DesktopRecordsEachNotificationAndHandsItOverOnceWhenDue) {
+    WallTime now = WallTime{} + std::chrono::hours(24 * 365 * 50);
+    EventLog events;
+    DesktopNotifications n;
+    n.setClock([&] { return now; });
+    n.setEventLog(&events);
+    NotificationChannel channel;
+    channel.id = "0";
+    n.registerChannel(channel);
+    Notification fuel;
+    fuel.title = "Tumbrix";
+    fuel.text = "Fuel is ready! Come and use your armor now!";
+    fuel.fireTime = now + std::chrono::seconds(60);
+    n.send(fuel, "0");
+    EXPECT_EQ(events.count("notifications", "scheduled"), 1);
+    EXPECT_TRUE(n.takeDue().empty());
+    now += std::chrono::seconds(60);
+    std::vector<Notification> due = n.takeDue();
+    ASSERT_EQ(due.size(), 1u);
+    EXPECT_EQ(due[0].text, fuel.text);
+    EXPECT_TRUE(n.takeDue().empty()) << "handed over once";
+    EXPECT_EQ(events.count("notifications", "delivered"), 1);
+    EXPECT_NE(events.entries().back().line.find("Fuel is ready!"), std::string::npos);
+}
+
 TEST(HapticsTest, DesktopLogsEachPulseAndRefusesNonPositiveLengths) {
     DesktopHaptics h;
     int rumbled = 0;

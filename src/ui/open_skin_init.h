@@ -1,0 +1,14 @@
+#pragma once
+// Refreshes the skin cells each time the skin panel opens.
+
+#include "platform/component.h"
+
+namespace tumbrix {
+
+/// Asks the skin manager to lay out the skins when its panel is shown.
+class OpenSkinInit : public engine::Component {
+  public:
+    void onEnable() override;
+};
+
+}  // namespace tumbrix
