@@ -9,7 +9,7 @@ packages=(
   libbox2d-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-wqy-microhei
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev sqlite3 libclang-rt-14-dev
   libcpp-httplib-dev libssl-dev libhiredis-dev redis-server redis-tools
   librsvg2-bin
 )

@@ -1,9 +1,12 @@
 #include "leaderboard_server.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <string_view>
+#include <vector>
 
 #include <httplib.h>
 #include <openssl/evp.h>
@@ -20,29 +23,138 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kSecretHeader = "X-Tumbrix-Secret";
 constexpr const char* kJson = "application/json";
 
-Json item(const BoardEntry& e) {
-    // The client's record, every field in its order.
-    return Json{{"rank", e.rank},
-                {"id", 0},
-                {"uid", e.uid},
-                {"nick", e.nick},
-                {"appver", ""},
-                {"diamond", ""},
-                {"score", e.score},
-                {"lastScore", 0},
-                {"httpStatus", 0},
-                {"resultCode", 0},
-                {"savedLevel", e.savedLevel}};
+// Bytes in the UTF-8 sequence that starts at `s[i]`, or 0 when they are not UTF-8.
+size_t utf8Length(std::string_view s, size_t i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    size_t extra = 0;
+    uint32_t cp = 0;
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + extra >= s.size()) return 0;
+    for (size_t k = 1; k <= extra; ++k) {
+        const auto next = static_cast<unsigned char>(s[i + k]);
+        if ((next & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    static const uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return extra + 1;
 }
 
-std::string answer(const Board& b) {
-    Json top = Json::array(), rest = Json::array();
-    for (const auto& e : b.top10) top.push_back(item(e));
-    for (const auto& e : b.rest) rest.push_back(item(e));
-    Json j{
-        {"top10", top}, {"rest", rest}, {"rank", b.rank}, {"httpStatus", 200}, {"resultCode", 0}};
-    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+// A JSON string exactly as the JSON library writes it (UTF-8 kept, controls escaped).
+void appendString(std::string& out, std::string_view s) {
+    const size_t start = out.size();
+    out += '"';
+    for (size_t i = 0; i < s.size();) {
+        const char c = s[i];
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80) {
+            const size_t n = utf8Length(s, i);
+            if (n == 0) {
+                // Broken text is rare (checked on the way in): let the library replace it.
+                out.resize(start);
+                out += Json(std::string(s)).dump(-1, ' ', false, Json::error_handler_t::replace);
+                return;
+            }
+            out.append(s.data() + i, n);
+            i += n;
+            continue;
+        }
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (u < 0x20) {
+                    char esc[8];
+                    std::snprintf(esc, sizeof esc, "\\u%04x", unsigned(u));
+                    out += esc;
+                } else {
+                    out += c;
+                }
+        }
+        ++i;
+    }
+    out += '"';
 }
+
+void appendInt(std::string& out, int64_t v) {
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, v);
+    out.append(digits, r.ptr);
+}
+
+// The client's record, every field in its order.
+void appendItem(std::string& out, const BoardEntry& e) {
+    out += "{\"rank\":";
+    appendInt(out, e.rank);
+    out += ",\"id\":0,\"uid\":";
+    appendString(out, e.uid);
+    out += ",\"nick\":";
+    appendString(out, e.nick);
+    out += ",\"appver\":\"\",\"diamond\":\"\",\"score\":";
+    appendInt(out, e.score);
+    out += ",\"lastScore\":0,\"httpStatus\":0,\"resultCode\":0,\"savedLevel\":";
+    appendInt(out, e.savedLevel);
+    out += '}';
+}
+
+void appendList(std::string& out, const std::vector<BoardEntry>& list) {
+    out += '[';
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i) out += ',';
+        appendItem(out, list[i]);
+    }
+    out += ']';
+}
+
+}  // namespace
+
+// Written by hand: it is most of a rank read's work, and a JSON tree of 21 records costs
+// hundreds of allocations per answer.
+std::string LeaderboardServer::answer(const Board& b) {
+    std::string out;
+    out.reserve(256 + 200 * (b.top10.size() + b.rest.size()));
+    out += "{\"top10\":";
+    appendList(out, b.top10);
+    out += ",\"rest\":";
+    appendList(out, b.rest);
+    out += ",\"rank\":";
+    appendInt(out, b.rank);
+    out += ",\"httpStatus\":200,\"resultCode\":0}";
+    return out;
+}
+
+namespace {
 
 void fail(httplib::Response& res, int status, const std::string& why) {
     res.status = status;

@@ -60,6 +60,8 @@ class LeaderboardServer {
     static std::string hashSecret(const std::string& secret);
     /// The start-data clock text, "dd.MM.yyyy HH:mm" in the server's local time.
     static std::string systemTime(std::chrono::system_clock::time_point now);
+    /// The rank data answer for a board, as the client decodes it.
+    static std::string answer(const Board& b);
 
   private:
     void routes();

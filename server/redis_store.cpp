@@ -1,5 +1,6 @@
 #include "redis_store.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -59,23 +60,30 @@ struct ReplyGuard {
     }
 };
 
+// Like atoi: the leading integer, 0 when there is none.
+int number(std::string_view text) {
+    int v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
 // Member and score pairs from ZREVRANGE WITHSCORES; `firstRank` is the rank of the first.
 std::vector<BoardEntry> entries(const redisReply* list, int firstRank) {
     std::vector<BoardEntry> out;
     if (!list || list->type != REDIS_REPLY_ARRAY) return out;
+    out.reserve(list->elements / 2);
     for (size_t i = 0; i + 1 < list->elements; i += 2) {
-        const std::string member(list->element[i]->str, list->element[i]->len);
+        const std::string_view member(list->element[i]->str, list->element[i]->len);
         const size_t a = member.find('\n');
-        const size_t b = a == std::string::npos ? a : member.find('\n', a + 1);
-        const size_t c = b == std::string::npos ? b : member.find('\n', b + 1);
-        if (c == std::string::npos) continue;
-        BoardEntry e;
+        const size_t b = a == std::string_view::npos ? a : member.find('\n', a + 1);
+        const size_t c = b == std::string_view::npos ? b : member.find('\n', b + 1);
+        if (c == std::string_view::npos) continue;
+        BoardEntry& e = out.emplace_back();
         e.rank = firstRank + int(i / 2);
         e.uid = member.substr(a + 1, b - a - 1);
-        e.savedLevel = std::atoi(member.substr(b + 1, c - b - 1).c_str());
+        e.savedLevel = number(member.substr(b + 1, c - b - 1));
         e.nick = member.substr(c + 1);
-        e.score = std::atoi(list->element[i + 1]->str);
-        out.push_back(std::move(e));
+        e.score = number({list->element[i + 1]->str, list->element[i + 1]->len});
     }
     return out;
 }
@@ -131,17 +139,24 @@ void RedisStore::release(std::unique_ptr<Connection> c) {
     idle_.push_back(std::move(c));
 }
 
-void* RedisStore::run(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {"EVALSHA", scriptSha_, "0", prefix_};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<const char*> ptrs;
-    std::vector<size_t> lens;
-    for (const auto& a : argv) {
-        ptrs.push_back(a.data());
-        lens.push_back(a.size());
-    }
+void* RedisStore::run(std::initializer_list<std::string_view> args) {
+    // EVALSHA, the script, no keys, the prefix, then the script's own arguments.
+    constexpr size_t kMaxArgs = 12;
+    const char* ptrs[kMaxArgs];
+    size_t lens[kMaxArgs];
+    size_t n = 0;
+    auto push = [&](std::string_view a) {
+        if (n == kMaxArgs) throw std::logic_error("redis: too many script arguments");
+        ptrs[n] = a.data();
+        lens[n++] = a.size();
+    };
+    push("EVALSHA");
+    push(scriptSha_);
+    push("0");
+    push(prefix_);
+    for (std::string_view a : args) push(a);
     auto c = acquire();
-    void* reply = redisCommandArgv(c->ctx, int(argv.size()), ptrs.data(), lens.data());
+    void* reply = redisCommandArgv(c->ctx, int(n), ptrs, lens);
     if (!reply) {
         // A broken connection is dropped, not put back.
         throw std::runtime_error(std::string("redis: ") + c->ctx->errstr);
@@ -172,9 +187,10 @@ bool readBoard(const redisReply* r, Board& out) {
 }  // namespace
 
 SaveStatus RedisStore::save(const SaveRequest& request, Board& out) {
+    const std::string score = std::to_string(request.score);
+    const std::string level = std::to_string(request.savedLevel);
     auto* r = static_cast<redisReply*>(
-        run({"save", request.uid, request.nick, std::to_string(request.score),
-             std::to_string(request.savedLevel), request.secretHash}));
+        run({"save", request.uid, request.nick, score, level, request.secretHash}));
     ReplyGuard guard{r};
     return readBoard(r, out) ? SaveStatus::Saved : SaveStatus::Refused;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The leaderboard in Redis sorted sets, for deployments of several server processes.
 
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board.h"
@@ -34,7 +36,7 @@ class RedisStore : public LeaderboardStore {
     void release(std::unique_ptr<Connection> c);
     std::unique_ptr<Connection> connect();
     // Runs the script; `args` follow the prefix. Returns the raw reply (caller frees).
-    void* run(const std::vector<std::string>& args);
+    void* run(std::initializer_list<std::string_view> args);
 
     std::string host_;
     int port_;

@@ -2,12 +2,21 @@
 
 #include "app/autopilot.h"
 #include "app/autoplay_report.h"
+#include "app/input_tape.h"
+#include "app/monkey.h"
 #include "app/press_script.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "content/scenes.h"
 #include "core/global_variables.h"
@@ -51,6 +60,44 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
     closeScene();
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+bool GameApp::lockDataDir() {
+    // Two runs on one folder would each keep their own copy of the record and the last writer
+    // would win: the second run is turned away instead.
+    std::string path = (fs::path(dataDir_) / "tumbrix.lock").string();
+    lockFd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd_ < 0) {
+        // A read-only folder cannot be shared for writing anyway.
+        engine::log("Cannot create " + path + ": " + std::strerror(errno));
+        return true;
+    }
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+    std::fprintf(stderr,
+                 "tumbrix: another tumbrix is already running on the data folder %s; close it "
+                 "or give this one another --data-dir\n",
+                 dataDir_.c_str());
+    ::close(lockFd_);
+    lockFd_ = -1;
+    return false;
+}
+
+void GameApp::checkDataDir() {
+    std::error_code ec;
+    fs::create_directories(dataDir_, ec);
+    if (ec) {
+        std::fprintf(stderr,
+                     "tumbrix: cannot create the data folder %s (%s); nothing is kept after "
+                     "this run\n",
+                     dataDir_.c_str(), ec.message().c_str());
+        return;
+    }
+    if (::access(dataDir_.c_str(), W_OK) != 0)
+        std::fprintf(stderr,
+                     "tumbrix: the data folder %s is not writable (%s); nothing is kept after "
+                     "this run\n",
+                     dataDir_.c_str(), std::strerror(errno));
 }
 
 void GameApp::closeScene() {
@@ -63,12 +110,16 @@ void GameApp::closeScene() {
 }
 
 void GameApp::openServices(bool headless) {
-    dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
-    std::error_code ec;
-    fs::create_directories(dataDir_, ec);
-    if (ec) engine::log("Cannot create the data folder " + dataDir_ + ": " + ec.message());
     engine::Log::toFile((fs::path(dataDir_) / "game.log").string());
     store_ = std::make_unique<engine::Store>((fs::path(dataDir_) / "prefs.sqlite").string());
+    if (store_->damaged()) {
+        std::string aside = store_->moveAside();
+        if (!aside.empty())
+            std::fprintf(stderr,
+                         "tumbrix: the settings file could not be used and was moved to %s; "
+                         "starting on the values that could be read from it\n",
+                         aside.c_str());
+    }
     http_ = std::make_unique<engine::Http>();
     events_ = std::make_unique<engine::EventLog>((fs::path(dataDir_) / "events.jsonl").string());
     analytics_ = std::make_unique<engine::DesktopAnalytics>(*events_);
@@ -129,7 +180,12 @@ void GameApp::buildScene(bool headless) {
     // Layout measures text with an estimate until a window brings the real font.
     textEstimate_ = std::make_unique<engine::EstimatedTextRenderer>();
     scene.services().text = textEstimate_.get();
-    if (headless) scene.time().useVirtualClocks(engine::WallClock::now());
+    if (headless) {
+        if (monotonicStart_ >= 0)
+            scene.time().useVirtualClocks(clockStart_, monotonicStart_);
+        else
+            scene.time().useVirtualClocks(engine::WallClock::now());
+    }
     remote_->setClock([&scene] { return scene.time().now(); });
     // Event times follow the scene's clock, which headless runs simulate.
     events_->setClock([&scene] { return scene.time().now(); });
@@ -149,18 +205,141 @@ int GameApp::run() {
         std::fputs(usageText(), stdout);
         return 0;
     }
-    bool headless = options_.headless || !options_.screenshot.empty();
+    bool headless = options_.headless || !options_.screenshot.empty() || options_.monkey > 0 ||
+                    !options_.replay.empty();
+    if (!options_.replay.empty() && !loadReplay()) return 2;
+    dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    checkDataDir();
+    if (!lockDataDir()) return 3;
     openServices(headless);
+    if (tape_) {
+        // A replay starts from the recorded settings, whatever the folder held.
+        store_->deleteAll();
+        for (const engine::Store::Row& row : tape_->header().settings) store_->putRow(row);
+        for (const auto& [k, v] : tape_->header().remote) remote_->set(k, v);
+    }
+    if (options_.monkey > 0 || !options_.record.empty()) {
+        if (!options_.seed) options_.seed = std::random_device{}();
+        std::string path = !options_.record.empty() ? options_.record
+                                                    : (fs::path(dataDir_) / "monkey.tape").string();
+        if (!startRecording(path)) return 2;
+    }
     buildScene(headless);
+    if (tape_ && !tapePath_.empty()) tape_->recordFrom(*scene_);
+    if (!options_.replay.empty()) {
+        tape_->replayInto(*scene_);
+        engine::HeadlessRunner runner(*scene_);
+        runner.frames(static_cast<int>(tape_->frames() + 60));
+        endTape();
+        std::printf("replay of %s ended after %llu frames\n", options_.replay.c_str(),
+                    static_cast<unsigned long long>(scene_->frameCount()));
+        return 0;
+    }
+    if (options_.monkey > 0) return runMonkey();
     if (!options_.screenshot.empty()) return runScreenshot();
     if (headless) return runHeadless();
     return runWindowed();
+}
+
+void GameApp::reportMissedPresses() const {
+    if (!presses_) return;
+    for (const std::string& name : presses_->missed())
+        std::fprintf(stderr, "tumbrix: --press %s: no button of that name showed\n", name.c_str());
+}
+
+bool GameApp::loadReplay() {
+    tape_ = std::make_unique<InputTape>();
+    std::string why;
+    if (!tape_->load(options_.replay, why)) {
+        std::fprintf(stderr, "tumbrix: --replay: %s\n", why.c_str());
+        return false;
+    }
+    const InputTape::Header& h = tape_->header();
+    options_.seed = h.seed;
+    options_.remote.clear();
+    options_.remoteFile.clear();
+    clockStart_ = engine::WallTime(std::chrono::milliseconds(h.startMs));
+    monotonicStart_ = h.monotonic;
+    if (options_.dataDir.empty()) {
+        // Never the player's own folder: a replay overwrites the settings it finds.
+        std::string tmpl = (fs::temp_directory_path() / "tumbrix-replay-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) return false;
+        options_.dataDir = tmpl;
+        std::printf("replaying into %s\n", tmpl.c_str());
+    }
+    return true;
+}
+
+bool GameApp::startRecording(const std::string& path) {
+    InputTape::Header h;
+    h.seed = *options_.seed;
+    auto now = engine::WallClock::now();
+    h.startMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    clockStart_ = engine::WallTime(std::chrono::milliseconds(h.startMs));
+    h.monotonic =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    monotonicStart_ = h.monotonic;
+    for (const auto& kv : remote_->localValues()) h.remote.push_back(kv);
+    // Credentials stay out of tapes: a replay makes its own.
+    for (engine::Store::Row& row : store_->rows())
+        if (row.key.find("Secret") == std::string::npos) h.settings.push_back(std::move(row));
+    tape_ = std::make_unique<InputTape>();
+    std::string why;
+    if (!tape_->record(path, h, why)) {
+        std::fprintf(stderr, "tumbrix: --record: %s\n", why.c_str());
+        return false;
+    }
+    tapePath_ = path;
+    return true;
+}
+
+void GameApp::endTape() {
+    if (tape_ && !tapePath_.empty()) tape_->finish(scene_->frameCount());
+    store_->flush();
+}
+
+int GameApp::runMonkey() {
+    engine::Log::setQuiet(true);
+    engine::HeadlessRunner runner(*scene_);
+    Monkey monkey(*scene_, *options_.seed);
+    monkey.attach();
+    std::string fault;
+    long long frames = 0;
+    for (; frames < options_.monkey && fault.empty(); ++frames) {
+        try {
+            runner.frames(1);
+        } catch (const std::exception& e) {
+            fault = std::string("an exception escaped a frame: ") + e.what();
+        } catch (...) {
+            fault = "an exception escaped a frame";
+        }
+        if (fault.empty() && !monkey.stuck().empty()) fault = "stuck screen: " + monkey.stuck();
+    }
+    endTape();
+    std::printf(
+        "monkey: seed %llu, %lld frames, %llu gestures, %zu screens visited:", *options_.seed,
+        frames, static_cast<unsigned long long>(monkey.taps()), monkey.screens().size());
+    for (const std::string& s : monkey.screens()) std::printf(" %s", s.c_str());
+    std::printf("\n");
+    if (fault.empty()) {
+        std::printf("monkey: nothing caught\n");
+        if (options_.record.empty()) {
+            std::error_code ec;
+            fs::remove(tapePath_, ec);
+        }
+        return 0;
+    }
+    std::printf("monkey: FAULT at frame %lld: %s\nmonkey: replay with: tumbrix --replay %s\n",
+                frames, fault.c_str(), tapePath_.c_str());
+    return 1;
 }
 
 int GameApp::runScreenshot() {
     startAutopilot();  // --autoplay with --screenshot shows a moment of play
     bool ok = engine::saveScreenshot(*scene_, options_.screenshot, options_.frames, options_.width,
                                      options_.height);
+    reportMissedPresses();
     if (!ok) return 1;
     std::printf("screenshot %s (%dx%d after %d frames)\n", options_.screenshot.c_str(),
                 options_.width, options_.height, options_.frames);
@@ -229,6 +408,8 @@ int GameApp::runHeadless() {
     runner.seconds(limit);
     printReached();
     writeReport();
+    reportMissedPresses();
+    endTape();
     std::printf("headless run ended after %.1f s, %llu frames\n", scene_->time().unscaledTime(),
                 static_cast<unsigned long long>(scene_->frameCount()));
     return 0;
@@ -248,6 +429,8 @@ int GameApp::runWindowed() {
     int rc = app.run(*scene_);
     printReached();
     writeReport();
+    reportMissedPresses();
+    endTape();
     store_->flush();
     // SDL goes down with the window: the scene and the mixer must be gone first.
     closeScene();

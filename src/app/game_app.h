@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "platform/time.h"
 
 namespace engine {
 class Scene;
@@ -29,6 +30,7 @@ namespace tumbrix {
 
 class Autopilot;
 class PressScript;
+class InputTape;
 
 /// Owns everything a run needs and outlives the scene it serves.
 class GameApp {
@@ -45,16 +47,30 @@ class GameApp {
     const std::string& dataDir() const { return dataDir_; }
 
   private:
+    /// Creates the data folder; a clear message when it cannot be made or written.
+    void checkDataDir();
+    /// One run per data folder; false (and a message) when another run holds it.
+    bool lockDataDir();
     void openServices(bool headless);
     void buildScene(bool headless);
     int runHeadless();
     int runWindowed();
     int runScreenshot();
+    int runMonkey();
+    /// Loads --replay's tape and sets the run up to start where the recording did.
+    bool loadReplay();
+    /// Starts --record's tape (or the monkey's own) once the services are open.
+    bool startRecording(const std::string& path);
+    /// What a replay compares: the stored values and the event log without times.
+    void endTape();
     void startAutopilot();
+    /// Names each --press that never happened on stderr.
+    void reportMissedPresses() const;
     void closeScene();
 
     Options options_;
     std::string dataDir_;
+    int lockFd_ = -1;
     std::unique_ptr<engine::Store> store_;
     std::unique_ptr<engine::Http> http_;
     std::unique_ptr<engine::EventLog> events_;
@@ -72,6 +88,11 @@ class GameApp {
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<Autopilot> autopilot_;
     std::unique_ptr<PressScript> presses_;
+    std::unique_ptr<InputTape> tape_;
+    std::string tapePath_;
+    // Where the virtual clocks start (a replay starts where its recording did).
+    engine::WallTime clockStart_{};
+    double monotonicStart_ = -1;
     // The autoplay's per-level sums and where its analytics events begin in the event file.
     double levelSeconds_ = 0;
     size_t eventsAtStart_ = 0;

@@ -8,6 +8,10 @@
 namespace tumbrix {
 
 namespace {
+// A 4K portrait screen and a little more; beyond it a screenshot only eats memory.
+constexpr int kMaxWidth = 4320;
+constexpr int kMaxHeight = 7680;
+
 template <class T>
 bool number(const char* text, T& out) {
     const char* end = text + std::strlen(text);
@@ -34,6 +38,11 @@ const char* usageText() {
            "  --probe-url URL       page fetched by the connectivity check (default: the server's\n"
            "                        start data)\n"
            "  --press NAME          click the button NAME once it shows (repeatable, in order)\n"
+           "  --monkey FRAMES       headless: press everything at random for FRAMES frames\n"
+           "                        (seeded by --seed); fails on a crash, an escaped exception\n"
+           "                        or a stuck screen, and keeps its tape to replay\n"
+           "  --record FILE         write the run's seed, settings and every input to FILE\n"
+           "  --replay FILE         play a recorded run back headless\n"
            "  --ad-fill P           chance 0..1 that an ad loads (default 1; 0: never a video)\n"
            "  --ad-latency S        seconds until an ad request is answered (default 1)\n"
            "  --ad-consent TYPE     privacy regime the ad network reports (GDPR or CCPA asks)\n"
@@ -79,7 +88,8 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!value(v)) return false;
             char* end = nullptr;
             o.seconds = std::strtod(v, &end);
-            if (*end || o.seconds < 0) {
+            // NaN would run the default minute, infinity for ever.
+            if (end == v || *end || !std::isfinite(o.seconds) || o.seconds < 0) {
                 error = "--seconds wants a number of seconds";
                 return false;
             }
@@ -96,8 +106,10 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             std::string s = v;
             size_t x = s.find('x');
             if (x == std::string::npos || !number(s.substr(0, x).c_str(), o.width) ||
-                !number(s.substr(x + 1).c_str(), o.height) || o.width < 90 || o.height < 160) {
-                error = "--size wants WxH, e.g. 540x960";
+                !number(s.substr(x + 1).c_str(), o.height) || o.width < 90 || o.height < 160 ||
+                o.width > kMaxWidth || o.height > kMaxHeight) {
+                error = "--size wants WxH from 90x160 to " + std::to_string(kMaxWidth) + "x" +
+                        std::to_string(kMaxHeight) + ", e.g. 540x960";
                 return false;
             }
         } else if (a == "--data-dir") {
@@ -115,6 +127,17 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--remote-file") {
             if (!value(v)) return false;
             o.remoteFile = v;
+        } else if (a == "--monkey") {
+            if (!value(v) || !number(v, o.monkey) || o.monkey < 1) {
+                error = error.empty() ? "--monkey wants a positive frame count" : error;
+                return false;
+            }
+        } else if (a == "--record") {
+            if (!value(v)) return false;
+            o.record = v;
+        } else if (a == "--replay") {
+            if (!value(v)) return false;
+            o.replay = v;
         } else if (a == "--api") {
             if (!value(v)) return false;
             o.api = v;

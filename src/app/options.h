@@ -24,6 +24,9 @@ struct Options {
     std::string api;       // leaderboard server base URL for this run
     std::string probeUrl;  // connectivity probe page for this run
     std::vector<std::string> press;  // buttons clicked in turn once shown (for screenshots)
+    long long monkey = 0;            // frames of random presses (headless); 0 = none
+    std::string record;              // tape of the run's inputs
+    std::string replay;              // tape to play back (headless)
     double adFill = 1.0;             // chance that an ad load fills (0..1)
     double adLatency = 1.0;          // seconds from an ad request to its answer
     bool noVideos = false;           // the autopilot turns video offers down

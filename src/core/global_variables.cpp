@@ -322,7 +322,7 @@ void GlobalVariables::afterWaitPorcesses() {
         // Armor prices for armor levels 2 to 14.
         try {
             for (int i = 0; i <= 12; ++i) {
-                int price = remote("armorlvl" + std::to_string(i + 2));
+                int price = std::max(0, remote("armorlvl" + std::to_string(i + 2)));
                 armorManager->armors.at(size_t(i)).price = price;
                 armorManager->armorsNew.at(size_t(i)).price = price;
             }
@@ -341,7 +341,7 @@ void GlobalVariables::afterWaitPorcesses() {
             for (int id = 1; id <= 17; ++id) {
                 std::string n = std::to_string(id + 1);
                 skinManager->setUnlockLevel(id, remote("skinlvl" + n + "n"));
-                skinManager->setPrice(id, remote("skinlvl" + n + "price"));
+                skinManager->setPrice(id, std::max(0, remote("skinlvl" + n + "price")));
             }
         } catch (const std::exception& e) {
             log(e.what());
@@ -378,7 +378,7 @@ void GlobalVariables::afterWaitPorcesses() {
         skinManager->setSkinMenuGoldText(remote("skinmenureward"));
         maintutorialOn = remoteOn("mainTutorial");
         // Fuel price last, then the upgrade panel from the final values.
-        upgradeManager->setFuelPrice(remote("fuelPriceVal"));
+        upgradeManager->setFuelPrice(std::max(0, remote("fuelPriceVal")));
         upgradeManager->init();
     } catch (const std::exception& e) {
         log(e.what());

@@ -4,12 +4,28 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/bounded.h"
 #include "platform/error.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/store.h"
 
 namespace tumbrix {
+
+namespace {
+
+// A stored number outside [lo, hi] was not written by this game: it is held to the range, and
+// logged, rather than played as it is.
+int storedInt(engine::Store& s, const char* key, int def, int lo, int hi = INT_MAX) {
+    int v = s.getInt(key, def);
+    int held = engine::boundedInt(v, lo, hi);
+    if (held != v)
+        engine::log(std::string("stored ") + key + " " + std::to_string(v) +
+                    " is out of range; using " + std::to_string(held));
+    return held;
+}
+
+}  // namespace
 
 engine::Store& PermData::store() const {
     engine::Store* s = scene().services().store;
@@ -21,16 +37,16 @@ void PermData::init() {
     engine::Store& s = store();
     adFreqInSec = 90;
 
-    sessionStart = s.getInt("sessionStart", 0);
-    gold = s.getInt("gold", 0);
-    hiscore = s.getInt("hiscore", 0);
-    hiscore2 = s.getInt("hiscore2", 0);
+    sessionStart = storedInt(s, "sessionStart", 0, 0);
+    gold = storedInt(s, "gold", 0, 0);
+    hiscore = storedInt(s, "hiscore", 0, 0);
+    hiscore2 = storedInt(s, "hiscore2", 0, 0);
     consent = s.getInt("consent", 0);
     rateus = s.getInt("rateus", 0);
     vibration = s.getInt("vibration", 1);
     sound = s.getInt("sound", 1);
     rankVal = s.getInt("rankVal", 0);
-    savedLevel = s.getInt("savedLevel", 1);
+    savedLevel = storedInt(s, "savedLevel", 1, 1);
 
     uid = s.has("uid") ? s.getString("uid") : std::to_string(nanoTime());
 
@@ -58,7 +74,7 @@ void PermData::setScoreBoard(const std::string& text) {
 }
 
 void PermData::setSavedLevel(int value) {
-    savedLevel = value;
+    savedLevel = engine::boundedInt(value, 1);
     store().setInt("savedLevel", savedLevel);
 }
 
@@ -108,12 +124,13 @@ bool PermData::isConsentResponsed() {
 }
 
 void PermData::increaseAndSaveSessionStarted(int amount) {
-    sessionStart += amount;
+    sessionStart = engine::saturatedAdd(sessionStart, amount, 0);
     store().setInt("sessionStart", sessionStart);
 }
 
 void PermData::increaseAndSaveGold(int amount) {
-    gold += amount;
+    // Never below nothing, never wrapping past the top.
+    gold = engine::saturatedAdd(gold, amount, 0);
     store().setInt("gold", gold);
 }
 
@@ -163,16 +180,20 @@ void PermData::resetNextFuelRecoverTime() {
 
 int64_t PermData::nanoTime() {
     try {
-        double seconds = time().monotonicSeconds();
-        if (!std::isfinite(seconds)) return 0;
-        auto ticks = static_cast<int64_t>(std::llround(seconds * 1e9));
-        // (T × 10000) ÷ 10000 × 100 in wrapping 64-bit arithmetic: a large T overflows the
-        // product, and the identifier keeps whatever that leaves.
-        auto scaled = static_cast<int64_t>(static_cast<uint64_t>(ticks) * 10000u);
-        return static_cast<int64_t>(static_cast<uint64_t>(scaled / 10000) * 100u);
+        return identifierFromTimer(time().monotonicSeconds());
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+int64_t PermData::identifierFromTimer(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0) return 0;
+    // (T × 10000) ÷ 10000 × 100 was made for a timer in milliseconds (T × 10000 is then the
+    // count in 100 ns ticks): in nanoseconds the product left 64 bits after 10.7 days of
+    // uptime and the identifier came out negative. In milliseconds it holds for millennia.
+    auto ticks = static_cast<int64_t>(std::llround(seconds * 1e3));
+    auto scaled = static_cast<int64_t>(static_cast<uint64_t>(ticks) * 10000u);
+    return static_cast<int64_t>(static_cast<uint64_t>(scaled / 10000) * 100u);
 }
 
 }  // namespace tumbrix

@@ -109,6 +109,8 @@ class PermData : public engine::Component {
     void resetNextFuelRecoverTime();
     /// A fresh identifier number from the high-resolution timer; 0 when it cannot be read.
     int64_t nanoTime();
+    /// The identifier number for a timer reading of `seconds`; positive for any uptime.
+    static int64_t identifierFromTimer(double seconds);
 
   private:
     engine::Store& store() const;

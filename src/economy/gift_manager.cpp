@@ -1,5 +1,6 @@
 #include "economy/gift_manager.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "ads/ad_manager.h"
@@ -50,13 +51,20 @@ void GiftManager::goToNextLevel() {
 }
 
 // The gold is paid before the connectivity check, so going offline never loses it.
-void GiftManager::showGiftWithGold() {
+void GiftManager::payLevelEndGold() {
+    int level = std::max(1, hub().level);
+    if (paidLevelEnd_ == level) return;
+    paidLevelEnd_ = level;
     hub().goldManager->increaseGold();
+}
+
+void GiftManager::showGiftWithGold() {
+    payLevelEndGold();
     showGiftPanel();
 }
 
 void GiftManager::showGiftWithGold(ObjRef activateOnFail) {
-    hub().goldManager->increaseGold();
+    payLevelEndGold();
     hub().internetManager->checkInternet([this] { showGiftPanelProcess(); }, activateOnFail);
 }
 
@@ -64,7 +72,7 @@ void GiftManager::showGiftWithGoldDelay(ObjRef button) {
     show(button, false);
     hub().gameButtonManager->showlevelEndGold();
     startRoutine(WaitAndDo(1, [this] {
-        hub().goldManager->increaseGold();
+        payLevelEndGold();
         showGiftPanel();
     }));
 }
@@ -83,6 +91,7 @@ double GiftManager::secondsSinceInterstitial() const {
 void GiftManager::showGiftPanelProcess() {
     GlobalVariables& h = hub();
     PermData& record = *h.permData;
+    paidLevelEnd_ = 0;
     // Flag the rank panel when this level is one of rankRange's.
     if (rankDue(record.savedLevel, h.rankRange)) h.rankManager->showRank = true;
     count += 1;

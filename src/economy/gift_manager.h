@@ -43,6 +43,12 @@ class GiftManager : public engine::Component {
     engine::Routine WaitAndDo(float time, std::function<void()> call);
 
   private:
+    /// The level-end gold, once per level end: an offer that comes back after a failed
+    /// connectivity check must not pay it again.
+    void payLevelEndGold();
+    /// The level whose end has been paid; 0 once the level-end sequence has moved on.
+    int paidLevelEnd_ = 0;
+
     void hidePanels();
     void goToNextLevel();
     /// Seconds since the last full-screen ad; a day when none was recorded.

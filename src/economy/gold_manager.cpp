@@ -1,5 +1,6 @@
 #include "economy/gold_manager.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "core/global_variables.h"
@@ -27,7 +28,8 @@ void GoldManager::increaseGold(int amount) {
 }
 
 void GoldManager::decreaseGold(int amount) {
-    GlobalVariables::instance->permData->increaseAndSaveGold(-amount);
+    // A negative price would pay the player; the most negative one cannot even be negated.
+    GlobalVariables::instance->permData->increaseAndSaveGold(-std::max(amount, 0));
     refreshGoldText();
 }
 

@@ -8,6 +8,7 @@
 #include "core/perm_data.h"
 #include "economy/short_number.h"
 #include "online/rank_manager.h"
+#include "platform/bounded.h"
 #include "platform/error.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -139,7 +140,7 @@ engine::Routine ScoreManager::bonusCountdown() {
 }
 
 void ScoreManager::addAndupdateHiScore(int score) {
-    int total = record().hiscore + score;
+    int total = engine::saturatedAdd(record().hiscore, score);
     record().setAndSaveHiScore(total);
     refreshHiScoreText();
     sendHiScore(total);

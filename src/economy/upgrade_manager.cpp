@@ -14,6 +14,7 @@
 #include "economy/gold_manager.h"
 #include "online/remote_data_manager.h"
 #include "platform/analytics.h"
+#include "platform/bounded.h"
 #include "platform/error.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
@@ -59,9 +60,10 @@ GlobalVariables& hub() {
 
 void UpgradeManager::awake() {
     if (engine::Store* s = scene().services().store) {
-        currentCharLevel = s->getInt("currentCharLevel", 1);
+        // Stored numbers are outside input: a level is never below 1, a count never below 0.
+        currentCharLevel = engine::boundedInt(s->getInt("currentCharLevel", 1), 1);
         currentFuel = s->getFloat("currentFuel", kFullTank);
-        bidon = s->getInt("bidon", 0);
+        bidon = engine::boundedInt(s->getInt("bidon", 0), 0);
         nomoreboosterShown = s->getInt("nomoreboosterShown", 0);
     }
     if (!panel) panel = panelDefault;
@@ -276,7 +278,7 @@ void UpgradeManager::addBidon(int val) {
             return;
         }
     }
-    bidon += val;
+    bidon = engine::saturatedAdd(bidon, val, 0);
     saveBidon();
     saveFuel();
     refreshFuel();
@@ -464,7 +466,7 @@ void UpgradeManager::calculateBoosterGolds() {
     BoosterManager* b = hub().boosterManager;
     if (!b || !b->boosterExists() || nomoreboosterShown != 0) return;
     for (Booster* kind : b->getExistingBooster())
-        hub().goldManager->increaseGold(kind->remainedLevels * 200);
+        hub().goldManager->increaseGold(engine::saturatedMul(kind->remainedLevels, 200));
     setNoMoreBoosterShown();
 }
 

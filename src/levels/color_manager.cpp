@@ -40,8 +40,8 @@ ColorTemplate ColorManager::getLevelColor() {
     int saved = hub && hub->permData ? hub->permData->savedLevel : 1;
     int n = static_cast<int>(templates.size());
     // A record not loaded yet (saved level 0) still lands on a theme.
-    int index = ((saved - 1) % n + n) % n;
-    return templates[index];
+    long long index = ((static_cast<long long>(saved) - 1) % n + n) % n;
+    return templates[static_cast<std::size_t>(index)];
 }
 
 void ColorManager::setGradient(engine::Material& material, engine::Color color1,

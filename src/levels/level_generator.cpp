@@ -12,6 +12,7 @@
 #include "levels/color_manager.h"
 #include "online/network_manager.h"
 #include "online/remote_data_manager.h"
+#include "platform/bounded.h"
 #include "platform/camera.h"
 #include "platform/error.h"
 #include "platform/log.h"
@@ -214,8 +215,10 @@ void LevelGenerator::enemySpawner(ObjRef bg, const std::vector<Enemy>& enemyPoin
                 auto* ai = e->getComponent<EnemyAI>();
                 if (!ai) throw engine::MissingObject("boss without EnemyAI: " + e->name());
                 GlobalVariables* h = hub();
-                ai->health +=
+                int add =
                     h && h->remoteDataManager ? h->remoteDataManager->getData("enemyhealthadd") : 0;
+                // A remote value at the end of the range stops there instead of wrapping.
+                ai->health = engine::saturatedAdd(ai->health, add);
             } catch (const std::exception& ex) {
                 engine::log(ex.what());
             }

@@ -1,23 +1,24 @@
 #include "platform/desktop_remote_config.h"
 
+#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <string_view>
 
 #include "platform/http.h"
 #include "platform/log.h"
+#include "platform/regular_file.h"
 
 namespace engine {
 namespace {
 
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
+// A remote values file is a few kilobytes; anything far larger is not one.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
+// Arrays and objects deeper than this are not values the game reads.
+constexpr int kMaxDepth = 32;
+
+bool readFile(const std::string& path, std::string& out, std::string& why) {
+    return readRegularFile(path, kMaxFileBytes, out, why);
 }
 
 std::string textOf(const nlohmann::json& v) {
@@ -29,6 +30,106 @@ std::string textOf(const nlohmann::json& v) {
     return v.dump();
 }
 
+// Walks the top-level object by hand, without recursion, so that one bad entry (a number out
+// of range, invalid UTF-8, nesting past kMaxDepth) costs only that entry and a deep file
+// cannot exhaust the stack. Each entry's key and value are then decoded on their own.
+class EntryScanner {
+  public:
+    explicit EntryScanner(std::string_view text) : t_(text) {}
+
+    bool open() {
+        skipSpace();
+        if (i_ >= t_.size() || t_[i_] != '{') return false;
+        ++i_;
+        return true;
+    }
+
+    // The next "key": value pair as raw slices; false at the closing brace or a fault.
+    bool next(std::string_view& key, std::string_view& value, int& depth) {
+        skipSpace();
+        if (i_ < t_.size() && t_[i_] == '}' && !sawEntry_) return closed();
+        if (sawEntry_) {
+            if (i_ < t_.size() && t_[i_] == '}') return closed();
+            if (i_ >= t_.size() || t_[i_] != ',') return fail();
+            ++i_;
+            skipSpace();
+        }
+        std::size_t k = i_;
+        if (!skipString()) return fail();
+        key = t_.substr(k, i_ - k);
+        skipSpace();
+        if (i_ >= t_.size() || t_[i_] != ':') return fail();
+        ++i_;
+        skipSpace();
+        std::size_t v = i_;
+        if (!skipValue(depth) || i_ == v) return fail();
+        value = t_.substr(v, i_ - v);
+        sawEntry_ = true;
+        return true;
+    }
+
+    // True once the closing brace was met with only space after it.
+    bool complete() const { return complete_; }
+
+  private:
+    bool closed() {
+        ++i_;
+        skipSpace();
+        complete_ = i_ == t_.size();
+        return false;
+    }
+    bool fail() {
+        complete_ = false;
+        return false;
+    }
+    void skipSpace() {
+        while (i_ < t_.size() &&
+               (t_[i_] == ' ' || t_[i_] == '\t' || t_[i_] == '\n' || t_[i_] == '\r'))
+            ++i_;
+    }
+    bool skipString() {
+        if (i_ >= t_.size() || t_[i_] != '"') return false;
+        for (++i_; i_ < t_.size(); ++i_) {
+            if (t_[i_] == '\\') {
+                ++i_;
+            } else if (t_[i_] == '"') {
+                ++i_;
+                return true;
+            }
+        }
+        return false;
+    }
+    bool skipValue(int& depth) {
+        depth = 0;
+        int level = 0;
+        while (i_ < t_.size()) {
+            char c = t_[i_];
+            if (c == '"') {
+                if (!skipString()) return false;
+            } else if (c == '{' || c == '[') {
+                ++level;
+                if (level > depth) depth = level;
+                ++i_;
+            } else if (c == '}' || c == ']') {
+                if (level == 0) return true;
+                --level;
+                ++i_;
+            } else if (c == ',' && level == 0) {
+                return true;
+            } else {
+                ++i_;
+            }
+            if (level == 0 && (c == '"' || c == '}' || c == ']')) return true;
+        }
+        return level == 0;
+    }
+
+    std::string_view t_;
+    std::size_t i_ = 0;
+    bool sawEntry_ = false;
+    bool complete_ = false;
+};
+
 }  // namespace
 
 DesktopRemoteConfig::DesktopRemoteConfig(const std::string& dataDir, Http* http, std::string url)
@@ -38,8 +139,8 @@ DesktopRemoteConfig::DesktopRemoteConfig(const std::string& dataDir, Http* http,
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
     std::string text, why;
-    if (!readFile(path, text))
-        why = "cannot be read";
+    if (!readFile(path, text, why))
+        why = "cannot be read: " + why;
     else if (parseValues(text, file_, why))
         return;
     file_.clear();
@@ -47,17 +148,45 @@ DesktopRemoteConfig::DesktopRemoteConfig(const std::string& dataDir, Http* http,
 }
 
 bool DesktopRemoteConfig::parseValues(const std::string& jsonText, Texts& out, std::string& why) {
-    nlohmann::json j = nlohmann::json::parse(jsonText, nullptr, false);
-    if (j.is_discarded()) {
-        why = "not valid JSON";
+    if (jsonText.size() > kMaxFileBytes) {
+        why = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
         return false;
     }
-    if (!j.is_object()) {
-        why = "not a JSON object";
+    EntryScanner scan(jsonText);
+    if (!scan.open()) {
+        nlohmann::json j = nlohmann::json::parse(jsonText, nullptr, false);
+        why = j.is_discarded() ? "not valid JSON" : "not a JSON object";
         return false;
     }
     Texts values;
-    for (auto it = j.begin(); it != j.end(); ++it) values[it.key()] = textOf(it.value());
+    std::string_view rawKey, rawValue;
+    int depth = 0;
+    while (scan.next(rawKey, rawValue, depth)) {
+        nlohmann::json key = nlohmann::json::parse(rawKey, nullptr, false);
+        if (key.is_discarded() || !key.is_string()) {
+            log("remote values: a key that is not valid text; left out");
+            continue;
+        }
+        std::string name = key.get<std::string>();
+        if (depth > kMaxDepth) {
+            log("remote values: '" + name + "' is nested too deep; left out");
+            continue;
+        }
+        nlohmann::json value = nlohmann::json::parse(rawValue, nullptr, false);
+        if (value.is_discarded()) {
+            log("remote values: '" + name + "' is not a valid value; left out");
+            continue;
+        }
+        if (value.is_number_float() && !std::isfinite(value.get<double>())) {
+            log("remote values: '" + name + "' is not a finite number; left out");
+            continue;
+        }
+        values[name] = textOf(value);
+    }
+    if (!scan.complete()) {
+        why = "not valid JSON";
+        return false;
+    }
     out = std::move(values);
     return true;
 }
@@ -179,8 +308,8 @@ void DesktopRemoteConfig::set(const std::string& key, const std::string& value) 
 bool DesktopRemoteConfig::setFromFile(const std::string& path) {
     std::string text, why;
     Texts values;
-    if (!readFile(path, text))
-        why = "cannot be read";
+    if (!readFile(path, text, why))
+        why = "cannot be read: " + why;
     else if (parseValues(text, values, why)) {
         for (const auto& [key, value] : values) set(key, value);
         return true;

@@ -42,6 +42,13 @@ class DesktopRemoteConfig : public RemoteConfig {
     /// set() for every entry of a JSON object file; false (and one log line) when it cannot
     /// be read.
     bool setFromFile(const std::string& path);
+    /// The values of the local file and of the run, the run's winning (what a recording needs
+    /// to start the same way).
+    std::map<std::string, std::string> localValues() const {
+        Texts all = file_;
+        for (const auto& [k, v] : overrides_) all[k] = v;
+        return all;
+    }
     /// Where fetches also ask (empty: the file and the run's values only).
     void setUrl(std::string url) { url_ = std::move(url); }
     /// Wall clock for fetch times and the cache (virtual in headless runs).
@@ -49,7 +56,9 @@ class DesktopRemoteConfig : public RemoteConfig {
     /// Limit of one URL request.
     void setTimeoutSeconds(double seconds) { timeoutSeconds_ = seconds; }
 
-    /// Reads a JSON object of key → value into texts; false with `why` when it is not one.
+    /// Reads a JSON object of key → value into texts; false with `why` when it is not one. A
+    /// single entry that cannot be read (a number out of range, invalid UTF-8, nesting too
+    /// deep) is logged and left out; the rest are kept.
     static bool parseValues(const std::string& jsonText, std::map<std::string, std::string>& out,
                             std::string& why);
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
+#include "platform/regular_file.h"
 
 namespace engine {
 
@@ -15,6 +16,11 @@ EventLog::EventLog(const std::string& path) : path_(path) {
     std::error_code ec;
     auto parent = std::filesystem::path(path_).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    // A FIFO or device here would block the launch or swallow the events.
+    if (std::string why; !regularOrAbsent(path_, why)) {
+        log("event log: " + path_ + " " + why + ", keeping events in memory");
+        return;
+    }
     auto f = std::make_unique<std::ofstream>(path_, std::ios::app | std::ios::binary);
     if (f->is_open())
         file_ = std::move(f);

@@ -1,5 +1,7 @@
 #include "platform/input.h"
 
+#include <cmath>
+
 namespace engine {
 
 void Input::beginFrame() {
@@ -9,17 +11,21 @@ void Input::beginFrame() {
     backspaces_ = 0;
     typed_.clear();
     for (const InputEvent& e : frameEvents_) {
+        if (observer_) observer_(e);
+        // A position off every screen (NaN, infinite) would reach the physics as a force: the
+        // press or release still counts, at the last position that was a place.
+        Vec2 at = std::isfinite(e.position.x) && std::isfinite(e.position.y) ? e.position : pos_;
         switch (e.kind) {
             case InputEvent::PointerDown:
-                pos_ = e.position;
+                pos_ = at;
                 if (!held_) down_ = true;
                 held_ = true;
                 break;
             case InputEvent::PointerMove:
-                pos_ = e.position;
+                pos_ = at;
                 break;
             case InputEvent::PointerUp:
-                pos_ = e.position;
+                pos_ = at;
                 if (held_) up_ = true;
                 held_ = false;
                 break;

@@ -1,6 +1,7 @@
 #pragma once
 // Pointer and back-key input in reference-screen pixels (origin bottom-left).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,10 +54,15 @@ class Input {
 
     /// The loop: turns the queued events into this frame's state.
     void beginFrame();
+    /// Sees every event as its frame takes it (recording a run).
+    void setObserver(std::function<void(const InputEvent&)> observer) {
+        observer_ = std::move(observer);
+    }
 
   private:
     std::vector<InputEvent> queued_;
     std::vector<InputEvent> frameEvents_;
+    std::function<void(const InputEvent&)> observer_;
     Vec2 pos_{};
     bool down_ = false, held_ = false, up_ = false, back_ = false, enter_ = false;
     int backspaces_ = 0;

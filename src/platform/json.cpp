@@ -34,7 +34,8 @@ std::string element(const std::string& where, std::size_t index) {
 Json parse(std::string_view text) {
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // A number past what a double holds (1e400) is an out_of_range, not a parse_error.
         throw JsonError(std::string("malformed JSON: ") + e.what());
     }
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/regular_file.h"
+
 namespace engine {
 namespace {
 // The log is the one process-wide sink; its state lives here.
@@ -34,7 +36,13 @@ void Log::line(std::string_view text) {
 void Log::toFile(const std::string& path) {
     LogState& s = state();
     s.file.reset();
-    if (!path.empty()) s.file = std::make_unique<std::ofstream>(path, std::ios::app);
+    if (path.empty()) return;
+    // A FIFO or device here would block the launch.
+    if (std::string why; !regularOrAbsent(path, why)) {
+        line("log: " + path + " " + why + "; not logging to it");
+        return;
+    }
+    s.file = std::make_unique<std::ofstream>(path, std::ios::app);
 }
 
 void Log::setQuiet(bool quiet) {

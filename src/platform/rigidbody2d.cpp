@@ -1,5 +1,7 @@
 #include "platform/rigidbody2d.h"
 
+#include <cmath>
+
 #include <box2d/box2d.h>
 
 #include "platform/body_link.h"
@@ -64,7 +66,8 @@ void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
 }
 
 void Rigidbody2D::addForce(Vec2 force, ForceMode mode) {
-    if (!hasBody()) return;
+    // Box2D would carry a NaN through every later step.
+    if (!hasBody() || !std::isfinite(force.x) || !std::isfinite(force.y)) return;
     if (mode == ForceMode::Force)
         link_->body->ApplyForceToCenter(toB2(force), true);
     else

@@ -3,14 +3,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 /// Settings kept in one SQLite file. Each setter is its own committed statement, so a value is
 /// on disk (in the write-ahead log) when the setter returns and survives a kill of the process.
-/// A key holds one kind at a time; reading it as another kind gives the default. A file that
-/// cannot be opened or is not a database is logged once and left untouched, and the store keeps
-/// its values in memory for the run.
+/// A key holds one kind at a time; reading it as another kind (or a value out of range) gives
+/// the default and is logged once per key. A file that cannot be opened or is not a database is
+/// logged once and left untouched, and the store keeps its values in memory for the run.
 class Store {
   public:
     /// Opens (or creates) the store at `path`; ":memory:" keeps it in memory.
@@ -46,10 +47,27 @@ class Store {
     /// survive a power loss. Setters do not need it to survive a crash.
     void flush();
 
+    /// One stored value as text: `kind` is "int", "float" or "string".
+    struct Row {
+        std::string key, kind, value;
+    };
+    /// Every value this store can read, in key order.
+    std::vector<Row> rows();
+    /// Stores a row as rows() gave it (a kind it does not know is dropped).
+    void putRow(const Row& row);
+
     /// The path given to the constructor.
     const std::string& path() const;
-    /// True when the file could not be used and values live in memory only.
+    /// True when the file could not be used and values live in memory only. Whatever rows of
+    /// it could still be read (a read-only or partly damaged file) are in memory too.
     bool inMemoryFallback() const;
+    /// True when the file is unusable because of what it holds (not a database, a foreign
+    /// table, a damaged page) rather than where it is.
+    bool damaged() const;
+    /// Renames a damaged file to "<path>.damaged-<time>" and starts a new file at the path
+    /// holding the values read from the old one. Returns where the old file went ("" when
+    /// nothing was moved).
+    std::string moveAside();
 
   private:
     struct Impl;

@@ -25,6 +25,11 @@ double Time::monotonicSeconds() const {
     return steadySeconds();
 }
 
+void Time::useVirtualClocks(WallTime start, double monotonicStart) {
+    useVirtualClocks(start);
+    monotonicBase_ = monotonicStart - unscaledTime_;
+}
+
 void Time::useVirtualClocks(WallTime start) {
     virtual_ = true;
     monotonicBase_ = steadySeconds() - unscaledTime_;

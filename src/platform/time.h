@@ -41,6 +41,8 @@ class Time {
     /// Makes the wall clock and the monotonic timer advance with real frame time only,
     /// starting from `start` (headless runs and tests).
     void useVirtualClocks(WallTime start);
+    /// Same with the monotonic timer starting at `monotonicStart` seconds (replays).
+    void useVirtualClocks(WallTime start, double monotonicStart);
     bool virtualClocks() const { return virtual_; }
     /// Moves the virtual wall clock (tests that jump days ahead).
     void advanceWallClock(std::chrono::seconds by) { wallOffset_ += by; }

@@ -378,7 +378,9 @@ bool Ui::click(ObjRef button) {
     GameObject* g = button.get();
     if (!g) return false;
     Button* b = g->getComponent<Button>();
-    return b && b->click();
+    if (!b || !b->click()) return false;
+    if (clickObserver_) clickObserver_(*g);
+    return true;
 }
 
 bool Ui::click(std::string_view name) {

@@ -88,6 +88,10 @@ class Ui {
     /// Clicks `button` (an object with a Button) when it is alive, active in the hierarchy,
     /// enabled and interactable; true if the listeners ran. Occlusion is not checked.
     bool click(ObjRef button);
+    /// Sees every click made through click() (recording a run).
+    void setClickObserver(std::function<void(GameObject&)> observer) {
+        clickObserver_ = std::move(observer);
+    }
     /// Same for the first active button object of that name (found through findButton).
     bool click(std::string_view name);
     /// Active object of that name that carries an enabled Button, searched through the
@@ -126,6 +130,7 @@ class Ui {
     void dragSlider(Vec2 p);
 
     Scene& scene_;
+    std::function<void(GameObject&)> clickObserver_;
     std::vector<Canvas*> canvases_;
     uint64_t nextSerial_ = 1;
 

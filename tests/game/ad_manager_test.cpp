@@ -412,6 +412,14 @@ TEST_F(AdManagerTest, EveryRewardCodeGrantsItsReward) {
          "the wheel's fuel",
          [](AdManagerTest& t) { t.fuelBefore = t.fuel(); },
          [](AdManagerTest& t, int) { EXPECT_FLOAT_EQ(t.fuel(), t.fuelBefore + 60); }},
+        {{AdManager::REWARD_IN_GAME_GAS},
+         "a level's fuel during play",
+         [](AdManagerTest& t) {
+             t.g.buttons().startButton();
+             t.g.run->frames(2);
+             t.fuelBefore = t.fuel();
+         },
+         [](AdManagerTest& t, int) { EXPECT_FLOAT_EQ(t.fuel(), t.fuelBefore + 20); }},
         {{AdManager::REWARD_CASTLE_MUSTA},
          "three levels of musta",
          nullptr,

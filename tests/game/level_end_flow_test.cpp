@@ -466,6 +466,14 @@ TEST_F(LevelEndFlowTest, OfflineDeclineBringsTheOfferBackWithTheNotice) {
     EXPECT_EQ(g.record().savedLevel, 4);
     ASSERT_TRUE(click(find(notice, "card/ok")));
     EXPECT_FALSE(shown(notice));
+    // Declining again while still offline brings the offer back but pays nothing more.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(click(find(offer, "card/noThanks")));
+        g.run->frames(1);
+        EXPECT_TRUE(shown(offer));
+        ASSERT_TRUE(click(find(notice, "card/ok")));
+    }
+    EXPECT_EQ(gold(), before + 100) << "the level-end gold is paid once per level end";
 
     // Back online (the guard off), declining goes on.
     g.setRemote({{"internetprotect", 0}, {"rateus1", 0}, {"rateus2", 0}, {"rateus3", 0}});
@@ -473,6 +481,7 @@ TEST_F(LevelEndFlowTest, OfflineDeclineBringsTheOfferBackWithTheNotice) {
     g.run->frames(1);
     EXPECT_FALSE(shown(offer));
     EXPECT_EQ(g.record().savedLevel, 5);
+    EXPECT_EQ(gold(), before + 100);
 }
 
 // ---- rate-us ----

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <set>
@@ -350,6 +351,21 @@ TEST(LevelGeneratorFixed, BossesGainTheRemoteHealthBonusOrdinaryEnemiesDoNot) {
     EXPECT_EQ(s.placements()[5].at(0).name, "boss8");
     EXPECT_EQ(s.gen->totalEnemy, 6);
     engine::Log::endCapture();
+}
+
+TEST(LevelGeneratorFixed, ABossHealthBonusAtTheEndOfTheRangeStopsThere) {
+    for (int add : {INT_MAX, INT_MAX - 2}) {
+        SCOPED_TRACE(add);
+        LevelScene s;
+        s.remoteValues["enemyhealthadd"] = add;
+        s.gen->bosses[1]->addComponent<tumbrix::EnemyAI>()->health = 5;
+        s.build(2);
+        for (engine::GameObject* e : s.gen->spawnAreaEnemies->children()) {
+            if (e->name() == "boss1") {
+                EXPECT_EQ(e->getComponent<tumbrix::EnemyAI>()->health, INT_MAX);
+            }
+        }
+    }
 }
 
 // ---- stacking, names, colours ----

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -252,6 +253,67 @@ TEST(PermData, FuelDeadlineNeedsBothTheKeyAndTheField) {
     store.setString("nextFuelRecoverTime", "01.01.2030 00:00:00");
     d.nextFuelRecoverTime.reset();
     EXPECT_FALSE(d.nextFuelRecoverTimeExists());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PermData, StoredNumbersOutOfRangeAreHeldToItAndLogged) {
+    struct Case {
+        const char* key;
+        int stored;
+        int PermData::*field;
+        int held;
+    };
+    const Case cases[] = {
+        {"gold", -50, &PermData::gold, 0},
+        {"savedLevel", 0, &PermData::savedLevel, 1},
+        {"savedLevel", -7, &PermData::savedLevel, 1},
+        {"savedLevel", INT_MIN, &PermData::savedLevel, 1},
+        {"sessionStart", -3, &PermData::sessionStart, 0},
+        {"hiscore", INT_MIN, &PermData::hiscore, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        Store store(":memory:");
+        store.setInt(c.key, c.stored);
+        Launch launch(store);
+        Log::beginCapture();
+        launch.data->init();
+        EXPECT_TRUE(Log::sawLine(std::string("stored ") + c.key));
+        Log::endCapture();
+        EXPECT_EQ(launch.data->*c.field, c.held);
+    }
+}
+
+TEST(PermData, SumsStopAtTheEndsOfTheRange) {
+    Store store(":memory:");
+    store.setInt("gold", INT_MAX - 10);
+    store.setInt("sessionStart", INT_MAX);
+    Launch launch(store);
+    PermData& d = *launch.data;
+    d.init();
+    d.increaseAndSaveGold(100);
+    EXPECT_EQ(d.gold, INT_MAX);
+    EXPECT_EQ(store.getInt("gold"), INT_MAX);
+    d.increaseAndSaveSessionStarted(1);
+    EXPECT_EQ(d.sessionStart, INT_MAX);
+    d.increaseAndSaveGold(INT_MIN);
+    EXPECT_EQ(d.gold, 0);
+    d.setSavedLevel(-4);
+    EXPECT_EQ(store.getInt("savedLevel"), 1);
+}
+
+TEST(PermData, IdentifiersStayPositiveAfterLongUptimes) {
+    const double day = 86400;
+    int64_t last = 0;
+    for (double seconds : {0.25, 1.0, 10.8 * day, 400 * day, 30 * 365 * day}) {
+        SCOPED_TRACE(seconds);
+        int64_t id = PermData::identifierFromTimer(seconds);
+        EXPECT_GT(id, last);
+        last = id;
+    }
 }
 
 }  // namespace

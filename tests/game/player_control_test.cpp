@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "ads/ad_manager.h"
@@ -309,6 +310,16 @@ TEST_F(BallTest, BadPointerInputNeverThrowsAndLeavesFullSpeed) {
              r.drag({1e7f, -1e7f}, 2);
              r.release();
          }},
+        {"aimed at NaN and infinity",
+         [](engine::Scene& s, engine::HeadlessRunner& r) {
+             const float nan = std::numeric_limits<float>::quiet_NaN();
+             const float inf = std::numeric_limits<float>::infinity();
+             r.press(kCentre);
+             r.drag({nan, 300}, 2);
+             r.drag({-inf, inf}, 2);
+             s.input().pushPointerUp({nan, nan});
+             r.frames(1);
+         }},
         {"released with no press seen",
          [](engine::Scene& s, engine::HeadlessRunner& r) {
              s.input().pushPointerUp({-10, -10});
@@ -324,6 +335,8 @@ TEST_F(BallTest, BadPointerInputNeverThrowsAndLeavesFullSpeed) {
         EXPECT_LE(ball->distance, 0.4f);
         EXPECT_NO_THROW(run.frames(3));
         EXPECT_FLOAT_EQ(scale(), 1);
+        EXPECT_TRUE(std::isfinite(body->velocity().x) && std::isfinite(body->velocity().y));
+        EXPECT_TRUE(std::isfinite(ballObj->position().x) && std::isfinite(ballObj->position().y));
     }
     // A tap aims from the press point back to the ball (0.4 units here): next to no push, and
     // none of the earlier aims.

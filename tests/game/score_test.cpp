@@ -178,25 +178,33 @@ struct FloatingScores : ScoreScene {
 TEST_F(FloatingScores, EachAwardShowsItsPointsAtTheHit) {
     constexpr engine::Color yellow{1, 0.92156863f, 0.015686275f, 1};
     struct Case {
-        void (ScoreManager::*apply)(engine::Vec3);
+        // A plain function, not a pointer to member: GCC 12's vptr check misreads calls
+        // through those.
+        void (*apply)(ScoreManager&, engine::Vec3);
         bool agressionOn;
         const char* text;
         int points;
         engine::Color color;
     };
     const Case cases[] = {
-        {&ScoreManager::applyEnemyHitScore, false, "+5", 5, engine::Color::white()},
-        {&ScoreManager::applyEnemyKillScore, false, "+10", 10, engine::Color::white()},
-        {&ScoreManager::applyBossHitScore, false, "+20", 20, engine::Color::white()},
-        {&ScoreManager::applyBossKillScore, false, "+100", 100, engine::Color::white()},
-        {&ScoreManager::applyEnemyKillScore, true, "+30", 30, yellow},
-        {&ScoreManager::applyBossKillScore, true, "+300", 300, yellow},
+        {[](ScoreManager& s, engine::Vec3 p) { s.applyEnemyHitScore(p); }, false, "+5", 5,
+         engine::Color::white()},
+        {[](ScoreManager& s, engine::Vec3 p) { s.applyEnemyKillScore(p); }, false, "+10", 10,
+         engine::Color::white()},
+        {[](ScoreManager& s, engine::Vec3 p) { s.applyBossHitScore(p); }, false, "+20", 20,
+         engine::Color::white()},
+        {[](ScoreManager& s, engine::Vec3 p) { s.applyBossKillScore(p); }, false, "+100", 100,
+         engine::Color::white()},
+        {[](ScoreManager& s, engine::Vec3 p) { s.applyEnemyKillScore(p); }, true, "+30", 30,
+         yellow},
+        {[](ScoreManager& s, engine::Vec3 p) { s.applyBossKillScore(p); }, true, "+300", 300,
+         yellow},
     };
     for (const Case& c : cases) {
         score->resetScore();
         agression->agressionOn = c.agressionOn;
         const engine::Vec3 at{1.5f, 42, 0};
-        (score->*c.apply)(at);
+        c.apply(*score, at);
         std::vector<ObjRef> shown = floating();
         ASSERT_EQ(shown.size(), 1u) << c.text;
         ObjRef f = shown[0];
@@ -241,8 +249,9 @@ TEST_F(ScoreScene, GoldLabelUsesTheShortFormAndAMissingLabelIsLogged) {
     gold->decreaseGold(11000);
     EXPECT_TRUE(engine::Log::sawLine("Gold text couldnt be set"));
     engine::Log::endCapture();
-    EXPECT_EQ(record->gold, -1);
-    EXPECT_EQ(store.getInt("gold"), -1);
+    // Spending past the balance stops at nothing: gold is never below 0.
+    EXPECT_EQ(record->gold, 0);
+    EXPECT_EQ(store.getInt("gold"), 0);
 }
 
 // A burst object: a centre and three spots, under a panel.

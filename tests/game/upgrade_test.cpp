@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <string>
 
 #include "combat/armor_manager.h"
@@ -254,6 +255,37 @@ TEST_F(UpgradeTest, WithoutServerTimeTheCountdownNeverStarts) {
     EXPECT_FLOAT_EQ(up().currentFuel, 0);
     EXPECT_TRUE(up().recoverFuelCountdown->activeSelf());
     EXPECT_FALSE(g.store.has("nextFuelRecoverTime"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UpgradeTest, ANegativeRemotePriceNeverPaysThePlayer) {
+    for (long long price : {-1000LL, static_cast<long long>(INT_MIN)}) {
+        SCOPED_TRACE(price);
+        g.store.setInt("gold", 5000);
+        g.store.setInt("currentCharLevel", 1);
+        launch({{"armorlvl2", price}});
+        openArea();
+        ASSERT_TRUE(click(up().upgradeButton));
+        g.run->frames(1);
+        EXPECT_EQ(up().currentCharLevel, 2);
+        EXPECT_EQ(gold(), 5000);
+        EXPECT_EQ(g.store.getInt("gold"), 5000);
+    }
+}
+
+TEST_F(UpgradeTest, StoredLevelsAndCansOutOfRangeAreHeldToIt) {
+    g.store.setInt("currentCharLevel", -7);
+    g.store.setInt("bidon", INT_MIN);
+    launch();
+    EXPECT_EQ(up().currentCharLevel, 1);
+    EXPECT_EQ(up().bidon, 0);
+    up().bidon = INT_MAX - 1;
+    up().currentFuel = 50;
+    up().addBidon(5);
+    EXPECT_EQ(up().bidon, INT_MAX);
 }
 
 }  // namespace

@@ -130,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"tags":["a",null]})", "field 'tags[1]': expected string, got null"},
         BadCase{R"([1,2])", "expected object, got array"},
         BadCase{R"({"title":)", "malformed JSON"}, BadCase{"", "malformed JSON"},
-        BadCase{R"({"title":"a"} x)", "malformed JSON"}));
+        BadCase{R"({"title":"a"} x)", "malformed JSON"},
+        BadCase{R"({"ratio":1e400})", "malformed JSON"},
+        BadCase{R"({"best":{"score":-77776e888888888}})", "malformed JSON"}));
 
 TEST(JsonTest, ErrorsAreEngineErrors) {
     EXPECT_THROW(fromJson<ScoreItem>("nope"), engine::Error);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <SDL2/SDL_surface.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -112,7 +114,9 @@ TEST(TtfTextRenderer, GlyphsTheFontLacksDrawAsNothing) {
         "B";
     EXPECT_EQ(text.printable(mixed), "AB");
     EXPECT_EQ(text.measure(mixed, 30).x, text.measure("AB", 30).x);
-    EXPECT_NE(text.rasterize(mixed, 30, false), nullptr);
+    SDL_Surface* drawn = text.rasterize(mixed, 30, false);
+    EXPECT_NE(drawn, nullptr);
+    SDL_FreeSurface(drawn);  // the caller owns what rasterize() returns
     EXPECT_EQ(text.rasterize("\xf4\x8f\xbf\xbd", 30, false), nullptr);
 
     // A Latin-only font keeps the digits of a Chinese label.

@@ -246,3 +246,122 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoreBadPathTest,
                          });
 
 }  // namespace
+
+namespace {
+
+// A file of `rows` texts over several pages, closed so every row is in the main file.
+void fillPages(const std::string& path, int rows) {
+    Store s(path);
+    s.setInt("first", 11);
+    for (int i = 0; i < rows; ++i) s.setString("k" + std::to_string(i), std::string(100, 'x'));
+    s.setInt("last", 22);
+}
+
+TEST_F(StoreTest, ADamagedPageCostsOnlyItsRowsAndTheFileIsMovedAside) {
+    fillPages(file_, 400);
+    const auto size = fs::file_size(file_);
+    ASSERT_GT(size, 8u * 4096);
+    {
+        // Scribble over one page in the middle of the table.
+        std::fstream f(file_, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(size / 2 / 4096 * 4096));
+        for (int i = 0; i < 4096; ++i) f.put(static_cast<char>(i * 7 + 3));
+    }
+    const std::string damagedBytes = readBytes(file_);
+
+    Log::beginCapture();
+    Store s(file_);
+    EXPECT_TRUE(Log::sawLine("values read from it"));
+    Log::endCapture();
+    EXPECT_TRUE(s.inMemoryFallback());
+    EXPECT_TRUE(s.damaged());
+    EXPECT_EQ(s.getInt("first"), 11);
+    EXPECT_EQ(s.getInt("last"), 22);
+    int kept = 0;
+    for (int i = 0; i < 400; ++i) kept += s.has("k" + std::to_string(i));
+    EXPECT_GT(kept, 300);
+
+    Log::beginCapture();
+    std::string aside = s.moveAside();
+    EXPECT_TRUE(Log::sawLine("moved to '" + aside + "'"));
+    Log::endCapture();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(readBytes(aside), damagedBytes) << "the old file is kept as it was";
+    EXPECT_FALSE(s.inMemoryFallback());
+    s.setInt("gold", 40);
+    Store again(file_);
+    EXPECT_FALSE(again.inMemoryFallback());
+    EXPECT_EQ(again.getInt("first"), 11);
+    EXPECT_EQ(again.getInt("last"), 22);
+    EXPECT_EQ(again.getInt("gold"), 40);
+}
+
+TEST_F(StoreTest, AForeignDatabaseIsMovedAsideAndANewFileStarts) {
+    // Another program's table of the same name, without our key column.
+    std::string sql = "sqlite3 '" + file_ +
+                      "' 'CREATE TABLE prefs(a, b); INSERT INTO prefs "
+                      "VALUES(1, 2)'";
+    if (std::system(sql.c_str()) != 0) GTEST_SKIP() << "no sqlite3 shell";
+    Log::beginCapture();
+    Store s(file_);
+    Log::endCapture();
+    ASSERT_TRUE(s.damaged());
+    EXPECT_FALSE(s.moveAside().empty());
+    s.setInt("k", 3);
+    EXPECT_EQ(Store(file_).getInt("k"), 3);
+}
+
+TEST_F(StoreTest, AValueOfAnotherKindOrOutOfRangeIsLoggedOncePerKey) {
+    {
+        Store s(file_);
+        s.setString("gold", "lots");
+        s.setInt("level", 3);
+    }
+    std::string sql = "sqlite3 '" + file_ +
+                      "' \"INSERT INTO prefs VALUES('huge', 'int', 99999999999), "
+                      "('inf', 'float', 1e308)\"";
+    if (std::system(sql.c_str()) != 0) GTEST_SKIP() << "no sqlite3 shell";
+    Store s(file_);
+    Log::beginCapture();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s.getInt("gold", 7), 7);
+        EXPECT_EQ(s.getInt("huge", 8), 8);
+        EXPECT_EQ(s.getFloat("inf", 9), 9);
+        EXPECT_EQ(s.getInt("level"), 3);
+    }
+    auto lines = Log::endCapture();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("'gold' holds a text, not an int"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("'huge' holds an int out of range;"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("'inf' holds a float out of range;"), std::string::npos) << lines[2];
+}
+
+TEST_F(StoreTest, AReadOnlyFileIsStillReadForTheRun) {
+    {
+        Store s(file_);
+        s.setInt("gold", 500);
+        s.setInt("savedLevel", 9);
+    }
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    // Root writes to read-only files: the check runs as an ordinary user in a child.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(9);
+        Store s(file_);
+        bool ok = s.inMemoryFallback() && !s.damaged() && s.getInt("gold") == 500 &&
+                  s.getInt("savedLevel") == 9;
+        s.setInt("gold", 600);  // kept for the run only
+        ok = ok && s.getInt("gold") == 600;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Store(file_).getInt("gold"), 500);
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "input_check.h"
+#include "leaderboard_server.h"
 #include "support/child_process.h"
 
 namespace {
@@ -261,6 +262,48 @@ TEST(LeaderboardInputCheck, NicknamesByCharacterNotByte) {
     EXPECT_FALSE(validNick("\xe6\x9d")) << "cut short";
     EXPECT_FALSE(validNick("a\x7f"));
     EXPECT_TRUE(validNick("😀 emoji"));
+}
+
+TEST(LeaderboardAnswer, WrittenExactlyAsTheJsonLibraryWouldWriteIt) {
+    using tumbrix::server::BoardEntry;
+    // The records as the client decodes them, built the plain way.
+    auto reference = [](const tumbrix::server::Board& b) {
+        auto list = [](const std::vector<BoardEntry>& entries) {
+            nlohmann::ordered_json out = nlohmann::ordered_json::array();
+            for (const auto& e : entries)
+                out.push_back({{"rank", e.rank},
+                               {"id", 0},
+                               {"uid", e.uid},
+                               {"nick", e.nick},
+                               {"appver", ""},
+                               {"diamond", ""},
+                               {"score", e.score},
+                               {"lastScore", 0},
+                               {"httpStatus", 0},
+                               {"resultCode", 0},
+                               {"savedLevel", e.savedLevel}});
+            return out;
+        };
+        nlohmann::ordered_json j{{"top10", list(b.top10)},
+                                 {"rest", list(b.rest)},
+                                 {"rank", b.rank},
+                                 {"httpStatus", 200},
+                                 {"resultCode", 0}};
+        return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    };
+    const std::vector<std::string> nicks = {
+        "",          "Ann",          "say \"hi\"", "back\\slash", "李小龍",      "😀 emoji",
+        "tab\there", "\x01\x1f\b\f", "a\x7f",      "\xc2\x80",    "\xff broken", "cut \xe6\x9d",
+        "\xc0\xaf",  "\xed\xa0\x80"};
+    tumbrix::server::Board board;
+    board.rank = 12;
+    for (size_t i = 0; i < nicks.size(); ++i) {
+        BoardEntry e{int(i) + 1, i % 2 ? "-9223372036854775808" : std::to_string(i), nicks[i],
+                     i % 3 ? 2147483647 : 0, int(i) - 3};
+        (i < 10 ? board.top10 : board.rest).push_back(e);
+    }
+    EXPECT_EQ(tumbrix::server::LeaderboardServer::answer(board), reference(board));
+    EXPECT_EQ(tumbrix::server::LeaderboardServer::answer({}), reference({}));
 }
 
 }  // namespace

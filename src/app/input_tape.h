@@ -1,0 +1,70 @@
+#pragma once
+// A run written down so it can be played again: what it started from and every input with
+// its frame.
+
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/store.h"
+
+namespace engine {
+class Scene;
+}  // namespace engine
+
+namespace tumbrix {
+
+/// One JSON value a line, so a run cut short by a crash still leaves a tape to replay:
+///   {"tape":1,"seed":S,"start":MS,"monotonic":SEC,"remote":{..},"settings":[[k,kind,v],..]}
+///   [frame,"down"|"move"|"up"|"back"|"text"|"backspace"|"enter",x,y,"text"]   (each input)
+///   [frame,"click",0,0,"root/panel/button"]              (a button clicked by a script)
+///   {"end":FRAMES}                                                             (a run that ended)
+class InputTape {
+  public:
+    struct Event {
+        uint64_t frame = 0;
+        engine::InputEvent input{engine::InputEvent::BackKey, {}, {}};
+        /// A button clicked by name (a script's or the autopilot's press): its path of object
+        /// names from the scene's root; empty for a raw input event.
+        std::string click;
+    };
+    struct Header {
+        unsigned long long seed = 0;
+        long long startMs = 0;
+        double monotonic = 0;
+        std::vector<std::pair<std::string, std::string>> remote;
+        std::vector<engine::Store::Row> settings;
+    };
+
+    /// Starts writing `path`; false with `why` when it cannot be created.
+    bool record(const std::string& path, const Header& header, std::string& why);
+    /// Installs the input observer that writes each event of `scene` as its frame takes it.
+    void recordFrom(engine::Scene& scene);
+    /// Closes a recording with the frame count.
+    void finish(uint64_t frames);
+
+    /// Reads a tape; false with `why` when it is not one.
+    bool load(const std::string& path, std::string& why);
+    const Header& header() const { return header_; }
+    /// The frames the recorded run lasted (its last event's frame when it was cut short).
+    uint64_t frames() const { return frames_; }
+    /// Installs the frame hook that pushes each event at its frame.
+    void replayInto(engine::Scene& scene);
+
+  private:
+    void write(const std::string& line);
+
+    Header header_;
+    std::unique_ptr<std::ofstream> out_;
+    engine::Scene* scene_ = nullptr;
+    std::vector<Event> events_;
+    size_t next_ = 0;
+    uint64_t frames_ = 0;
+};
+
+}  // namespace tumbrix

@@ -1,0 +1,46 @@
+// Presses by name: a name that never shows is given up on, so the presses after it happen.
+
+#include "app/press_script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/button.h"
+#include "platform/canvas.h"
+#include "platform/headless/headless_runner.h"
+#include "platform/image.h"
+#include "platform/rect_transform.h"
+#include "platform/scene.h"
+
+namespace {
+
+using namespace engine;
+
+TEST(PressScript, ANameThatNeverShowsIsSkippedAndTheNextOneIsPressed) {
+    Scene scene;
+    HeadlessRunner run{scene};
+    ObjRef canvas = scene.createObject("canvas");
+    canvas->addComponent<RectTransform>();
+    canvas->addComponent<Canvas>();
+    std::vector<std::string> clicks;
+    for (const char* name : {"first", "last"}) {
+        ObjRef b = scene.createObject(name, canvas);
+        b->addComponent<RectTransform>()->place({0, 0}, {0.5f, 0.5f}, {300, 300}, {200, 100});
+        b->addComponent<Image>();
+        b->addComponent<Button>()->onClick.add([&clicks, name] { clicks.push_back(name); });
+    }
+
+    tumbrix::PressScript presses(scene, {"first", "NoSuchButton", "last", "NeverReached"});
+    presses.attach();
+    run.frames(tumbrix::PressScript::kSettleFrames * 3 + tumbrix::PressScript::kGiveUpFrames);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"first", "last"}));
+    // The run goes on: the last name is still waited for, and counts as missed when it ends.
+    EXPECT_EQ(presses.missed(), (std::vector<std::string>{"NoSuchButton", "NeverReached"}));
+    run.frames(tumbrix::PressScript::kGiveUpFrames + tumbrix::PressScript::kSettleFrames);
+    EXPECT_TRUE(presses.done());
+    EXPECT_EQ(presses.missed(), (std::vector<std::string>{"NoSuchButton", "NeverReached"}));
+}
+
+}  // namespace
