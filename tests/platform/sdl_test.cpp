@@ -27,6 +27,7 @@
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/ttf_text_renderer.h"
+#include "platform/tweens.h"
 
 using namespace engine;
 
@@ -390,12 +391,13 @@ struct IdlePacingCase {
     bool bodyAwake;
     bool playerMoves;
     bool idle;
+    bool tweening = false;
 };
 
 class SdlAppIdle : public ::testing::TestWithParam<IdlePacingCase> {};
 
-// Only a still scene with no player input drops to the idle frame rate; an awake body or any
-// input brings back full-rate frames at once.
+// Only a still scene with no player input drops to the idle frame rate; an awake body, a tween
+// on its way to an end (a pop-in, a count-up) or any input brings back full-rate frames at once.
 TEST_P(SdlAppIdle, IdleOnlyWhenNothingMovesAndThePlayerIsStill) {
     const IdlePacingCase& c = GetParam();
     SdlApp::Options options;
@@ -415,6 +417,7 @@ TEST_P(SdlAppIdle, IdleOnlyWhenNothingMovesAndThePlayerIsStill) {
         rb->wakeUp();
     else
         rb->sleep();
+    if (c.tweening) scene.tweens().scale(crate, 2.0f, 10.0f);
     if (c.playerMoves) {
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
@@ -431,7 +434,8 @@ INSTANTIATE_TEST_SUITE_P(Pacing, SdlAppIdle,
                          ::testing::Values(IdlePacingCase{"still", false, false, true},
                                            IdlePacingCase{"awakeBody", true, false, false},
                                            IdlePacingCase{"pointerMoved", false, true, false},
-                                           IdlePacingCase{"bodyAndPointer", true, true, false}),
+                                           IdlePacingCase{"bodyAndPointer", true, true, false},
+                                           IdlePacingCase{"tween", false, false, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/desktop_ads.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
@@ -32,6 +33,12 @@ bool endsIdle(const SDL_Event& e) {
         default:
             return false;
     }
+}
+
+// A full-screen ad counts down: it keeps the frame rate like anything else that moves.
+bool adOnScreen(Scene& scene) {
+    auto* ads = dynamic_cast<DesktopAds*>(scene.services().ads);
+    return ads && ads->overlayVisible();
 }
 
 }  // namespace
@@ -198,7 +205,7 @@ int SdlApp::frameRateFor(Scene& scene, unsigned long long now) {
     int fps = scene.time().targetFrameRate();
     double still = double(now - lastInputCounter_) / double(SDL_GetPerformanceFrequency());
     idle_ = options_.idleFrameRate > 0 && still > options_.idleAfterSeconds &&
-            !scene.physics().anyBodyAwake();
+            !scene.frameRateKept() && !adOnScreen(scene) && !scene.physics().anyBodyAwake();
     if (idle_ && (fps <= 0 || fps > options_.idleFrameRate)) fps = options_.idleFrameRate;
     return fps;
 }
