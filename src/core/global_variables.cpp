@@ -98,21 +98,21 @@ int GlobalVariables::remote(const std::string& key) const {
 
 void GlobalVariables::startSequence() {
     engine::GameObject& hub = gameObject();
-    // 1.
+    // Clear what a previous run may have left.
     destroyBonusItem();
     rateBackMenushown = 0;
-    // 2.
+    // Scene references the level start needs.
     colorManager = hub.getComponent<ColorManager>();
     startPoint = scene().findIncludingInactive("startpoint");
     camstartPoint = scene().findIncludingInactive("camstartpoint");
-    // 3.
+    // Camera limits and level-end state back to their starting values.
     checkpointY = firstBottom ? firstBottom->position().y : -500;
     levelUpY = 10;
     carklevelfreqVal = 5;
     camlock = false;
     resetable = false;
     show(victoryAnim, false);
-    // 4.
+    // Every manager on the hub object; the game reaches them through these fields.
     levelGenerator = hub.getComponent<LevelGenerator>();
     tutorialManager = hub.getComponent<TutorialManager>();
     gameButtonManager = hub.getComponent<GameButtonManager>();
@@ -145,31 +145,31 @@ void GlobalVariables::startSequence() {
     remoteDataManager = hub.getComponent<RemoteDataManager>();
     if (remoteDataManager)
         remoteDataManager->printLog = [this](const std::string& s) { printLog(s); };
-    // 5.
+    // Only the start panel shows until the session is ready.
     show(gameButtonManager->skinPanel, false);
     show(gameButtonManager->newSkinPanel, false);
     show(gameButtonManager->startPanel, true);
-    // 6.
+    // Load the stored record and count this session.
     permData = hub.getComponent<PermData>();
     permData->init();
     permData->increaseAndSaveSessionStarted(1);
-    // 7.
+    // Gold, hi-score and skin from the record.
     goldManager->refreshGoldText();
     scoreManager->refreshHiScoreText();
     skinManager->initSkin();
-    // 8.
+    // The main menu, with the first statue up.
     show(menuPanel, true);
     show(statue1, true);
     show(statue2, false);
-    // 9.
+    // Build the saved level's arena.
     level = permData->savedLevel;
     prepareArea(level);
-    // 10.
+    // startProcess chooses between the tutorial and the normal start.
     levelGenerator->init(level);
     adManager->init();
     startProcess();
     boosterManager->init();
-    // 11.
+    // Every player has a nick: "Player" until one is entered; then send the hi-score.
     try {
         std::string nick = trim(permData->nick);
         if (nick.empty()) {
@@ -185,18 +185,18 @@ void GlobalVariables::startSequence() {
     } catch (const std::exception& e) {
         log(std::string("CheckMainRank Err: ") + e.what());
     }
-    // 12.
+    // A stored rate-us answer keeps that popup away.
     permData->rateUsClicked = permData->rateus == 1;
-    // 13.
+    // The sound and vibration buttons show the stored settings.
     show(gameButtonManager->vibrationOff, permData->vibration == 0);
     show(gameButtonManager->soundsOff, permData->sound == 0);
-    // 14.
+    // One buzz at start-up.
     try {
         if (auto* h = scene().services().haptics) h->vibrate(150);
     } catch (const std::exception& e) {
         log(std::string("Vibration Err: ") + e.what());
     }
-    // 15.
+    // Upgrades and collectables read the record loaded above.
     show(awardPanel, false);
     upgradeManager->init();
     collectableManager->init();
@@ -275,57 +275,51 @@ Routine GlobalVariables::waitAndStartTutorial() {
 
 void GlobalVariables::afterWaitPorcesses() {
     try {
-        // 1.
+        // The ad wait is over and remote values are in: apply each switch in turn.
         buildingManager->init();
-        // 2.
         if (remoteOn("freeboosteron")) levelEndBooster = levelEndBooster2;
-        // 3.
         if (remoteOn("timeevent")) eventController->startRoutine(eventController->timerProcess());
-        // 4.
         eventController->appStartEvent();
-        // 5.
         bool colourful = remoteOn("renklimenu");
         show(menuButton1, colourful);
         show(menuButton2, !colourful);
-        // 6.
+        // The level end whose wheel comes with a booster.
         if (remoteOn("spinnerwithbooster"))
             levelGenerator->levelCompPanel = levelGenerator->levelCompPanel2;
-        // 7.
+        // A rewarded-video start in place of the plain start button.
         bool gasMenu = remoteOn("gasrewardedmenu");
         show(normalStartButton, !gasMenu);
         show(mainRewardButtonArea, gasMenu);
         show(tapToStartButton, gasMenu);
-        // 8.
+        // Forget the stored ad completion counts.
         try {
             adManager->resetPermanent();
         } catch (const std::exception& e) {
             log(e.what());
         }
-        // 9.
+        // Difficulty switches the ball, the generator and the enemies read.
         easyFirst5On = remoteOn("easyFirst5");
         easy4 = remoteOn("easy4");
         easypackV1 = remoteOn("easypackV1");
         reviveOn = remoteOn("revive");
         nohardafter20on = remoteOn("nohardafter20");
-        // 10.
+        // The retry panel that offers a booster.
         if (remoteOn("failbooster")) {
             retryPanel = retryPanel2;
             levelGenerator->retryPanel = retryPanel2;
         }
-        // 11.
+        // Interstitial spacing in seconds, and the first level that shows one.
         permData->adFreqInSec = remote("intfreq");
         permData->startAdLevel = remote("intStart");
-        // 12.
         agressionManager->startAgressionBar();
-        // 13.
+        // New or old upgrade menu layout.
         if (remoteOn("newmenu"))
             upgradeManager->setNew();
         else
             upgradeManager->setOld();
         upgradeManager->initGUI();
-        // 14.
         if (remoteOn("mixedLevelsAfter20")) mixedLevelsAfter20 = true;
-        // 15.
+        // Armor prices for armor levels 2 to 14.
         try {
             for (int i = 0; i <= 12; ++i) {
                 int price = std::max(0, remote("armorlvl" + std::to_string(i + 2)));
@@ -336,13 +330,13 @@ void GlobalVariables::afterWaitPorcesses() {
         } catch (const std::exception& e) {
             log(e.what());
         }
-        // 16.
+        // How often the rank panel shows at level end (see GiftManager).
         try {
             rankRange = remote("rankRange");
         } catch (const std::exception& e) {
             log(e.what());
         }
-        // 17.
+        // Unlock level and price of skins 1 to 17.
         try {
             for (int id = 1; id <= 17; ++id) {
                 std::string n = std::to_string(id + 1);
@@ -352,44 +346,38 @@ void GlobalVariables::afterWaitPorcesses() {
         } catch (const std::exception& e) {
             log(e.what());
         }
-        // 18.
         if (remoteOn("halffuel")) {
             upgradeManager->fuelPrice = 500;
             upgradeManager->initGUI();
         } else {
             upgradeManager->fuelPrice = 1000;
         }
-        // 19.
+        // The building reward panel that comes with a booster.
         if (remoteOn("castlebooster")) buildingManager->rewardPanel = buildingManager->rewardPanel2;
-        // 20.
+        // The rank panel in place of the ordinary level end.
         if (remoteOn("rankatlevelend"))
             levelGenerator->levelCompPanel3 = levelGenerator->levelCompPanel4;
-        // 21.
+        // Every how many levels the wheel level end comes round.
         carklevelfreqVal = remote("carklevelfreq");
-        // 22.
         if (remoteOn("popupcontrol")) popupcontrolOn = true;
-        // 23.
         if (remoteOn("startbuttonbarv2")) startbuttonbarOn = true;
-        // 24.
+        // Gift packs take the place of the building rewards.
         if (remoteOn("giftpack2")) {
             giftpackOn = true;
             buildingManager->rewardPanel = giftPackPanel;
             buildingManager->initNew();
         }
-        // 25.
+        // Skin mode: the level end with skin progress, and the in-game skin button.
         if (remoteOn("skinmode")) {
             levelGenerator->levelCompPanel3 = levelGenerator->levelCompPanel3plus;
             show(gameButtonManager->inGameSkinButton, true);
         } else {
             show(gameButtonManager->inGameSkinButton, false);
         }
-        // 26.
         show(gameButtonManager->inGameSpinnerButton, remoteOn("spinonmenu"));
-        // 27.
         skinManager->setSkinMenuGoldText(remote("skinmenureward"));
-        // 28.
         maintutorialOn = remoteOn("mainTutorial");
-        // 29.
+        // Fuel price last, then the upgrade panel from the final values.
         upgradeManager->setFuelPrice(std::max(0, remote("fuelPriceVal")));
         upgradeManager->init();
     } catch (const std::exception& e) {
@@ -413,42 +401,34 @@ void GlobalVariables::printLog(const std::string&) {}
 
 void GlobalVariables::prepareArea(int targetLevel) {
     PlayerControl* ball = player ? player->getComponent<PlayerControl>() : nullptr;
-    // 1.
     if (ball) ball->resetLife();
-    // 2.
     currentState = STATE_GAMING;
     level = targetLevel;
     show(victoryAnim, false);
-    // 3.
     statueActivator(targetLevel);
-    // 4.
+    // No level-end or restart panel left over.
     show(levelGenerator->levelCompPanel, false);
     show(levelGenerator->levelCompPanel3, false);
     show(levelGenerator->levelCompPanel3plus, false);
     show(levelGenerator->levelCompPanel4, false);
     show(levelGenerator->restartPanel, false);
-    // 5.
     setText(levelText, std::to_string(targetLevel));
     setText(progressBarText, "关卡 " + std::to_string(targetLevel));
     boosterManager->setBoosterProgressBarLevelText(targetLevel);
-    // 6.
+    // Replace the old arena with the new level's, from the start point.
     levelGenerator->destroyAreas();
     resetPosition();
     levelGenerator->init(targetLevel);
-    // 7.
     scoreManager->refreshAndStartBonusTimer();
-    // 8.
     try {
         socialEventsManager->LogLevelStartedEvent(std::to_string(level));
     } catch (const std::exception& e) {
         log(std::string("Social Event Err: ") + e.what());
     }
-    // 9.
     camlock = false;
-    // 10.
     gameButtonManager->showBoosterButton();
     gameButtonManager->showFuelGButton();
-    // 11.
+    // After the tutorial's block point the ball starts in line with it.
     if (player && tutorialManager->onTutorialAfterBlockPoint) {
         engine::Vec3 p = player->position();
         p.x = tutorialManager->onTutorialAfterBlockPoint->position().x;
@@ -523,19 +503,16 @@ Routine GlobalVariables::waitAndshowRetryPanelAction() {
 
 void GlobalVariables::runShowRetryPanel() {
     if (startPanelShowing()) return;
-    // 1.
+    // Stop the aggression bar and reset the reward buttons.
     agressionManager->resetData();
     agressionManager->stopCountdown();
     rewardButtonManager->initAreas();
-    // 2.
     hideOverlayChildren();
-    // 3.
     scoreManager->stopBonusTimer();
-    // 4.
+    // The revive offer once more than 55% of the enemies are down.
     float total = levelGenerator->totalEnemy;
     bool revive = reviveOn && total > 0 && (total - levelGenerator->enemyLeft) / total > 0.55f;
     show(revive ? levelGenerator->retryPanel3 : retryPanel, true);
-    // 5.
     try {
         socialEventsManager->LogLevelFailedEvent(std::to_string(level));
         collectableManager->checkCompletedAction();
@@ -546,14 +523,13 @@ void GlobalVariables::runShowRetryPanel() {
 
 void GlobalVariables::showLevelEndPanel() {
     if (currentState != STATE_GAMING || levelEndShown) return;
-    // 1.
     setText(earnText, std::to_string(upgradeManager->getLevelEndEarn()));
-    // 2.
+    // Freeze the camera; the state change keeps a second end or a retry out.
     camlock = true;
     levelEndShown = true;
     show(victoryAnim, true);
     currentState = STATE_LEVEL_FINISHED;
-    // 3.
+    // The panels follow a second later, after the victory sound.
     startRoutine(waitAndRunLevelEndAction());
     agressionManager->stopCountdown();
 }
@@ -566,17 +542,15 @@ Routine GlobalVariables::waitAndRunLevelEndAction() {
 
 void GlobalVariables::runLevelEndAction() {
     if (startPanelShowing()) return;
-    // 1.
     collectableManager->checkCompletedAction();
-    // 2.
     show(goldButton, true);
     show(shieldButton, false);
-    // 3.
     scoreManager->stopBonusTimer();
     hideOverlayChildren();
-    // 4.
+    // Score plus the time bonus goes to the hi-score.
     scoreManager->addAndupdateHiScore(permData->score + scoreManager->bonus);
-    // 5.
+    // Pick the level end: a booster offer on alternate levels, or with "quicklevelpass"
+    // the ordinary panel except on the wheel's levels.
     int f = remote("freeboosteron");
     int s = permData->savedLevel;
     bool boosterTest = (f == 1 && s >= 5 && s % 2 != 0) || (f != 1 && levelEndcounter % 2 != 0);
@@ -594,9 +568,7 @@ void GlobalVariables::runLevelEndAction() {
     } else {
         show(levelGenerator->levelCompPanel, true);
     }
-    // 6.
     levelEndcounter += 1;
-    // 7.
     try {
         socialEventsManager->LogLevelCompleteEvent(std::to_string(level));
     } catch (const std::exception& e) {
@@ -605,28 +577,25 @@ void GlobalVariables::runLevelEndAction() {
 }
 
 void GlobalVariables::nextLevel() {
-    // 1.
     destroyBonusItem();
-    // 2.
+    // Unfreeze the camera and bring the ball back for the new level.
     camlock = false;
     levelEndShown = false;
     scoreManager->resetScore();
     show(player, true);
-    // 3.
+    // Past the last level play wraps to level 1; the saved level stays.
     if (level < maxLevel) {
         level += 1;
         permData->setSavedLevel(level);
     } else {
         level = 1;
     }
-    // 4.
     try {
         eventController->trackLevel(level);
         if (auto* a = scene().services().analytics) a->logEvent("level_" + std::to_string(level));
     } catch (const std::exception& e) {
         log(std::string("***Level Log Err:") + e.what());
     }
-    // 5.
     prepareArea(level);
     afterLevelBegin();
 }

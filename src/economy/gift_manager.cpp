@@ -92,23 +92,21 @@ void GiftManager::showGiftPanelProcess() {
     GlobalVariables& h = hub();
     PermData& record = *h.permData;
     paidLevelEnd_ = 0;
-    // 1.
+    // Flag the rank panel when this level is one of rankRange's.
     if (rankDue(record.savedLevel, h.rankRange)) h.rankManager->showRank = true;
-    // 2.
     count += 1;
-    // 3.
     double sinceInterstitial = secondsSinceInterstitial();
-    // 4.
+    // Without popup control the rate-us popup is offered right here.
     if (h.rateUsLevel()) rateUsShouldBeShown = true;
     if (!h.popupcontrolOn) h.rateUsPopup();
-    // 5.
+    // A building is due on this level: no popup, straight on to the next level.
     if (h.popupcontrolOn && h.buildingManager->isProper()) {
         engine::log("popup1");
         hidePanels();
         goToNextLevel();
         return;
     }
-    // 6. At most three interstitials in a row through this step.
+    // At most three interstitials in a row through this step.
     if (h.popupcontrolOn && h.level >= record.startAdLevel && h.adManager->isInterstitialReady() &&
         sinceInterstitial >= record.adFreqInSec && showInterstitialCount <= 2) {
         engine::log("popup2");
@@ -118,7 +116,7 @@ void GiftManager::showGiftPanelProcess() {
         goToNextLevel();
         return;
     }
-    // 7.
+    // The pending rate-us popup, shown over the next level.
     if (h.popupcontrolOn && rateUsShouldBeShown) {
         engine::log("popup3");
         rateUsShouldBeShown = false;
@@ -128,7 +126,7 @@ void GiftManager::showGiftPanelProcess() {
         h.rateUsPopup(true);
         return;
     }
-    // 8.
+    // First of every two levels, or a rank panel due: interstitial, next level, then the ranks.
     if (count < 2 || h.rankManager->showRank) {
         showInterstitialCount = 0;
         hidePanels();
@@ -137,7 +135,7 @@ void GiftManager::showGiftPanelProcess() {
         h.rankManager->showRanks();
         return;
     }
-    // 9. Every second finished level: the booster and upgrade screen before the next one.
+    // Every second finished level: the booster and upgrade screen before the next one.
     count = 0;
     showInterstitialCount = 0;
     UpgradeManager& upgrade = *h.upgradeManager;

@@ -38,6 +38,7 @@ void MultiplierManager::onEnable() {
 
 void MultiplierManager::update() {
     if (selected) return;
+    scene().keepFrameRate();
     // The bar is still popping in.
     const engine::GameObject* parent = gameObject().parentPtr();
     if (parent && parent->localScale().x != 1.0f) return;

@@ -59,6 +59,7 @@ void SpinManager::onEnable() {
 
 void SpinManager::update() {
     if (!movable) return;
+    scene().keepFrameRate();
     if (spinner) {
         // Clockwise as the camera sees it; kept within one turn so the angle stays exact.
         float angle = spinner->localRotation() - 45.0f * speed * time().deltaTime();

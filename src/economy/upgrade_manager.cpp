@@ -344,7 +344,7 @@ void UpgradeManager::tintFocus(Color c) {
 
 void UpgradeManager::init() {
     GlobalVariables& h = hub();
-    // 1.
+    // With no booster chosen, the armor is the one active.
     if (BoosterManager* b = h.boosterManager) {
         b->initAreas();
         if (b->defaultSelected) {
@@ -352,18 +352,16 @@ void UpgradeManager::init() {
             activateArmor();
         }
     }
-    // 2.
     showPrice();
-    // 3.
     setSwitchText(armorOn() ? "DISABLE ARMOR" : "ENABLE ARMOR");
     if (ArmorManager* a = h.armorManager) a->activateCurrentMenuItem(currentCharLevel);
     setTexts();
     refreshFuel();
-    // 4.
+    // Buy fuel with gold when it is affordable, else the video offer.
     bool short_ = h.permData->gold < fuelPrice;
     show(purchaseFuelButton, !short_);
     show(fuelAdButton, short_);
-    // 5. The menu shows the armor even on an empty tank; the level start hides it again.
+    // The menu shows the armor even on an empty tank; the level start hides it again.
     if (ArmorManager* a = h.armorManager) {
         if (currentCharLevel >= 2 && a->armorEnabled) {
             activateCurrentLevelsGameItem();
@@ -373,7 +371,7 @@ void UpgradeManager::init() {
             a->deactivateAll();
         }
     }
-    // 6.
+    // Nothing to switch before the first armor upgrade.
     show(blockButtons, currentCharLevel < 2);
 }
 

@@ -822,6 +822,12 @@ int Physics::bodyCount() const {
     return impl_->world.GetBodyCount();
 }
 
+bool Physics::anyBodyAwake() const {
+    for (const b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() != b2_staticBody && b->IsAwake()) return true;
+    return false;
+}
+
 size_t Physics::queuedContacts() const {
     return impl_->queue.size();
 }

@@ -58,6 +58,8 @@ class Physics {
     Collider2D* overlapPoint(Vec2 point, bool hitTriggers = true);
     /// Bodies in the world, static collider bodies included.
     int bodyCount() const;
+    /// True while any moving (dynamic or kinematic) body is awake.
+    bool anyBodyAwake() const;
     /// When on, the time spent inside Box2D's own world step is summed (benchmarks).
     void setProfiling(bool on) { profiling_ = on; }
     /// Seconds spent in Box2D's world step since profiling was turned on.

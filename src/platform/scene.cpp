@@ -472,6 +472,7 @@ void Scene::tick(double realDelta) {
         // after every hook keeps a run and its replay, which has no such queries, alike.
         physics_->syncTransforms();
     }
+    keepFrameRate_ = false;
     time_.beginFrame(realDelta);
     runStarts();
     while (time_.nextFixedStep()) {
@@ -488,6 +489,7 @@ void Scene::tick(double realDelta) {
     routines_.resumeFrame();
     dispatch(kHookLateUpdate);
     tweens_->update();
+    if (tweens_->anyEnding() || input_.pointerHeld() || input_.pointerDown()) keepFrameRate_ = true;
     // Outside services advance once a frame on the main thread, never blocking.
     if (services_.http) services_.http->poll();
     if (services_.ads) services_.ads->update(time_.unscaledTime());

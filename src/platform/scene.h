@@ -96,6 +96,10 @@ class Scene {
     /// Runs at the start of every tick, before input is read (an autopilot pushes its input
     /// here). Survives scene loads.
     void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+    /// Something on screen moves this frame: a window keeps its full frame rate.
+    void keepFrameRate() { keepFrameRate_ = true; }
+    /// The last tick asked for the full frame rate (a component, a tween with an end, a press).
+    bool frameRateKept() const { return keepFrameRate_; }
     uint64_t frameCount() const { return time_.frameCount(); }
     /// Set by quit(); the app loop ends.
     bool quitRequested() const { return quit_; }
@@ -199,6 +203,7 @@ class Scene {
     uint64_t transformEpoch_ = 0;
     uint64_t hierarchyEpoch_ = 0;
     std::function<void()> frameHook_;
+    bool keepFrameRate_ = false;
 
     // Sorted source → copy pairs while instantiate clones components.
     std::vector<std::pair<const GameObject*, GameObject*>> remapTable_;

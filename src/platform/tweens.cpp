@@ -206,6 +206,14 @@ bool Tweens::isTweening(ObjRef obj) const {
     return false;
 }
 
+bool Tweens::anyEnding() const {
+    for (uint32_t index : top_) {
+        const TweenCore* c = slots_[index].core.get();
+        if (c && !c->dead && !c->paused && c->parent == kNone && c->loops > 0) return true;
+    }
+    return false;
+}
+
 size_t Tweens::activeCount() const {
     size_t n = 0;
     for (uint32_t index : top_) {

@@ -40,6 +40,8 @@ class Tweens {
     bool isTweening(ObjRef obj) const;
     /// Active top-level tweens and sequences.
     size_t activeCount() const;
+    /// Some playing top-level tween or sequence has an end (endless loops do not count).
+    bool anyEnding() const;
 
     /// Ease of new tweens (OutQuad unless changed); sequences start Linear.
     Ease defaultEase() const { return defaultEase_; }

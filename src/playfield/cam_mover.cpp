@@ -47,11 +47,11 @@ void CamMover::holdAtPrevious() {
 void CamMover::fixedUpdate() {
     GlobalVariables* hub = GlobalVariables::instance;
     if (!hub) return;
-    // 1. A finished level freezes the camera, history included.
+    // A finished level freezes the camera, history included.
     if (hub->camlock) return;
     engine::GameObject& cam = gameObject();
 
-    // 2. Damped follow; only y is used, the view stays centred on x = 0.
+    // Damped follow; only y is used, the view stays centred on x = 0.
     if (engine::GameObject* t = target.get()) {
         engine::Vec3 tp = t->position();
         engine::Vec3 c = cam.position();
@@ -67,7 +67,7 @@ void CamMover::fixedUpdate() {
         cam.setPosition(engine::Vec3{0, moved.y, -10});
     }
 
-    // 3.
+    // Direction of travel since the last step; unchanged while the camera stands still.
     float y = cam.position().y;
     if (y > previous) {
         climbing = true;
@@ -77,18 +77,17 @@ void CamMover::fixedUpdate() {
         falling = true;
     }
 
-    // 4. The gate: re-test the area, but stay put this step even if it opens.
+    // The gate: re-test the area, but stay put this step even if it opens.
     if (previous != kNoPrevious && climbing && camTop && camTop->position().y > hub->levelUpY) {
         hub->checkUpperLockForCurrentArea();
         holdAtPrevious();
     }
-    // 5. The last checkpoint passed.
+    // Never fall below the last checkpoint passed.
     if (falling && camBottom && camBottom->position().y < hub->checkpointY) holdAtPrevious();
-    // 6, 7.
+    // Locks set by the hub hold the camera in that direction.
     if (previous != kNoPrevious && climbing && hub->camlockUp) holdAtPrevious();
     if (falling && hub->camlockDown) holdAtPrevious();
 
-    // 8.
     previous = cam.position().y;
 }
 

@@ -103,44 +103,42 @@ void GameButtonManager::backAndStart() {
 void GameButtonManager::startButton() {
     GlobalVariables& h = hub();
     PermData& record = *h.permData;
-    // 1.
+    // A fresh try: no level end pending, the score from zero.
     h.levelEndShown = false;
     h.scoreManager->resetScore();
-    // 2.
+    // Close the booster and upgrade areas and switch every booster off.
     closeBoosterseArea();
     closeUpgradeArea();
     h.boosterManager->deactivateAll();
-    // 3.
+    // The upgrade area's start button back to its menu form.
     show(h.upgradeManager->startButton);
     hide(h.upgradeManager->startButtonNextLevel);
     hide(h.upgradeManager->startButtonInGame);
-    // 4.
+    // Apply the chosen booster, or the armor and fuel when none is chosen.
     h.boosterManager->boosterModify(false);
-    // 5.
+    // Into the game: the start panel goes, the in-game overlay comes.
     hide(startPanel);
     show(infoCanvas);
     record.score = 0;
     h.remoteConfigManager->checkBoosterProgress();
-    // 6. The level is built twice; the second build is the one played.
+    // The level is built twice; the second build is the one played.
     show(h.player);
     h.level = record.savedLevel;
     h.prepareArea(h.level);
     h.levelGenerator->init(record.savedLevel);
-    // 7.
+    // The in-game UI, the score bonus timer and the music.
     show(h.gameui);
     h.scoreManager->resetScore();
     show(h.awardPanel);
     h.scoreManager->refreshAndStartBonusTimer();
     h.soundManager->playMusic();
-    // 8.
     if (remote("hidebanner") == 1)
         h.adManager->hideBanner();
     else
         h.adManager->showBanner();
-    // 9.
     h.soundManager->checkSounds();
     h.remoteConfigManager->checkBoosterProgress();
-    // 10. The first level teaches the upward fling.
+    // The first level teaches the upward fling.
     ObjRef goup = overlayChild("goup");
     if (record.savedLevel == 1) {
         if (goup) goup->setLocalScale(1);
@@ -150,7 +148,7 @@ void GameButtonManager::startButton() {
         hide(goup);
         hide(mainTutorial);
     }
-    // 11.
+    // Collectables for this level, then the level start bar.
     h.collectableManager->startGenerateableProcess();
     showLevelStartBar();
 }
@@ -158,25 +156,21 @@ void GameButtonManager::startButton() {
 // The reward code is carried through but not granted here.
 void GameButtonManager::retry(int) {
     GlobalVariables& h = hub();
-    // 1.
     showLevelStartBar();
     engine::log("LEVEL - " + std::to_string(h.level));
-    // 2.
     h.scoreManager->resetScore();
     // Last attempt's booster goes first, as before any level: one whose stock ran out must not
     // stay on for free.
     h.boosterManager->deactivateAll();
     h.boosterManager->boosterModify(true);
     h.remoteConfigManager->checkBoosterProgress();
-    // 3.
+    // Clear the retry panels and the failed level's areas; the hub's retry builds it again.
     hide(h.levelGenerator->retryPanel);
     hide(h.levelGenerator->retryPanel3);
     h.levelGenerator->destroyAreas();
-    // 4.
     hide(startPanel);
     show(infoCanvas);
     show(h.player);
-    // 5.
     h.retry();
 }
 
@@ -188,18 +182,16 @@ void GameButtonManager::retryWithNoAds() {
 // The reward code is carried through but not granted here.
 void GameButtonManager::nextLevel(int) {
     GlobalVariables& h = hub();
-    // 1.
     closeUpgradeArea();
-    // 2.
+    // The music restarts unless it plays on through levels.
     if (h.soundManager->continousSounds != 1) h.soundManager->playMusic();
-    // 3.
+    // Gift panel away, boosters off for the new level.
     hide(h.giftManager->giftPanel);
     h.boosterManager->deactivateAll();
     h.boosterManager->boosterModify(false);
     h.remoteConfigManager->checkBoosterProgress();
-    // 4.
     hide(levelCompletedPanel);
-    // 5.
+    // The hub builds the next level; a bonus item may come with it.
     h.nextLevel();
     h.checkAndShowBonus();
 }
@@ -221,7 +213,7 @@ void GameButtonManager::revive() {
 void GameButtonManager::backToMenu(bool showAd) {
     GlobalVariables& h = hub();
     PermData& record = *h.permData;
-    // 1.
+    // Close everything a level, its end or the shops may have left open.
     hide(h.levelStartBar);
     hide(h.internetManager->failPanel);
     hide(h.internetManager->checkingPanel);
@@ -229,7 +221,6 @@ void GameButtonManager::backToMenu(bool showAd) {
     h.destroyBonusItem();
     hide(h.boosterManager->boosterEarnedArea);
     hide(h.giftManager->giftPanel);
-    // 2.
     hide(skinPanel);
     hide(newSkinPanel);
     hide(boosterArea);
@@ -237,22 +228,19 @@ void GameButtonManager::backToMenu(bool showAd) {
     hide(h.awardPanel);
     hide(h.levelGenerator->retryPanel);
     hide(h.levelGenerator->retryPanel3);
-    // 3. The menu shows the stored level behind it.
+    // The menu shows the stored level behind it.
     h.level = record.savedLevel;
     h.prepareArea(h.level);
     h.levelGenerator->init(record.savedLevel);
-    // 4.
+    // The abandoned run's score is not kept.
     hide(h.retryPanel);
     record.score = 0;
     h.scoreManager->refreshScoreText();
-    // 5.
     for (const char* name : {"progressarea", "goup", "boosterprogress"}) hide(overlayChild(name));
-    // 6.
+    // The hub puts the menu up and hides the ball.
     h.backToMenu();
-    // 7.
     hide(inGameboosterButton);
     hide(fuelGButton);
-    // 8.
     if (showAd && remote("backtomenuad") == 1) h.adManager->showInterstitialWithCheck();
 }
 

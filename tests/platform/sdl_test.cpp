@@ -7,11 +7,15 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
+
+#include <SDL.h>
 
 #include "platform/camera.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/rect_mask.h"
 #include "platform/rect_transform.h"
 #include "platform/render.h"
@@ -20,8 +24,10 @@
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/offscreen_target.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/ttf_text_renderer.h"
+#include "platform/tweens.h"
 
 using namespace engine;
 
@@ -375,5 +381,61 @@ TEST(SdlRenderer, RadialFillAndMaskClipping) {
         EXPECT_NEAR(got.b, p.want.b, 0.05f) << p.reference.x << "," << p.reference.y;
     }
 }
+
+}  // namespace
+
+namespace {
+
+struct IdlePacingCase {
+    const char* name;
+    bool bodyAwake;
+    bool playerMoves;
+    bool idle;
+    bool tweening = false;
+};
+
+class SdlAppIdle : public ::testing::TestWithParam<IdlePacingCase> {};
+
+// Only a still scene with no player input drops to the idle frame rate; an awake body, a tween
+// on its way to an end (a pop-in, a count-up) or any input brings back full-rate frames at once.
+TEST_P(SdlAppIdle, IdleOnlyWhenNothingMovesAndThePlayerIsStill) {
+    const IdlePacingCase& c = GetParam();
+    SdlApp::Options options;
+    options.idleAfterSeconds = 0;
+    options.idleFrameRate = 1000;  // keeps the idle frames short here
+    SdlApp app(options);
+    ASSERT_TRUE(app.open());
+    Scene scene;
+    scene.time().setTargetFrameRate(0);
+    ObjRef crate = scene.createObject("crate");
+    crate->addComponent<BoxCollider2D>()->size = {1, 1};
+    auto* rb = crate->addComponent<Rigidbody2D>();
+    rb->bodyType = BodyType::Dynamic;
+    app.frame(scene);
+    app.frame(scene);
+    if (c.bodyAwake)
+        rb->wakeUp();
+    else
+        rb->sleep();
+    if (c.tweening) scene.tweens().scale(crate, 2.0f, 10.0f);
+    if (c.playerMoves) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(app.window());
+        e.motion.x = 10;
+        e.motion.y = 10;
+        SDL_PushEvent(&e);
+    }
+    app.frame(scene);
+    EXPECT_EQ(app.idle(), c.idle) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pacing, SdlAppIdle,
+                         ::testing::Values(IdlePacingCase{"still", false, false, true},
+                                           IdlePacingCase{"awakeBody", true, false, false},
+                                           IdlePacingCase{"pointerMoved", false, true, false},
+                                           IdlePacingCase{"bodyAndPointer", true, true, false},
+                                           IdlePacingCase{"tween", false, false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,13 +4,44 @@
 
 #include <algorithm>
 
+#include "platform/desktop_ads.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/sdl/ad_layer.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/ttf_text_renderer.h"
 
 namespace engine {
+
+namespace {
+
+bool endsIdle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_WINDOWEVENT:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A full-screen ad counts down: it keeps the frame rate like anything else that moves.
+bool adOnScreen(Scene& scene) {
+    auto* ads = dynamic_cast<DesktopAds*>(scene.services().ads);
+    return ads && ads->overlayVisible();
+}
+
+}  // namespace
 
 SdlApp::SdlApp() : SdlApp(Options{}) {}
 
@@ -58,7 +89,7 @@ bool SdlApp::open() {
     // draws the frame for less than the copy).
     renderer_->setRetained((info.flags & SDL_RENDERER_SOFTWARE) != 0);
     SDL_StartTextInput();
-    lastCounter_ = SDL_GetPerformanceCounter();
+    lastCounter_ = lastInputCounter_ = SDL_GetPerformanceCounter();
     return true;
 }
 
@@ -153,22 +184,45 @@ void SdlApp::handleEvent(Scene& scene, const SDL_Event& e) {
 void SdlApp::frame(Scene& scene) {
     if (!renderer_) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handleEvent(scene, e);
-    Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 now = SDL_GetPerformanceCounter();
+    while (SDL_PollEvent(&e)) {
+        // Anything the player does (or the window going through a change) ends idle pacing.
+        if (endsIdle(e)) lastInputCounter_ = now;
+        handleEvent(scene, e);
+    }
+    Uint64 freq = SDL_GetPerformanceFrequency();
     double dt = double(now - lastCounter_) / double(freq);
     lastCounter_ = now;
     scene.setRenderer(renderer_.get());
     // A stall (dragging the window, a debugger) must not come back as one huge frame.
     scene.tick(std::clamp(dt, 0.0, 0.25));
     SDL_RenderPresent(sdlRenderer_);
+    int fps = frameRateFor(scene, now);
+    if (fps > 0) waitForNextFrame(now, fps);
+}
+
+int SdlApp::frameRateFor(Scene& scene, unsigned long long now) {
     int fps = scene.time().targetFrameRate();
-    if (fps <= 0) return;
+    double still = double(now - lastInputCounter_) / double(SDL_GetPerformanceFrequency());
+    idle_ = options_.idleFrameRate > 0 && still > options_.idleAfterSeconds &&
+            !scene.frameRateKept() && !adOnScreen(scene) && !scene.physics().anyBodyAwake();
+    if (idle_ && (fps <= 0 || fps > options_.idleFrameRate)) fps = options_.idleFrameRate;
+    return fps;
+}
+
+void SdlApp::waitForNextFrame(unsigned long long frameStart, int fps) {
     // Vsync may be missing, or faster than the target: sleep off what is left of the frame.
+    Uint64 freq = SDL_GetPerformanceFrequency();
     double period = 1.0 / fps;
-    double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
+    double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(freq);
     double left = period - spent - (vsyncOn_ ? 0.002 : 0.0);
-    if (left > 0.001) SDL_Delay(Uint32(left * 1000.0));
+    if (left <= 0.001) return;
+    if (!idle_) {
+        SDL_Delay(Uint32(left * 1000.0));
+        return;
+    }
+    // Idle: a press or a key must not wait out the long frame, so wake on the first event.
+    SDL_WaitEventTimeout(nullptr, int(left * 1000.0));
 }
 
 int SdlApp::run(Scene& scene) {

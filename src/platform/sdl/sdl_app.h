@@ -29,6 +29,10 @@ class SdlApp {
         bool vsync = true;
         /// Font file for the renderer (empty: the default).
         std::string fontPath;
+        /// With no input for `idleAfterSeconds` and no moving body awake, only ambient
+        /// effects change: frames come at this rate (0: always the scene's target rate).
+        int idleFrameRate = 6;
+        double idleAfterSeconds = 2.0;
     };
 
     SdlApp();
@@ -50,6 +54,8 @@ class SdlApp {
     SDL_Window* window() const { return window_; }
     /// Window points → reference pixels as of now.
     Letterbox pointerBox(const Screen& screen) const;
+    /// True when the last frame was paced at the idle rate.
+    bool idle() const { return idle_; }
 
   private:
     Options options_;
@@ -61,6 +67,11 @@ class SdlApp {
     bool mouseDown_ = false;
     long long fingerId_ = -1;
     unsigned long long lastCounter_ = 0;
+    unsigned long long lastInputCounter_ = 0;
+    bool idle_ = false;
+
+    int frameRateFor(Scene& scene, unsigned long long now);
+    void waitForNextFrame(unsigned long long frameStart, int fps);
 };
 
 }  // namespace engine
