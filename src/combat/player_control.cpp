@@ -44,20 +44,6 @@ Vec3 clampLength(Vec3 v, float maxLength) {
     return len > maxLength ? v * (maxLength / len) : v;
 }
 
-// The picture of a skin: its shape, not the overlay's own size or colour.
-void copyShape(const engine::SpriteRenderer& from, engine::SpriteRenderer& to) {
-    to.shape = from.shape;
-    to.flipX = from.flipX;
-    to.flipY = from.flipY;
-    to.cornerRadius = from.cornerRadius;
-    to.sides = from.sides;
-    to.points = from.points;
-    to.innerRatio = from.innerRatio;
-    to.spikes = from.spikes;
-    to.thickness = from.thickness;
-    to.customPoints = from.customPoints;
-}
-
 }  // namespace
 
 // ---- lifecycle ----
@@ -211,7 +197,7 @@ void PlayerControl::showOverlay(const ObjRef& overlay) {
     if (!look) return;
     auto* from = look->getComponent<engine::SpriteRenderer>();
     auto* to = overlay->getComponent<engine::SpriteRenderer>();
-    if (from && to) copyShape(*from, *to);
+    if (from && to) to->copyShapeFrom(*from);
 }
 
 void PlayerControl::setLifeEffect() {

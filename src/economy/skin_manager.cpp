@@ -75,16 +75,7 @@ bool skinMode() {
 
 // The picture of a look: its shape, fill and colour (not its size).
 void copySprite(const engine::SpriteRenderer& from, engine::SpriteRenderer& to) {
-    to.shape = from.shape;
-    to.flipX = from.flipX;
-    to.flipY = from.flipY;
-    to.cornerRadius = from.cornerRadius;
-    to.sides = from.sides;
-    to.points = from.points;
-    to.innerRatio = from.innerRatio;
-    to.spikes = from.spikes;
-    to.thickness = from.thickness;
-    to.customPoints = from.customPoints;
+    to.copyShapeFrom(from);
     to.material = from.material;
     to.outlineColor = from.outlineColor;
     to.color = from.color;

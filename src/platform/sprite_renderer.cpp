@@ -53,4 +53,17 @@ Color SpriteRenderer::topColor() const {
     return tint(material.getColor(top), color);
 }
 
+void SpriteRenderer::copyShapeFrom(const SpriteRenderer& from) {
+    shape = from.shape;
+    flipX = from.flipX;
+    flipY = from.flipY;
+    cornerRadius = from.cornerRadius;
+    sides = from.sides;
+    points = from.points;
+    innerRatio = from.innerRatio;
+    spikes = from.spikes;
+    thickness = from.thickness;
+    customPoints = from.customPoints;
+}
+
 }  // namespace engine

@@ -41,6 +41,8 @@ class SpriteRenderer : public RenderComponent {
     std::vector<Vec2> customPoints;
 
     RenderKind renderKind() const override { return RenderKind::Sprite; }
+    /// Takes another sprite's outline: shape, flips and shape parameters (not size or colours).
+    void copyShapeFrom(const SpriteRenderer& from);
     /// The shape key with the given circle segments (size folded in where it matters).
     ShapeKey shapeKey(int segments) const;
     /// True when the material asks for a gradient.
