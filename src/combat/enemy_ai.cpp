@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "combat/agression_manager.h"
-#include "combat/bullet_mover.h"
 #include "combat/combat_effects.h"
 #include "combat/player_control.h"
+#include "combat/volley.h"
 #include "core/global_variables.h"
 #include "economy/score_manager.h"
 #include "levels/collectable_manager.h"
@@ -183,16 +183,7 @@ void EnemyAI::turnTowards(float targetDegrees, float t) {
 // ---- firing ----
 
 engine::Routine EnemyAI::spawnProcess() {
-    for (;;) {
-        co_await engine::wait(timeBtwShots);
-        GlobalVariables* hub = GlobalVariables::instance;
-        if (!hub || !hub->player) co_return;
-        if (!hub->player->activeInHierarchy() || namluCount <= 0) continue;
-        spawner(namlu, firePoint);
-        if (namluCount > 1) spawner(namlu2, firePoint2);
-        if (namluCount > 2) spawner(namlu3, firePoint3);
-        if (namluCount > 3) spawner(namlu4, firePoint4);
-    }
+    return volleyLoop(this);
 }
 
 void EnemyAI::spawner(engine::ObjRef barrel, engine::ObjRef muzzle) {
@@ -202,17 +193,7 @@ void EnemyAI::spawner(engine::ObjRef barrel, engine::ObjRef muzzle) {
     if (!mount || !mount->activeSelf()) return;
     timeBtwShots = startTimeBtwShots;
     if (!bullet) return;
-
-    GlobalVariables* hub = GlobalVariables::instance;
-    engine::ObjRef parent =
-        hub && hub->levelGenerator ? hub->levelGenerator->spawnAreaBullets : engine::ObjRef{};
-    engine::Vec3 at = muzzle->position();
-    engine::ObjRef shot = scene().instantiate(bullet, engine::Vec3{at.x, at.y, 0}, 0, parent);
-    shot->setName("b_" + gameObject().name());
-    if (auto* mover = shot->getComponent<BulletMover>()) {
-        mover->direction = engine::Vec3{unitTowards(barrel->position().xy(), at.xy()), 0};
-        mover->speed = bulletSpeed;
-    }
+    fireBullet(bullet, barrel, muzzle, bulletSpeed)->setName("b_" + gameObject().name());
 }
 
 // ---- hits ----
@@ -308,11 +289,6 @@ void EnemyAI::onCollisionEnter(const engine::Collision2D& collision) {
 
 bool EnemyAI::isBoss() const {
     return gameObject().compareTag("enemyboss");
-}
-
-bool EnemyAI::ballShown() const {
-    GlobalVariables* hub = GlobalVariables::instance;
-    return hub && hub->player && hub->player->activeInHierarchy();
 }
 
 bool EnemyAI::nameHas(const std::string& part) const {

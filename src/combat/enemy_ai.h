@@ -102,7 +102,6 @@ class EnemyAI : public engine::Component {
     /// Turns the body by `t` of the shorter way to `targetDegrees`.
     void turnTowards(float targetDegrees, float t);
     bool isBoss() const;
-    bool ballShown() const;
     bool nameHas(const std::string& part) const;
     bool tagHas(const std::string& part) const;
 };

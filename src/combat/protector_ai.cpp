@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-#include "combat/bullet_mover.h"
 #include "combat/combat_effects.h"
+#include "combat/volley.h"
 #include "core/global_variables.h"
-#include "levels/level_generator.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/rigidbody2d.h"
@@ -72,39 +71,15 @@ void ProtectorAI::fixedUpdate() {
 }
 
 engine::Routine ProtectorAI::spawnProcess() {
-    for (;;) {
-        co_await engine::wait(timeBtwShots);
-        GlobalVariables* hub = GlobalVariables::instance;
-        if (!hub || !hub->player) co_return;
-        if (!hub->player->activeInHierarchy() || namluCount <= 0) continue;
-        spawner(namlu, firePoint);
-        if (namluCount > 1) spawner(namlu2, firePoint2);
-        if (namluCount > 2) spawner(namlu3, firePoint3);
-        if (namluCount > 3) spawner(namlu4, firePoint4);
-    }
+    return volleyLoop(this);
 }
 
 void ProtectorAI::spawner(engine::ObjRef barrel, engine::ObjRef muzzle) {
     if (disableFire || !active || !barrel || !muzzle) return;
     timeBtwShots = startTimeBtwShots;
     if (!bullet) return;
-
-    GlobalVariables* hub = GlobalVariables::instance;
-    engine::ObjRef parent =
-        hub && hub->levelGenerator ? hub->levelGenerator->spawnAreaBullets : engine::ObjRef{};
-    const engine::Vec3 at = muzzle->position();
-    engine::ObjRef shot = scene().instantiate(bullet, engine::Vec3{at.x, at.y, 0}, 0, parent);
     // Enemies take hits from this tag and the ball ignores it, whatever the template says.
-    shot->setTag("allybullet");
-    if (auto* mover = shot->getComponent<BulletMover>()) {
-        mover->direction = engine::Vec3{unitTowards(barrel->position().xy(), at.xy()), 0};
-        mover->speed = bulletSpeed;
-    }
-}
-
-bool ProtectorAI::ballShown() const {
-    GlobalVariables* hub = GlobalVariables::instance;
-    return hub && hub->player && hub->player->activeInHierarchy();
+    fireBullet(bullet, barrel, muzzle, bulletSpeed)->setTag("allybullet");
 }
 
 }  // namespace tumbrix

@@ -73,7 +73,6 @@ class ProtectorAI : public engine::Component {
     engine::Routine spawnProcess();
 
   private:
-    bool ballShown() const;
     bool aboveTheView() const;
     void regroup(engine::Vec2 at);
 };
