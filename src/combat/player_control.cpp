@@ -10,6 +10,7 @@
 #include "combat/time_manager.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
+#include "core/visibility.h"
 #include "economy/score_manager.h"
 #include "economy/skin_manager.h"
 #include "levels/collectable_manager.h"
@@ -33,10 +34,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-
-void show(const ObjRef& o, bool visible) {
-    if (o) o->setActive(visible);
-}
 
 // Scaled down to `maxLength` when longer, all three components.
 Vec3 clampLength(Vec3 v, float maxLength) {

@@ -12,6 +12,7 @@
 #include "combat/protector_manager.h"
 #include "combat/wow_manager.h"
 #include "core/perm_data.h"
+#include "core/visibility.h"
 #include "device/local_notification_manager.h"
 #include "device/sound_manager.h"
 #include "economy/booster_manager.h"
@@ -54,12 +55,6 @@ using engine::Routine;
 GlobalVariables* GlobalVariables::instance = nullptr;
 
 namespace {
-void show(const ObjRef& o, bool visible) {
-    if (o) o->setActive(visible);
-}
-bool showing(const ObjRef& o) {
-    return o && o->activeSelf();
-}
 void setText(const ObjRef& o, const std::string& text) {
     if (!o) return;
     if (auto* t = o->getComponent<engine::Text>()) t->setText(text);

@@ -6,6 +6,7 @@
 #include "combat/player_control.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
+#include "core/visibility.h"
 #include "economy/booster_mission_manager.h"
 #include "economy/gift_manager.h"
 #include "economy/upgrade_manager.h"
@@ -28,10 +29,6 @@ using engine::ObjRef;
 namespace {
 
 const Color kChosen{0, 1, 0, 1};
-
-void show(const ObjRef& o, bool visible) {
-    if (o) o->setActive(visible);
-}
 
 void tint(const ObjRef& o, Color c) {
     if (!o) return;

@@ -6,6 +6,7 @@
 #include "combat/wow_manager.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
+#include "core/visibility.h"
 #include "economy/booster.h"
 #include "economy/booster_manager.h"
 #include "economy/gold_manager.h"
@@ -30,10 +31,6 @@ constexpr int kMissionPrice = 1000;
 
 // Levels asked and booster levels given, one row per mission size.
 constexpr int kSizes[3][2] = {{25, 20}, {30, 25}, {35, 30}};
-
-void show(const ObjRef& o, bool visible) {
-    if (o) o->setActive(visible);
-}
 
 void write(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (engine::Text* t = label.get()) t->setText(text);

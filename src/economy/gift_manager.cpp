@@ -6,6 +6,7 @@
 #include "ads/ad_manager.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
+#include "core/visibility.h"
 #include "economy/gold_manager.h"
 #include "economy/upgrade_manager.h"
 #include "levels/building_manager.h"
@@ -24,9 +25,6 @@ using engine::ObjRef;
 namespace {
 GlobalVariables& hub() {
     return *GlobalVariables::instance;
-}
-void show(const ObjRef& o, bool visible) {
-    if (o) o->setActive(visible);
 }
 // savedLevel is the level just finished (nextLevel stores the new one later).
 bool rankDue(int savedLevel, int rankRange) {

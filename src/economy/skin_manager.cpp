@@ -6,6 +6,7 @@
 #include "ads/ad_manager.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
+#include "core/visibility.h"
 #include "device/sound_manager.h"
 #include "economy/gold_manager.h"
 #include "levels/level_generator.h"
@@ -34,10 +35,6 @@ constexpr engine::Color kChosenTint{1, 0.92156863f, 0.015686275f, 1};
 
 GlobalVariables* hub() {
     return GlobalVariables::instance;
-}
-
-void show(const ObjRef& o, bool visible) {
-    if (o) o->setActive(visible);
 }
 
 ObjRef childOf(const ObjRef& o, const char* name) {

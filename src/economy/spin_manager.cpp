@@ -7,6 +7,7 @@
 
 #include "ads/ad_manager.h"
 #include "core/global_variables.h"
+#include "core/visibility.h"
 #include "device/sound_manager.h"
 #include "economy/gift_manager.h"
 #include "economy/gold_manager.h"
@@ -30,14 +31,6 @@ namespace {
 
 // Faster than this the segment test is skipped; wall clock, so slow motion does not stretch it.
 constexpr std::chrono::milliseconds kTestInterval{50};
-
-void show(const ObjRef& o, bool visible) {
-    if (o) o->setActive(visible);
-}
-
-bool showing(const ObjRef& o) {
-    return o && o->activeSelf();
-}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "combat/armor_manager.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
+#include "core/visibility.h"
 #include "device/sound_manager.h"
 #include "economy/booster_manager.h"
 #include "economy/fuel_recover_manager.h"
@@ -33,10 +34,6 @@ namespace {
 
 constexpr float kFullTank = 100;
 constexpr float kLevelFuel = 20;
-
-void show(const ObjRef& o, bool visible) {
-    if (o) o->setActive(visible);
-}
 
 void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
     if (t) t->setText(s);

@@ -6,6 +6,7 @@
 
 #include "ads/event_controller.h"
 #include "core/global_variables.h"
+#include "core/visibility.h"
 #include "device/sound_manager.h"
 #include "economy/gold_manager.h"
 #include "economy/score_manager.h"
@@ -32,10 +33,6 @@ namespace {
 
 constexpr engine::Color kPlusOne{1, 0.92156863f, 0.015686275f, 1};
 constexpr float kJumpForce = 20000;
-
-void show(const ObjRef& o, bool visible) {
-    if (o) o->setActive(visible);
-}
 
 void tint(const ObjRef& icon, engine::Color c) {
     if (auto* img = icon ? icon->getComponent<engine::Image>() : nullptr) img->color = c;

@@ -4,16 +4,13 @@
 
 #include "core/global_variables.h"
 #include "core/perm_data.h"
+#include "core/visibility.h"
 #include "platform/game_object.h"
 #include "platform/text.h"
 
 namespace tumbrix {
 
 namespace {
-
-void show(const engine::ObjRef& o, bool visible) {
-    if (o) o->setActive(visible);
-}
 
 void writeLevel(const std::vector<engine::ObjRef>& labels, size_t i, int level) {
     if (i >= labels.size() || !labels[i]) return;

@@ -8,6 +8,7 @@
 
 #include "ads/ad_manager.h"
 #include "core/global_variables.h"
+#include "core/visibility.h"
 #include "online/network_manager.h"
 #include "online/remote_data_manager.h"
 #include "platform/analytics.h"
@@ -21,11 +22,7 @@ namespace tumbrix {
 
 using engine::ObjRef;
 
-namespace {
-void show(const ObjRef& o, bool visible) {
-    if (o) o->setActive(visible);
-}
-}  // namespace
+namespace {}  // namespace
 
 void InternetManager::checkInternet(std::function<void()> act, ObjRef activateOnFail) {
     GlobalVariables& hub = *GlobalVariables::instance;

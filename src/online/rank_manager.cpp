@@ -7,6 +7,7 @@
 
 #include "core/global_variables.h"
 #include "core/perm_data.h"
+#include "core/visibility.h"
 #include "economy/score_result.h"
 #include "online/network_manager.h"
 #include "platform/analytics.h"
@@ -29,10 +30,6 @@ namespace {
 
 GlobalVariables& hub() {
     return *GlobalVariables::instance;
-}
-
-void show(const ObjRef& o, bool visible) {
-    if (o) o->setActive(visible);
 }
 
 engine::Text* label(const ObjRef& o) {

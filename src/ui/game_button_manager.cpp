@@ -10,6 +10,7 @@
 #include "combat/player_control.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
+#include "core/visibility.h"
 #include "device/sound_manager.h"
 #include "economy/booster_manager.h"
 #include "economy/gift_manager.h"
@@ -38,22 +39,10 @@ namespace {
 GlobalVariables& hub() {
     return *GlobalVariables::instance;
 }
-void show(const ObjRef& o) {
-    if (o) o->setActive(true);
-}
-void hide(const ObjRef& o) {
-    if (o) o->setActive(false);
-}
-void showIf(const ObjRef& o, bool visible) {
-    if (o) o->setActive(visible);
-}
 // Hiding first makes the panel run its show-time behaviour again.
 void reopen(const ObjRef& o) {
     hide(o);
     show(o);
-}
-bool showing(const ObjRef& o) {
-    return o && o->activeSelf();
 }
 // A child of the in-game overlay, or none.
 ObjRef overlayChild(const char* name) {
@@ -303,7 +292,7 @@ void GameButtonManager::quitAction() {
         if (showing(quitpanelMain)) hide(quitpanelMain);
         return;
     }
-    showIf(quitpanel, !showing(quitpanel));
+    show(quitpanel, !showing(quitpanel));
 }
 
 void GameButtonManager::restart() {
@@ -369,7 +358,7 @@ void GameButtonManager::showLevelStartBar() {
     GlobalVariables& h = hub();
     if (h.permData->savedLevel <= 1 || !h.startbuttonbarOn) return;
     show(h.levelStartBar);
-    showIf(inGamefuelButton, h.upgradeManager->currentCharLevel >= 2);
+    show(inGamefuelButton, h.upgradeManager->currentCharLevel >= 2);
 }
 
 void GameButtonManager::closeLevelStartBar() {
@@ -669,7 +658,7 @@ void GameButtonManager::showFuelGButton() {
         fuelGButton->setLocalScale(0);
         show(fuelGButton);
         appearFromZero(fuelGButton);
-        showIf(fuelAlert, u.currentFuel < kFuelAlertBelow && u.bidon == 0);
+        show(fuelAlert, u.currentFuel < kFuelAlertBelow && u.bidon == 0);
     } catch (const std::exception&) {
     }
 }
@@ -725,8 +714,8 @@ void GameButtonManager::checkInGameGasButton() {
     const GlobalVariables* h = GlobalVariables::instance;
     if (!h || !h->permData || !h->upgradeManager) return;
     bool short_ = h->permData->gold < h->upgradeManager->fuelPrice;
-    showIf(fuelAdArea, short_);
-    showIf(fuelGoldArea, !short_);
+    show(fuelAdArea, short_);
+    show(fuelGoldArea, !short_);
 }
 
 void GameButtonManager::inGameRewardedGasButton() {

@@ -1,6 +1,7 @@
 #include "ui/level_comp3_anim.h"
 
 #include "core/global_variables.h"
+#include "core/visibility.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/tween_sequence.h"
@@ -9,10 +10,6 @@
 namespace tumbrix {
 
 namespace {
-
-void show(const engine::ObjRef& o, bool visible) {
-    if (o) o->setActive(visible);
-}
 
 void shrink(const engine::ObjRef& o) {
     if (o) o->setLocalScale(0);

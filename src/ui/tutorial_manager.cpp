@@ -7,6 +7,7 @@
 #include "ads/event_controller.h"
 #include "combat/player_control.h"
 #include "core/global_variables.h"
+#include "core/visibility.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -23,9 +24,6 @@ using engine::ObjRef;
 namespace {
 GlobalVariables& hub() {
     return *GlobalVariables::instance;
-}
-void show(const ObjRef& o, bool visible) {
-    if (o) o->setActive(visible);
 }
 // The ball to the x and y of `marker`, keeping its depth.
 void placeAt(engine::GameObject& ball, const ObjRef& marker) {
