@@ -1,7 +1,11 @@
 #pragma once
 // The "+points" text that rises from a hit and removes itself.
 
+#include <string>
+
 #include "platform/component.h"
+#include "platform/math.h"
+#include "platform/obj_ref.h"
 
 namespace tumbrix {
 
@@ -16,5 +20,9 @@ class FloatingScore : public engine::Component {
     /// Starts the drift and the removal.
     void start() override;
 };
+
+/// Writes `text` in `colour` on the label of a floating text (a UI label or a world text,
+/// whichever the template carries); throws MissingObject when `holder` carries neither.
+void setFloatingLabel(const engine::ObjRef& holder, const std::string& text, engine::Color colour);
 
 }  // namespace tumbrix

@@ -6,6 +6,7 @@
 #include "combat/agression_manager.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
+#include "economy/floating_score.h"
 #include "economy/short_number.h"
 #include "online/rank_manager.h"
 #include "platform/bounded.h"
@@ -13,7 +14,6 @@
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/text.h"
-#include "platform/world_text.h"
 
 namespace tumbrix {
 
@@ -29,19 +29,6 @@ PermData& record() {
 
 // Aggression mode pays triple and shows it in yellow.
 constexpr engine::Color kAgressionYellow{1, 0.92156863f, 0.015686275f, 1};
-
-// The floating text's label: a UI label or a world text, whichever the template carries.
-void setFloatingLabel(const engine::ObjRef& holder, const std::string& text, engine::Color c) {
-    if (auto* t = holder->getComponent<engine::Text>()) {
-        t->setColor(c);
-        t->setText(text);
-    } else if (auto* w = holder->getComponent<engine::WorldText>()) {
-        w->color = c;
-        w->text = text;
-    } else {
-        throw engine::MissingObject("the floating score has no label");
-    }
-}
 }  // namespace
 
 void ScoreManager::applyEnemyHitScore(engine::Vec3 hitPoint) {

@@ -8,6 +8,7 @@
 #include "core/global_variables.h"
 #include "core/visibility.h"
 #include "device/sound_manager.h"
+#include "economy/floating_score.h"
 #include "economy/gold_manager.h"
 #include "economy/score_manager.h"
 #include "levels/level_generator.h"
@@ -23,7 +24,6 @@
 #include "platform/scene.h"
 #include "platform/store.h"
 #include "platform/text.h"
-#include "platform/world_text.h"
 
 namespace tumbrix {
 
@@ -36,19 +36,6 @@ constexpr float kJumpForce = 20000;
 
 void tint(const ObjRef& icon, engine::Color c) {
     if (auto* img = icon ? icon->getComponent<engine::Image>() : nullptr) img->color = c;
-}
-
-void setLabel(const ObjRef& holder, const std::string& text, engine::Color c) {
-    if (!holder) throw engine::MissingObject("the floating text has no label");
-    if (auto* t = holder->getComponent<engine::Text>()) {
-        t->setColor(c);
-        t->setText(text);
-    } else if (auto* w = holder->getComponent<engine::WorldText>()) {
-        w->color = c;
-        w->text = text;
-    } else {
-        throw engine::MissingObject("the floating text has no label");
-    }
 }
 
 }  // namespace
@@ -146,7 +133,7 @@ void CollectableManager::collectItem(ObjRef item) {
         GlobalVariables* h = GlobalVariables::instance;
         if (h && h->scoreManager && h->scoreManager->scoreAnim) {
             ObjRef text = scene().instantiate(h->scoreManager->scoreAnim, {at.x, at.y, 0}, 0);
-            setLabel(text->child(0)->child(0), "+1", kPlusOne);
+            setFloatingLabel(text->child(0)->child(0), "+1", kPlusOne);
         }
         if (auto* haptics = scene().services().haptics) haptics->vibrate(150);
     } catch (const std::exception& e) {
