@@ -25,6 +25,7 @@
 #include "playfield/parallax.h"
 #include "playfield/rotate_manager.h"
 #include "playfield/wall_border_manager.h"
+#include "support/test_hub.h"
 #include "ui/game_button_manager.h"
 
 namespace {
@@ -52,18 +53,14 @@ class PlayField : public ::testing::Test {
 
     void SetUp() override {
         scene.time().setFixedDeltaTime(0.001f);
-        ObjRef hubObject = scene.createObject("GlobalVariables");
-        hub = hubObject->addComponent<GlobalVariables>();
-        generator = manager<tumbrix::LevelGenerator>(*hubObject);
-        buttons = manager<tumbrix::GameButtonManager>(*hubObject);
-        hub->levelGenerator = generator;
-        hub->gameButtonManager = buttons;
-        hub->permData = manager<tumbrix::PermData>(*hubObject);
-        hub->upgradeManager = manager<tumbrix::UpgradeManager>(*hubObject);
-        hub->agressionManager = manager<tumbrix::AgressionManager>(*hubObject);
-        hub->soundManager = manager<tumbrix::SoundManager>(*hubObject);
-        // The hub's start sequence needs the whole game scene; its rules work without it.
-        hub->setEnabled(false);
+        testing_support::TestHub h(scene, "GlobalVariables");
+        hub = h.hub;
+        generator = h.addIdle(&GlobalVariables::levelGenerator);
+        buttons = h.addIdle(&GlobalVariables::gameButtonManager);
+        h.addIdle(&GlobalVariables::permData);
+        h.addIdle(&GlobalVariables::upgradeManager);
+        h.addIdle(&GlobalVariables::agressionManager);
+        h.addIdle(&GlobalVariables::soundManager);
         hub->levelUpY = 5000;
         hub->checkpointY = -500;
         // Start hints already tucked away, so a checkpoint touches nothing but the floor.
@@ -76,13 +73,6 @@ class PlayField : public ::testing::Test {
         body->gravityScale = 0;
         ball->addComponent<engine::CircleCollider2D>()->radius = 0.35f;
         ball->addComponent<AreaManager>();
-    }
-
-    template <class T>
-    T* manager(engine::GameObject& on) {
-        T* m = on.addComponent<T>();
-        m->setEnabled(false);
-        return m;
     }
 
     /// The main camera at y = 0 with CamMover and its markers; the bottom marker carries the

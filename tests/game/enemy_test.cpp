@@ -34,6 +34,7 @@
 #include "platform/scripted_haptics.h"
 #include "platform/world_text.h"
 #include "playfield/area_manager.h"
+#include "support/test_hub.h"
 #include "ui/progress_manager.h"
 #include "ui/tutorial_manager.h"
 
@@ -58,14 +59,6 @@ class EnemyTest : public ::testing::Test {
     LevelGenerator* generator = nullptr;
     WowManager* wow = nullptr;
 
-    template <class T>
-    T* manager(ObjRef hubObj) {
-        // Only their operations are under test here, not their own frame hooks.
-        T* m = hubObj->addComponent<T>();
-        m->setEnabled(false);
-        return m;
-    }
-
     EnemyTest() {
         scene.time().setFixedDeltaTime(0.001f);
         scene.physics().setGravity({0, 0});
@@ -80,25 +73,23 @@ class EnemyTest : public ::testing::Test {
         marker("destroypointy1", {0, -10});
         marker("destroypointy2", {0, 10});
 
-        ObjRef hubObj = scene.createObject("hub");
-        hub = hubObj->addComponent<GlobalVariables>();
-        hub->setEnabled(false);  // its start-up sequence is not part of this arena
-        generator = manager<LevelGenerator>(hubObj);
-        hub->levelGenerator = generator;
-        hub->permData = manager<PermData>(hubObj);
-        ScoreManager* score = manager<ScoreManager>(hubObj);
+        // The hub's start-up sequence is not part of this arena, and only the managers'
+        // operations are under test here, not their own frame hooks.
+        testing_support::TestHub h(scene);
+        hub = h.hub;
+        generator = h.addIdle(&GlobalVariables::levelGenerator);
+        h.addIdle(&GlobalVariables::permData);
+        ScoreManager* score = h.addIdle(&GlobalVariables::scoreManager);
         score->enemyHitScore = 1;
         score->enemyKillScore = 100;
         score->bossHitScore = 10;
         score->bossKillScore = 1000;
-        hub->scoreManager = score;
-        hub->collectableManager = manager<CollectableManager>(hubObj);
-        hub->tutorialManager = manager<TutorialManager>(hubObj);
-        hub->progressManager = manager<ProgressManager>(hubObj);
-        hub->agressionManager = manager<AgressionManager>(hubObj);
-        hub->buildingManager = manager<BuildingManager>(hubObj);
-        wow = hubObj->addComponent<WowManager>();
-        hub->wowManager = wow;
+        h.addIdle(&GlobalVariables::collectableManager);
+        h.addIdle(&GlobalVariables::tutorialManager);
+        h.addIdle(&GlobalVariables::progressManager);
+        h.addIdle(&GlobalVariables::agressionManager);
+        h.addIdle(&GlobalVariables::buildingManager);
+        wow = h.add(&GlobalVariables::wowManager);
         hub->level = 10;
 
         ball = scene.createObject("player");

@@ -40,6 +40,7 @@
 #include "platform/scene.h"
 #include "platform/scripted_remote_config.h"
 #include "platform/store.h"
+#include "support/test_hub.h"
 #include "ui/game_button_manager.h"
 #include "ui/progress_manager.h"
 #include "ui/tutorial_manager.h"
@@ -79,40 +80,41 @@ class ButtonsTest : public ::testing::Test {
     // Builds the scene and runs the hub's start sequence up to the menu.
     void launch() {
         scene.beginBuild();
-        hubObj = scene.createObject("hub");
-        hub = hubObj->addComponent<GlobalVariables>();
-        hubObj->addComponent<PermData>();
-        data = hubObj->addComponent<RemoteDataManager>();
-        hubObj->addComponent<RemoteConfigManager>();
-        generator = hubObj->addComponent<LevelGenerator>();
-        hubObj->addComponent<TutorialManager>();
-        buttons = hubObj->addComponent<GameButtonManager>();
-        hubObj->addComponent<ProgressManager>();
-        hubObj->addComponent<GoldManager>();
-        hubObj->addComponent<ScoreManager>();
-        hubObj->addComponent<SkinManager>();
-        AdManager* ads = hubObj->addComponent<AdManager>();
-        hubObj->addComponent<NetworkManager>();
-        hubObj->addComponent<RankManager>();
-        hubObj->addComponent<SocialEventsManager>();
-        hubObj->addComponent<SoundManager>();
-        hubObj->addComponent<EventController>();
-        hubObj->addComponent<FuelRecoverManager>();
-        hubObj->addComponent<ArmorManager>();
-        upgrade = hubObj->addComponent<UpgradeManager>();
-        hubObj->addComponent<ProtectorManager>();
-        hubObj->addComponent<RewardButtonManager>();
-        hubObj->addComponent<GiftManager>();
-        hubObj->addComponent<WowManager>();
-        hubObj->addComponent<BoosterManager>();
-        hubObj->addComponent<BoosterMissionManager>();
-        hubObj->addComponent<CollectableManager>();
-        hubObj->addComponent<LocalNotificationManager>();
-        hubObj->addComponent<BuildingManager>();
-        hubObj->addComponent<InternetManager>();
-        hubObj->addComponent<AgressionManager>();
-        hubObj->addComponent<MidTaskManager>();
-        hubObj->addComponent<ColorManager>();
+        testing_support::TestHub h(scene, "hub", true);
+        hubObj = h.object;
+        hub = h.hub;
+        h.add<PermData>();
+        data = h.add<RemoteDataManager>();
+        h.add<RemoteConfigManager>();
+        generator = h.add<LevelGenerator>();
+        h.add<TutorialManager>();
+        buttons = h.add<GameButtonManager>();
+        h.add<ProgressManager>();
+        h.add<GoldManager>();
+        h.add<ScoreManager>();
+        h.add<SkinManager>();
+        AdManager* ads = h.add<AdManager>();
+        h.add<NetworkManager>();
+        h.add<RankManager>();
+        h.add<SocialEventsManager>();
+        h.add<SoundManager>();
+        h.add<EventController>();
+        h.add<FuelRecoverManager>();
+        h.add<ArmorManager>();
+        upgrade = h.add<UpgradeManager>();
+        h.add<ProtectorManager>();
+        h.add<RewardButtonManager>();
+        h.add<GiftManager>();
+        h.add<WowManager>();
+        h.add<BoosterManager>();
+        h.add<BoosterMissionManager>();
+        h.add<CollectableManager>();
+        h.add<LocalNotificationManager>();
+        h.add<BuildingManager>();
+        h.add<InternetManager>();
+        h.add<AgressionManager>();
+        h.add<MidTaskManager>();
+        h.add<ColorManager>();
         // Both ad kinds have answered: the menu opens without the start-up wait.
         ads->interstitialReady = 1;
         ads->bannerReady = 1;

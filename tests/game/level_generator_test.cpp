@@ -24,6 +24,7 @@
 #include "platform/scene.h"
 #include "platform/sprite_renderer.h"
 #include "playfield/area_manager.h"
+#include "support/test_hub.h"
 
 namespace {
 
@@ -62,23 +63,18 @@ class LevelScene {
         cam->setPosition(Vec3{0.5f, 3, -10});
         cam->addComponent<engine::Camera>();
 
-        ObjRef hubObj = scene.createObject("GlobalVariables");
-        hub = hubObj->addComponent<GlobalVariables>();
         // Only the fields the generator reads: the hub's start sequence stays out.
-        hub->setEnabled(false);
+        testing_support::TestHub h(scene, "GlobalVariables");
+        hub = h.hub;
         GlobalVariables::instance = hub;
-        gen = hubObj->addComponent<LevelGenerator>();
-        colors = hubObj->addComponent<ColorManager>();
-        record = hubObj->addComponent<tumbrix::PermData>();
-        remote = hubObj->addComponent<tumbrix::RemoteDataManager>();
+        gen = h.add(&GlobalVariables::levelGenerator);
+        colors = h.add(&GlobalVariables::colorManager);
+        record = h.add(&GlobalVariables::permData);
+        remote = h.add(&GlobalVariables::remoteDataManager);
         remote->adOverride = [this](const std::string& k, long long fallback) {
             auto it = remoteValues.find(k);
             return it == remoteValues.end() ? fallback : it->second;
         };
-        hub->levelGenerator = gen;
-        hub->colorManager = colors;
-        hub->permData = record;
-        hub->remoteDataManager = remote;
         record->savedLevel = 1;
         colors->templates = content();
 

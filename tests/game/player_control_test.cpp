@@ -54,6 +54,7 @@
 #include "platform/scripted_remote_config.h"
 #include "platform/sprite_renderer.h"
 #include "platform/store.h"
+#include "support/test_hub.h"
 #include "ui/game_button_manager.h"
 #include "ui/progress_manager.h"
 #include "ui/tutorial_manager.h"
@@ -102,24 +103,23 @@ class BallTest : public ::testing::Test {
 
         // The hub's own start sequence builds a whole level; here it stays off and the ball
         // gets just the managers its contacts and death reach.
-        ObjRef hubObj = scene.createObject("hub");
-        hub = hubObj->addComponent<GlobalVariables>();
-        hub->setEnabled(false);
-        hub->permData = hubObj->addComponent<PermData>();
-        hub->remoteDataManager = hubObj->addComponent<RemoteDataManager>();
-        hub->remoteConfigManager = hubObj->addComponent<RemoteConfigManager>();
-        LevelGenerator* generator = hub->levelGenerator = hubObj->addComponent<LevelGenerator>();
-        hub->gameButtonManager = hubObj->addComponent<GameButtonManager>();
-        hub->goldManager = hubObj->addComponent<GoldManager>();
-        hub->scoreManager = hubObj->addComponent<ScoreManager>();
-        hub->skinManager = hubObj->addComponent<SkinManager>();
-        hub->adManager = hubObj->addComponent<AdManager>();
-        hub->socialEventsManager = hubObj->addComponent<SocialEventsManager>();
-        hub->soundManager = hubObj->addComponent<SoundManager>();
-        hub->upgradeManager = hubObj->addComponent<UpgradeManager>();
-        hub->rewardButtonManager = hubObj->addComponent<RewardButtonManager>();
-        hub->collectableManager = hubObj->addComponent<CollectableManager>();
-        hub->agressionManager = hubObj->addComponent<AgressionManager>();
+        testing_support::TestHub h(scene);
+        hub = h.hub;
+        h.add(&GlobalVariables::permData);
+        h.add(&GlobalVariables::remoteDataManager);
+        h.add(&GlobalVariables::remoteConfigManager);
+        LevelGenerator* generator = h.add(&GlobalVariables::levelGenerator);
+        h.add(&GlobalVariables::gameButtonManager);
+        h.add(&GlobalVariables::goldManager);
+        h.add(&GlobalVariables::scoreManager);
+        h.add(&GlobalVariables::skinManager);
+        h.add(&GlobalVariables::adManager);
+        h.add(&GlobalVariables::socialEventsManager);
+        h.add(&GlobalVariables::soundManager);
+        h.add(&GlobalVariables::upgradeManager);
+        h.add(&GlobalVariables::rewardButtonManager);
+        h.add(&GlobalVariables::collectableManager);
+        h.add(&GlobalVariables::agressionManager);
         generator->spawnAreaEnvironment = scene.createObject("spawnAreaEnvironment");
         effect = scene.createTemplate("destroyEffect");
 

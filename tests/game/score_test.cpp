@@ -17,6 +17,7 @@
 #include "platform/store.h"
 #include "platform/text.h"
 #include "platform/world_text.h"
+#include "support/test_hub.h"
 
 namespace {
 
@@ -40,15 +41,11 @@ struct ScoreScene : ::testing::Test {
         scene = std::make_unique<engine::Scene>(s);
         scene->time().setFixedDeltaTime(0.001f);
         run = std::make_unique<engine::HeadlessRunner>(*scene);
-        ObjRef h = scene->createObject("hub");
-        hub = h->addComponent<GlobalVariables>();
-        hub->setEnabled(false);  // awake makes it the hub; its start sequence stays off
-        record = h->addComponent<tumbrix::PermData>();
-        score = h->addComponent<ScoreManager>();
-        agression = h->addComponent<tumbrix::AgressionManager>();
-        hub->permData = record;
-        hub->scoreManager = score;
-        hub->agressionManager = agression;
+        testing_support::TestHub h(*scene);
+        hub = h.hub;
+        record = h.add(&GlobalVariables::permData);
+        score = h.add(&GlobalVariables::scoreManager);
+        agression = h.add(&GlobalVariables::agressionManager);
         score->bonusText = label("bonusText");
         score->bonusTextEndLevel = label("bonusTextEndLevel");
         score->scoreText = label("scoreText");

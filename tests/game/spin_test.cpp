@@ -23,6 +23,7 @@
 #include "platform/store.h"
 #include "platform/text.h"
 #include "support/game_fixture.h"
+#include "support/test_hub.h"
 
 namespace {
 
@@ -63,10 +64,9 @@ class WheelTest : public ::testing::Test {
 
     WheelTest() {
         scene.beginBuild();
-        ObjRef h = scene.createObject("hub");
-        hub = h->addComponent<GlobalVariables>();
-        hub->setEnabled(false);
-        hub->adManager = h->addComponent<AdManager>();
+        testing_support::TestHub h(scene);
+        hub = h.hub;
+        h.add(&GlobalVariables::adManager);
         canvas = ui.canvas("canvas", 0);
         scene.endBuild();
         run.frames(1);
@@ -243,10 +243,9 @@ class MultiplierTest : public ::testing::Test {
 
     MultiplierTest() {
         scene.beginBuild();
-        ObjRef h = scene.createObject("hub");
-        hub = h->addComponent<GlobalVariables>();
-        hub->setEnabled(false);
-        gold = hub->goldManager = h->addComponent<GoldManager>();
+        testing_support::TestHub h(scene);
+        hub = h.hub;
+        gold = h.add(&GlobalVariables::goldManager);
         bar = content::buildMultiplierBar(ui, ui.canvas("canvas", 0), {0, 0});
         scene.endBuild();
         needle = bar->find("cursor")->getComponent<MultiplierManager>();

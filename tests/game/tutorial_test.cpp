@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "platform/trail_renderer.h"
 #include "support/game_fixture.h"
+#include "support/test_hub.h"
 #include "ui/tutorial_manager.h"
 
 namespace {
@@ -40,12 +41,10 @@ struct TutorialScene : ::testing::Test {
         scene = std::make_unique<engine::Scene>();
         scene->time().setFixedDeltaTime(0.001f);
         run = std::make_unique<engine::HeadlessRunner>(*scene);
-        ObjRef h = scene->createObject("hub");
-        hub = h->addComponent<GlobalVariables>();
-        hub->setEnabled(false);  // awake makes it the hub; its start sequence stays off
-        tm = h->addComponent<TutorialManager>();
-        hub->tutorialManager = tm;
-        hub->collectableManager = h->addComponent<tumbrix::CollectableManager>();
+        testing_support::TestHub h(*scene);
+        hub = h.hub;
+        tm = h.add(&GlobalVariables::tutorialManager);
+        h.add(&GlobalVariables::collectableManager);
 
         ball = scene->createObject("player", {});
         ball->setPosition(engine::Vec3{3, 10, 0.5f});
