@@ -82,7 +82,8 @@ void GeometryBatch::fillMesh(const ShapeMesh& mesh, const Affine& m, Color botto
     for (size_t i = 0; i < mesh.indices.size(); ++i) idx[i] = base + mesh.indices[i];
 }
 
-void GeometryBatch::strokeLoop(const std::vector<Vec2>& loop, float width, Color color) {
+void strokeBand(const std::vector<Vec2>& loop, float width, std::vector<Vec2>& band) {
+    band.clear();
     size_t n = loop.size();
     if (n < 2 || width <= 0) return;
     // Winding in pixel space decides which side is outside (mirrored sprites flip it).
@@ -92,8 +93,6 @@ void GeometryBatch::strokeLoop(const std::vector<Vec2>& loop, float width, Color
         area += u.x * v.y - v.x * u.y;
     }
     float side = area > 0 ? -1.0f : 1.0f;
-    uint32_t c = pack(color);
-    int base = int(verts_.size());
     for (size_t i = 0; i < n; ++i) {
         Vec2 prev = loop[(i + n - 1) % n], p = loop[i], next = loop[(i + 1) % n];
         Vec2 e0 = (p - prev).normalized(), e1 = (next - p).normalized();
@@ -101,9 +100,18 @@ void GeometryBatch::strokeLoop(const std::vector<Vec2>& loop, float width, Color
         Vec2 nm = (n0 + n1).normalized();
         if (nm.sqrLength() < 0.5f) nm = n1;
         float k = std::max(0.35f, Vec2::dot(nm, n1));
-        vertex(p, c);
-        vertex(p + nm * (width / k), c);
+        band.push_back(p);
+        band.push_back(p + nm * (width / k));
     }
+}
+
+void GeometryBatch::strokeLoop(const std::vector<Vec2>& loop, float width, Color color) {
+    strokeBand(loop, width, band_);
+    if (band_.empty()) return;
+    uint32_t c = pack(color);
+    int base = int(verts_.size());
+    for (Vec2 p : band_) vertex(p, c);
+    size_t n = loop.size();
     for (size_t i = 0; i < n; ++i) {
         int a = base + int(2 * i), b = a + 1;
         int cI = base + int(2 * ((i + 1) % n)), d = cI + 1;

@@ -49,6 +49,10 @@ struct SdlCall {
     bool operator==(const SdlCall& o) const;
 };
 
+/// The band `width` pixels wide outside a closed loop given in output pixels: for each loop
+/// point, the point itself and then its outer corner. Empty when the loop has no band.
+void strokeBand(const std::vector<Vec2>& loop, float width, std::vector<Vec2>& band);
+
 /// Collects triangles with per-vertex colours and hands them to SDL in large calls; a
 /// texture draw or a clip change flushes first so the painter's order is kept.
 class GeometryBatch {
@@ -127,6 +131,7 @@ class GeometryBatch {
     std::vector<Vertex> verts_;
     std::vector<int> indices_;
     std::vector<Vec2> scratch_;
+    std::vector<Vec2> band_;
     bool clipped_ = false;
     PixelRect clip_;
     std::vector<std::pair<bool, PixelRect>> clipStack_;

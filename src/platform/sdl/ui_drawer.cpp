@@ -736,26 +736,10 @@ void UiDrawer::turnedMesh(const ShapeMesh& mesh, const Affine& m, Color bottom, 
 
 void UiDrawer::turnedStroke(const std::vector<Vec2>& loop, float width, Color color,
                             const Rect* cut) {
+    // The batch's band, made here so it can be cut before the turn.
+    strokeBand(loop, width, band_);
+    if (band_.empty()) return;
     size_t n = loop.size();
-    if (n < 2 || width <= 0) return;
-    // The same band as the batch's strokeLoop, made here so it can be cut before the turn.
-    float area = 0;
-    for (size_t i = 0; i < n; ++i) {
-        Vec2 u = loop[i], v = loop[(i + 1) % n];
-        area += u.x * v.y - v.x * u.y;
-    }
-    float side = area > 0 ? -1.0f : 1.0f;
-    band_.clear();
-    for (size_t i = 0; i < n; ++i) {
-        Vec2 prev = loop[(i + n - 1) % n], p = loop[i], next = loop[(i + 1) % n];
-        Vec2 e0 = (p - prev).normalized(), e1 = (next - p).normalized();
-        Vec2 n0{e0.y * side, -e0.x * side}, n1{e1.y * side, -e1.x * side};
-        Vec2 nm = (n0 + n1).normalized();
-        if (nm.sqrLength() < 0.5f) nm = n1;
-        float k = std::max(0.35f, Vec2::dot(nm, n1));
-        band_.push_back(p);
-        band_.push_back(p + nm * (width / k));
-    }
     Shade flat{color, color, 0, 0};
     for (size_t i = 0; i < n; ++i) {
         size_t j = (i + 1) % n;
