@@ -13,53 +13,20 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes.h"
-#include "core/global_variables.h"
-#include "platform/headless/headless_runner.h"
-#include "platform/log.h"
+#include "bench_game.h"
 #include "platform/scene.h"
-#include "platform/scripted_ads.h"
-#include "platform/scripted_analytics.h"
-#include "platform/scripted_remote_config.h"
-#include "platform/scripted_social.h"
 #include "platform/sdl/geometry_batch.h"
 #include "platform/sdl/offscreen_target.h"
 #include "platform/sdl/sdl_renderer.h"
-#include "platform/silent_audio.h"
-#include "platform/store.h"
 #include "ui/game_button_manager.h"
 
 namespace {
 
 /// Level 20 in play, as a returning player starts it.
-struct PlayFrame {
-    engine::Store store{":memory:"};
-    engine::ScriptedAnalytics analytics;
-    engine::ScriptedSocial social;
-    engine::ScriptedAds ads;
-    engine::ScriptedRemoteConfig remote;
-    engine::SilentAudio audio;
-    std::unique_ptr<engine::Scene> scene;
-    std::unique_ptr<engine::HeadlessRunner> run;
-
-    PlayFrame() {
-        engine::Log::setQuiet(true);
-        store.setInt("savedLevel", 20);
-        store.setInt("sessionStart", 3);
-        engine::Services s;
-        s.store = &store;
-        s.analytics = &analytics;
-        s.social = &social;
-        s.ads = &ads;
-        s.remoteConfig = &remote;
-        s.audio = &audio;
-        scene = std::make_unique<engine::Scene>(s);
-        scene->random().seed(11);
-        run = std::make_unique<engine::HeadlessRunner>(*scene);
-        tumbrix::registerScenes(*scene);
-        scene->loadSceneNow("game");
+struct PlayFrame : bench_support::BenchGame {
+    PlayFrame() : BenchGame(20, 3) {
         run->seconds(5);
-        tumbrix::GlobalVariables::instance->gameButtonManager->startButton();
+        hub().gameButtonManager->startButton();
         run->frames(300);
     }
 };

@@ -10,59 +10,23 @@
 
 #include "ads/ad_manager.h"
 #include "app/autopilot.h"
+#include "bench_game.h"
 #include "combat/enemy_ai.h"
 #include "combat/player_control.h"
-#include "content/scenes.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "levels/level_generator.h"
 #include "platform/camera.h"
-#include "platform/headless/headless_runner.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
-#include "platform/scripted_ads.h"
-#include "platform/scripted_analytics.h"
-#include "platform/scripted_remote_config.h"
-#include "platform/scripted_social.h"
-#include "platform/silent_audio.h"
-#include "platform/store.h"
 #include "ui/game_button_manager.h"
 
 namespace {
 
 using tumbrix::GlobalVariables;
 
-/// One install on scripted services, as the tests use it.
-struct Game {
-    engine::Store store{":memory:"};
-    engine::ScriptedAnalytics analytics;
-    engine::ScriptedSocial social;
-    engine::ScriptedAds ads;
-    engine::ScriptedRemoteConfig remote;
-    engine::SilentAudio audio;
-    std::unique_ptr<engine::Scene> scene;
-    std::unique_ptr<engine::HeadlessRunner> run;
-
-    explicit Game(int savedLevel, int sessions) {
-        engine::Log::setQuiet(true);
-        store.setInt("savedLevel", savedLevel);
-        store.setInt("sessionStart", sessions);
-        engine::Services s;
-        s.store = &store;
-        s.analytics = &analytics;
-        s.social = &social;
-        s.ads = &ads;
-        s.remoteConfig = &remote;
-        s.audio = &audio;
-        scene = std::make_unique<engine::Scene>(s);
-        scene->random().seed(11);
-        run = std::make_unique<engine::HeadlessRunner>(*scene);
-        tumbrix::registerScenes(*scene);
-        scene->loadSceneNow("game");
-    }
-    GlobalVariables& hub() { return *GlobalVariables::instance; }
-};
+using Game = bench_support::BenchGame;
 
 // The boss area of level 20 with every enemy awake and 30 bullets in flight.
 void BM_BossAreaFrame(benchmark::State& state) {

@@ -1,0 +1,53 @@
+#pragma once
+// One install of the game on scripted services for the benchmarks: the stored record says how
+// far the player got, the game scene is loaded and nothing has run yet.
+
+#include <memory>
+
+#include "content/scenes.h"
+#include "core/global_variables.h"
+#include "platform/headless/headless_runner.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/scripted_ads.h"
+#include "platform/scripted_analytics.h"
+#include "platform/scripted_remote_config.h"
+#include "platform/scripted_social.h"
+#include "platform/silent_audio.h"
+#include "platform/store.h"
+
+namespace bench_support {
+
+struct BenchGame {
+    engine::Store store{":memory:"};
+    engine::ScriptedAnalytics analytics;
+    engine::ScriptedSocial social;
+    engine::ScriptedAds ads;
+    engine::ScriptedRemoteConfig remote;
+    engine::SilentAudio audio;
+    std::unique_ptr<engine::Scene> scene;
+    std::unique_ptr<engine::HeadlessRunner> run;
+
+    /// `savedLevel` reached over `sessions` launches (3 is a returning player's start path).
+    BenchGame(int savedLevel, int sessions) {
+        engine::Log::setQuiet(true);
+        store.setInt("savedLevel", savedLevel);
+        store.setInt("sessionStart", sessions);
+        engine::Services s;
+        s.store = &store;
+        s.analytics = &analytics;
+        s.social = &social;
+        s.ads = &ads;
+        s.remoteConfig = &remote;
+        s.audio = &audio;
+        scene = std::make_unique<engine::Scene>(s);
+        scene->random().seed(11);
+        run = std::make_unique<engine::HeadlessRunner>(*scene);
+        tumbrix::registerScenes(*scene);
+        scene->loadSceneNow("game");
+    }
+
+    tumbrix::GlobalVariables& hub() { return *tumbrix::GlobalVariables::instance; }
+};
+
+}  // namespace bench_support
