@@ -47,11 +47,17 @@ engine::Text* leftAligned(ObjRef o) {
     return t;
 }
 
+// A row template of the list, `height` tall and as wide as the list's rows.
+ObjRef listRow(GameContent& c, const char* name, float height) {
+    ObjRef row = c.scene.createTemplate(name);
+    row->addComponent<engine::RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                                      {kRowWidth, height});
+    return row;
+}
+
 // One list row: the highlight behind, then "toppanel" with the medals, rank, name and score.
 ObjRef rowTemplate(GameContent& c) {
-    ObjRef row = c.scene.createTemplate("scoreBoardContent");
-    row->addComponent<engine::RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                                      {kRowWidth, 110});
+    ObjRef row = listRow(c, "scoreBoardContent", 110);
     ObjRef selected = c.ui.rect("selected", row, {0, 0}, {kRowWidth + 16, 122});
     c.ui.image(selected, "rounded", Palette::goldTop, 34);
     selected->setActive(false);
@@ -79,9 +85,7 @@ ObjRef rowTemplate(GameContent& c) {
 
 // The row between the top ten and the player's neighbourhood.
 ObjRef separatorTemplate(GameContent& c) {
-    ObjRef sep = c.scene.createTemplate("scoreAyrac");
-    sep->addComponent<engine::RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                                      {kRowWidth, 56});
+    ObjRef sep = listRow(c, "scoreAyrac", 56);
     for (int i = -1; i <= 1; ++i)
         c.ui.shape("dot", sep, {36.0f * float(i), 0}, {18, 18}, "circle", Palette::textSoft);
     return sep;
@@ -143,19 +147,20 @@ void buildScoreBoard(GameContent& c, RankManager& rank) {
     rank.scoreboardArea = panel;
 }
 
+// A line of the nickname field, inset from its rounded ends.
+ObjRef fieldLine(GameContent& c, ObjRef field, const char* name, const char* text, Color colour) {
+    ObjRef line = c.scene.createObject(name, field);
+    line->addComponent<engine::RectTransform>()->stretch(36, 0, 36, 0);
+    c.ui.text(line, text, 56, colour, false)->alignment = engine::TextAnchor::MiddleLeft;
+    return line;
+}
+
 ObjRef nickField(GameContent& c, ObjRef card) {
     ObjRef field = c.ui.rect("InputField", card, {0, 20}, {760, 130});
     c.ui.image(field, "rounded", Palette::well, 36);
-    ObjRef text = c.scene.createObject("Text", field);
-    text->addComponent<engine::RectTransform>()->stretch(36, 0, 36, 0);
-    engine::Text* t = c.ui.text(text, "", 56, Palette::text, false);
-    t->alignment = engine::TextAnchor::MiddleLeft;
-    t->wrap = false;
-    t->richText = false;
-    ObjRef placeholder = c.scene.createObject("Placeholder", field);
-    placeholder->addComponent<engine::RectTransform>()->stretch(36, 0, 36, 0);
-    engine::Text* p = c.ui.text(placeholder, "Your nick", 56, Palette::greyTop, false);
-    p->alignment = engine::TextAnchor::MiddleLeft;
+    ObjRef text = fieldLine(c, field, "Text", "", Palette::text);
+    leftAligned(text)->richText = false;
+    ObjRef placeholder = fieldLine(c, field, "Placeholder", "Your nick", Palette::greyTop);
     auto* input = field->addComponent<engine::InputField>();
     input->textComponent = text;
     input->placeholder = placeholder;
