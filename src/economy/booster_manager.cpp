@@ -5,6 +5,7 @@
 
 #include "combat/player_control.h"
 #include "core/global_variables.h"
+#include "core/hub.h"
 #include "core/perm_data.h"
 #include "core/visibility.h"
 #include "economy/booster_mission_manager.h"
@@ -33,10 +34,6 @@ const Color kChosen{0, 1, 0, 1};
 void tint(const ObjRef& o, Color c) {
     if (!o) return;
     if (auto* image = o->getComponent<engine::Image>()) image->setColor(c);
-}
-
-GlobalVariables& hub() {
-    return *GlobalVariables::instance;
 }
 
 GameButtonManager* buttons() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/global_variables.h"
+#include "core/hub.h"
 #include "core/perm_data.h"
 #include "device/local_notification_manager.h"
 #include "economy/upgrade_manager.h"
@@ -18,10 +19,6 @@
 namespace tumbrix {
 
 namespace {
-
-GlobalVariables& hub() {
-    return *GlobalVariables::instance;
-}
 
 std::string twoDigits(long v) {
     return (v < 10 ? "0" : "") + std::to_string(v);

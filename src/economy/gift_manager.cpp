@@ -5,6 +5,7 @@
 
 #include "ads/ad_manager.h"
 #include "core/global_variables.h"
+#include "core/hub.h"
 #include "core/perm_data.h"
 #include "core/visibility.h"
 #include "economy/gold_manager.h"
@@ -23,9 +24,6 @@ namespace tumbrix {
 using engine::ObjRef;
 
 namespace {
-GlobalVariables& hub() {
-    return *GlobalVariables::instance;
-}
 // savedLevel is the level just finished (nextLevel stores the new one later).
 bool rankDue(int savedLevel, int rankRange) {
     if (rankRange == 0) return savedLevel == 0;

@@ -5,6 +5,7 @@
 
 #include "combat/agression_manager.h"
 #include "core/global_variables.h"
+#include "core/hub.h"
 #include "core/perm_data.h"
 #include "economy/floating_score.h"
 #include "economy/short_number.h"
@@ -18,9 +19,6 @@
 namespace tumbrix {
 
 namespace {
-GlobalVariables& hub() {
-    return *GlobalVariables::instance;
-}
 PermData& record() {
     PermData* p = hub().permData;
     if (!p) throw engine::Error("no player record");

@@ -7,6 +7,7 @@
 #include "ads/ad_manager.h"
 #include "combat/armor_manager.h"
 #include "core/global_variables.h"
+#include "core/hub.h"
 #include "core/perm_data.h"
 #include "core/visibility.h"
 #include "device/sound_manager.h"
@@ -45,10 +46,6 @@ void setSlider(const engine::Ref<engine::Slider>& s, float v) {
 
 engine::Text* textOf(const ObjRef& o) {
     return o ? o->getComponent<engine::Text>() : nullptr;
-}
-
-GlobalVariables& hub() {
-    return *GlobalVariables::instance;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "build_settings.h"
 
 #include "core/global_variables.h"
+#include "core/hub.h"
 #include "core/perm_data.h"
 #include "online/rank_manager.h"
 #include "platform/game_object.h"
@@ -24,10 +25,6 @@ namespace tumbrix {
 using engine::log;
 
 namespace {
-
-GlobalVariables& hub() {
-    return *GlobalVariables::instance;
-}
 
 bool digitsAt(const std::string& s, size_t from, size_t count) {
     for (size_t i = from; i < from + count; ++i)

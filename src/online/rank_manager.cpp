@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/global_variables.h"
+#include "core/hub.h"
 #include "core/perm_data.h"
 #include "core/visibility.h"
 #include "economy/score_result.h"
@@ -27,10 +28,6 @@ using engine::log;
 using engine::ObjRef;
 
 namespace {
-
-GlobalVariables& hub() {
-    return *GlobalVariables::instance;
-}
 
 engine::Text* label(const ObjRef& o) {
     return o ? o->getComponent<engine::Text>() : nullptr;

@@ -9,6 +9,7 @@
 #include "combat/agression_manager.h"
 #include "combat/player_control.h"
 #include "core/global_variables.h"
+#include "core/hub.h"
 #include "core/perm_data.h"
 #include "core/visibility.h"
 #include "device/sound_manager.h"
@@ -36,9 +37,6 @@ namespace tumbrix {
 using engine::ObjRef;
 
 namespace {
-GlobalVariables& hub() {
-    return *GlobalVariables::instance;
-}
 // Hiding first makes the panel run its show-time behaviour again.
 void reopen(const ObjRef& o) {
     hide(o);

@@ -7,6 +7,7 @@
 #include "ads/event_controller.h"
 #include "combat/player_control.h"
 #include "core/global_variables.h"
+#include "core/hub.h"
 #include "core/visibility.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
@@ -22,9 +23,6 @@ namespace tumbrix {
 using engine::ObjRef;
 
 namespace {
-GlobalVariables& hub() {
-    return *GlobalVariables::instance;
-}
 // The ball to the x and y of `marker`, keeping its depth.
 void placeAt(engine::GameObject& ball, const ObjRef& marker) {
     engine::Vec3 to = marker->position();
