@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench_game.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 #include "platform/sdl/geometry_batch.h"
 #include "platform/sdl/offscreen_target.h"
 #include "platform/sdl/sdl_renderer.h"

@@ -6,15 +6,15 @@
 
 #include "content/scenes.h"
 #include "core/global_variables.h"
+#include "platform/audio/silent_audio.h"
+#include "platform/base/log.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/scripted_ads.h"
-#include "platform/scripted_analytics.h"
-#include "platform/scripted_remote_config.h"
-#include "platform/scripted_social.h"
-#include "platform/silent_audio.h"
-#include "platform/store.h"
+#include "platform/scene/scene.h"
+#include "platform/services/scripted/scripted_ads.h"
+#include "platform/services/scripted/scripted_analytics.h"
+#include "platform/services/scripted/scripted_remote_config.h"
+#include "platform/services/scripted/scripted_social.h"
+#include "platform/store/store.h"
 
 namespace bench_support {
 

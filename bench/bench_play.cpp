@@ -16,10 +16,10 @@
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "levels/level_generator.h"
-#include "platform/camera.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/scene.h"
+#include "platform/base/log.h"
+#include "platform/input/camera.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/scene.h"
 #include "ui/game_button_manager.h"
 
 namespace {

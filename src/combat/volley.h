@@ -2,8 +2,8 @@
 // The guns of enemies and protector allies: up to four barrels (`namlu` … `namlu4`) with their
 // muzzles (`firePoint` … `firePoint4`), fired together in volleys while the ball is shown.
 
-#include "platform/obj_ref.h"
-#include "platform/routine.h"
+#include "platform/routine/routine.h"
+#include "platform/scene/obj_ref.h"
 
 namespace tumbrix {
 

@@ -2,8 +2,8 @@
 // Showing and hiding scene objects that may be missing: a panel or label the scene did not
 // provide is simply left alone.
 
-#include "platform/game_object.h"
-#include "platform/obj_ref.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/obj_ref.h"
 
 namespace tumbrix {
 

@@ -1,12 +1,12 @@
 #include "economy/floating_score.h"
 
-#include "platform/ease.h"
-#include "platform/error.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/text.h"
-#include "platform/tween.h"
-#include "platform/world_text.h"
+#include "platform/base/error.h"
+#include "platform/render/world_text.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/tween/ease.h"
+#include "platform/tween/tween.h"
+#include "platform/widgets/text.h"
 
 namespace tumbrix {
 

@@ -10,11 +10,11 @@
 #include "economy/floating_score.h"
 #include "economy/short_number.h"
 #include "online/rank_manager.h"
-#include "platform/bounded.h"
-#include "platform/error.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/text.h"
+#include "platform/base/bounded.h"
+#include "platform/base/error.h"
+#include "platform/base/log.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/text.h"
 
 namespace tumbrix {
 

@@ -2,10 +2,10 @@
 
 #include "core/global_variables.h"
 #include "core/visibility.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/tween_sequence.h"
-#include "platform/tweens.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/tween/tween_sequence.h"
+#include "platform/tween/tweens.h"
 
 namespace tumbrix {
 
