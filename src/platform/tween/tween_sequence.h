@@ -22,15 +22,11 @@ class Sequence : public Tween {
     Sequence& join(Tween t);
     /// At `atSeconds` from the timeline's start.
     Sequence& insert(float atSeconds, Tween t);
-    /// Moves the timeline later by `seconds` and puts `t` at its start.
-    Sequence& prepend(Tween t);
     /// An empty stretch at the end.
     Sequence& appendInterval(float seconds);
-    Sequence& prependInterval(float seconds);
     /// Runs `fn` when the timeline reaches its end as of now / `atSeconds`.
     Sequence& appendCallback(std::function<void()> fn);
     Sequence& insertCallback(float atSeconds, std::function<void()> fn);
-    Sequence& joinCallback(std::function<void()> fn);
 
     // The Tween settings, returning the sequence.
     Sequence& setEase(Ease e) { return Tween::setEase(e), *this; }

@@ -10,7 +10,6 @@
 #include "platform/widgets/graphic.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/rect_transform.h"
-#include "platform/widgets/slider.h"
 
 namespace engine {
 
@@ -401,14 +400,6 @@ void Tweens::addCallback(TweenCore& seq, double at, std::function<void()> fn) {
     seq.lastInsertAt = at;
 }
 
-void Tweens::shiftTimeline(TweenCore& seq, double by, uint32_t exceptIndex) {
-    if (by <= 0) return;
-    for (SequenceItem& it : seq.items)
-        if (it.isCallback() || it.index != exceptIndex) it.at += by;
-    seq.timelineLength += by;
-    seq.lastInsertAt = 0;
-}
-
 Sequence Tweens::sequence() {
     Tween t = make(nullptr, 0, {});
     TweenCore* c = get(t.index_, t.gen_);
@@ -441,16 +432,6 @@ Tween Tweens::move(ObjRef obj, Vec3 to, float duration) {
                     duration, obj);
 }
 
-Tween Tweens::moveX(ObjRef obj, float x, float duration) {
-    if (!obj.get()) return {};
-    return this->to([obj] { return obj->position().x; },
-                    [obj](float v) {
-                        Vec3 p = obj->position();
-                        obj->setPosition(Vec3{v, p.y, p.z});
-                    },
-                    x, duration, obj);
-}
-
 Tween Tweens::moveY(ObjRef obj, float y, float duration) {
     if (!obj.get()) return {};
     return this->to([obj] { return obj->position().y; },
@@ -467,36 +448,10 @@ Tween Tweens::moveLocal(ObjRef obj, Vec3 to, float duration) {
                     [obj](Vec3 v) { obj->setLocalPosition(v); }, to, duration, obj);
 }
 
-Tween Tweens::moveLocalX(ObjRef obj, float x, float duration) {
-    if (!obj.get()) return {};
-    return this->to([obj] { return obj->localPosition().x; },
-                    [obj](float v) {
-                        Vec3 p = obj->localPosition();
-                        obj->setLocalPosition({v, p.y, p.z});
-                    },
-                    x, duration, obj);
-}
-
-Tween Tweens::moveLocalY(ObjRef obj, float y, float duration) {
-    if (!obj.get()) return {};
-    return this->to([obj] { return obj->localPosition().y; },
-                    [obj](float v) {
-                        Vec3 p = obj->localPosition();
-                        obj->setLocalPosition({p.x, v, p.z});
-                    },
-                    y, duration, obj);
-}
-
 Tween Tweens::rotate(ObjRef obj, float degrees, float duration) {
     if (!obj.get()) return {};
     return this->to([obj] { return obj->rotation(); }, [obj](float v) { obj->setRotation(v); },
                     degrees, duration, obj);
-}
-
-Tween Tweens::rotateLocal(ObjRef obj, float degrees, float duration) {
-    if (!obj.get()) return {};
-    return this->to([obj] { return obj->localRotation(); },
-                    [obj](float v) { obj->setLocalRotation(v); }, degrees, duration, obj);
 }
 
 Tween Tweens::anchorPos(ObjRef obj, Vec2 to, float duration) {
@@ -505,17 +460,6 @@ Tween Tweens::anchorPos(ObjRef obj, Vec2 to, float duration) {
     if (!rt) return make(nullptr, duration, obj);
     return this->to([rt] { return rt->anchoredPosition(); },
                     [rt](Vec2 v) { rt->setAnchoredPosition(v); }, to, duration, obj);
-}
-
-Tween Tweens::anchorPosY(ObjRef obj, float y, float duration) {
-    if (!obj.get()) return {};
-    Ref<RectTransform> rt = obj->getComponent<RectTransform>();
-    if (!rt) return make(nullptr, duration, obj);
-    return this->to([rt] { return rt->anchoredPosition().y; },
-                    [rt](float v) {
-                        rt->setAnchoredPosition({rt->anchoredPosition().x, v});
-                    },
-                    y, duration, obj);
 }
 
 Tween Tweens::sizeDelta(ObjRef obj, Vec2 to, float duration) {
@@ -547,14 +491,6 @@ Tween Tweens::fill(ObjRef obj, float to, float duration) {
     if (!img) return make(nullptr, duration, obj);
     return this->to([img] { return img->fillAmount(); }, [img](float v) { img->setFillAmount(v); },
                     to, duration, obj);
-}
-
-Tween Tweens::sliderValue(ObjRef obj, float to, float duration) {
-    if (!obj.get()) return {};
-    Ref<Slider> s = obj->getComponent<Slider>();
-    if (!s) return make(nullptr, duration, obj);
-    return this->to([s] { return s->value(); }, [s](float v) { s->setValue(v); }, to, duration,
-                    obj);
 }
 
 }  // namespace engine

@@ -43,9 +43,6 @@ class Tweens {
     /// Some playing top-level tween or sequence has an end (endless loops do not count).
     bool anyEnding() const;
 
-    /// Ease of new tweens (OutQuad unless changed); sequences start Linear.
-    Ease defaultEase() const { return defaultEase_; }
-    void setDefaultEase(Ease e) { defaultEase_ = e; }
 
     // Object tweens (local scale, positions, rotation about z).
     Tween scale(ObjRef obj, Vec3 to, float duration);
@@ -54,19 +51,14 @@ class Tweens {
     }
     /// World position.
     Tween move(ObjRef obj, Vec3 to, float duration);
-    Tween moveX(ObjRef obj, float x, float duration);
     Tween moveY(ObjRef obj, float y, float duration);
     Tween moveLocal(ObjRef obj, Vec3 to, float duration);
-    Tween moveLocalX(ObjRef obj, float x, float duration);
-    Tween moveLocalY(ObjRef obj, float y, float duration);
     /// World rotation in degrees (no wrapping: 0 → 360 turns once).
     Tween rotate(ObjRef obj, float degrees, float duration);
-    Tween rotateLocal(ObjRef obj, float degrees, float duration);
 
     // UI tweens.
     /// RectTransform anchoredPosition.
     Tween anchorPos(ObjRef obj, Vec2 to, float duration);
-    Tween anchorPosY(ObjRef obj, float y, float duration);
     Tween sizeDelta(ObjRef obj, Vec2 to, float duration);
     /// Colour of the object's Graphic (Image or Text). Without one the tween only waits.
     Tween color(ObjRef obj, Color to, float duration);
@@ -74,8 +66,6 @@ class Tweens {
     Tween fade(ObjRef obj, float alpha, float duration);
     /// fillAmount of the object's Image.
     Tween fill(ObjRef obj, float to, float duration);
-    /// Value of the object's Slider.
-    Tween sliderValue(ObjRef obj, float to, float duration);
 
     /// Any float, Vec2, Vec3 or Color through a getter and a setter; `target` (optional)
     /// ties it to an object like the object tweens.
@@ -88,11 +78,9 @@ class Tweens {
 
     // Used by the handles.
     TweenCore* get(uint32_t index, uint32_t gen) const;
-    TweenCore* at(uint32_t index) const { return slots_[index].core.get(); }
     void kill(TweenCore& c, bool complete);
     bool adopt(TweenCore& seq, uint32_t seqIndex, const Tween& t, double at);
     void addCallback(TweenCore& seq, double at, std::function<void()> fn);
-    void shiftTimeline(TweenCore& seq, double by, uint32_t exceptIndex);
     /// One loop: the duration, or a sequence's timeline length.
     double lengthOf(const TweenCore& c) const;
     /// Delay plus every loop; endless loops count as one when `finite`, else infinity.
