@@ -7,9 +7,7 @@ namespace engine {
 void Input::beginFrame() {
     frameEvents_.swap(queued_);
     queued_.clear();
-    down_ = up_ = back_ = enter_ = false;
-    backspaces_ = 0;
-    typed_.clear();
+    down_ = up_ = back_ = false;
     for (const InputEvent& e : frameEvents_) {
         if (observer_) observer_(e);
         // A position off every screen (NaN, infinite) would reach the physics as a force: the
@@ -33,14 +31,9 @@ void Input::beginFrame() {
                 back_ = true;
                 break;
             case InputEvent::Text:
-                typed_ += e.text;
-                break;
             case InputEvent::Backspace:
-                ++backspaces_;
-                break;
             case InputEvent::Enter:
-                enter_ = true;
-                break;
+                break;  // the focused field reads them from the events
         }
     }
 }

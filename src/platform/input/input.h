@@ -37,10 +37,6 @@ class Input {
     Vec2 pointerPosition() const { return pos_; }
     /// The back key (Escape) was pressed this frame.
     bool backKeyDown() const { return back_; }
-    /// Text typed this frame, and edit keys, for the focused input field.
-    const std::string& typedText() const { return typed_; }
-    int backspaces() const { return backspaces_; }
-    bool enterPressed() const { return enter_; }
     /// Events of this frame in order (the UI replays presses and releases from them).
     const std::vector<InputEvent>& events() const { return frameEvents_; }
 
@@ -64,9 +60,7 @@ class Input {
     std::vector<InputEvent> frameEvents_;
     std::function<void(const InputEvent&)> observer_;
     Vec2 pos_{};
-    bool down_ = false, held_ = false, up_ = false, back_ = false, enter_ = false;
-    int backspaces_ = 0;
-    std::string typed_;
+    bool down_ = false, held_ = false, up_ = false, back_ = false;
 };
 
 }  // namespace engine

@@ -6,10 +6,10 @@
 namespace engine {
 
 WallTime Time::now() const {
-    if (!virtual_) return WallClock::now() + wallOffset_;
+    if (!virtual_) return WallClock::now();
     auto real = std::chrono::duration_cast<WallClock::duration>(
         std::chrono::duration<double>(unscaledTime_));
-    return virtualStart_ + real + wallOffset_;
+    return virtualStart_ + real;
 }
 
 namespace {
@@ -46,7 +46,6 @@ void Time::beginFrame(double realDelta) {
     time_ += scaled;
     unscaledTime_ += realDelta;
     ++frameCount_;
-    fixedStepsThisFrame_ = 0;
 }
 
 bool Time::nextFixedStep() {
@@ -57,7 +56,6 @@ bool Time::nextFixedStep() {
     }
     fixedTime_ += fixedDeltaTime_;
     inFixedStep_ = true;
-    ++fixedStepsThisFrame_;
     return true;
 }
 

@@ -29,7 +29,6 @@ class Time {
     double time() const { return inFixedStep_ ? fixedTime_ : time_; }
     /// Real seconds since the scene started.
     double unscaledTime() const { return unscaledTime_; }
-    double realtimeSinceStartup() const { return unscaledTime_; }
     uint64_t frameCount() const { return frameCount_; }
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -44,14 +43,11 @@ class Time {
     /// Same with the monotonic timer starting at `monotonicStart` seconds (replays).
     void useVirtualClocks(WallTime start, double monotonicStart);
     bool virtualClocks() const { return virtual_; }
-    /// Moves the virtual wall clock (tests that jump days ahead).
-    void advanceWallClock(std::chrono::seconds by) { wallOffset_ += by; }
 
     // Driven by the loop.
     void beginFrame(double realDelta);
     bool nextFixedStep();
     void endFixedSteps() { inFixedStep_ = false; }
-    int fixedStepsThisFrame() const { return fixedStepsThisFrame_; }
 
   private:
     float timeScale_ = 1;
@@ -64,11 +60,9 @@ class Time {
     uint64_t frameCount_ = 0;
     int targetFrameRate_ = 60;
     bool inFixedStep_ = false;
-    int fixedStepsThisFrame_ = 0;
     bool virtual_ = false;
     WallTime virtualStart_{};
     double monotonicBase_ = 0;
-    std::chrono::seconds wallOffset_{0};
 };
 
 /// "dd.MM.yyyy HH:mm:ss" in local time, the format stored deadlines use.

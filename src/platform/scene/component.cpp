@@ -41,8 +41,4 @@ void Component::stopRoutine(RoutineHandle& h) {
     h = {};
 }
 
-void Component::stopAllRoutines() {
-    scene().routines().stopOwnedBy(this);
-}
-
 }  // namespace engine

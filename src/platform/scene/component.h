@@ -68,7 +68,6 @@ class Component {
     /// Runs the routine's first step now and keeps it going on this component.
     RoutineHandle startRoutine(Routine r);
     void stopRoutine(RoutineHandle& h);
-    void stopAllRoutines();
 
     // Scene-side state (read by the scene only).
     uint32_t hooks() const { return hooks_; }

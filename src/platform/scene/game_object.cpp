@@ -209,17 +209,6 @@ Vec3 GameObject::lossyScale() const {
     return s;
 }
 
-Vec2 GameObject::transformPoint(Vec2 local) const {
-    Pose p = worldPose(this);
-    return p.p + turn({local.x * p.scale.x, local.y * p.scale.y}, p.rot);
-}
-
-Vec2 GameObject::inverseTransformPoint(Vec2 world) const {
-    Pose p = worldPose(this);
-    Vec2 d = turn(world - p.p, -p.rot);
-    return {safeDiv(d.x, p.scale.x), safeDiv(d.y, p.scale.y)};
-}
-
 Component* GameObject::attach(std::unique_ptr<Component> c, uint32_t hooks,
                               Component::Cloner cloner) {
     Component* raw = c.get();

@@ -56,7 +56,6 @@ class GameObject {
     ObjRef findDeep(std::string_view name) const;
     int siblingIndex() const;
     void setSiblingIndex(int index);
-    void setAsLastSibling() { setSiblingIndex(1 << 30); }
     void setAsFirstSibling() { setSiblingIndex(0); }
     bool isChildOf(const GameObject* ancestor) const;
 
@@ -76,10 +75,6 @@ class GameObject {
     void setRotation(float degrees);
     Vec3 lossyScale() const;
     void translate(Vec3 d) { setPosition(position() + d); }
-    /// Local point → world point.
-    Vec2 transformPoint(Vec2 local) const;
-    /// World point → local point.
-    Vec2 inverseTransformPoint(Vec2 world) const;
     /// World direction of local +y / +x.
     Vec2 up() const { return rotate({0, 1}, rotation()); }
     Vec2 right() const { return rotate({1, 0}, rotation()); }

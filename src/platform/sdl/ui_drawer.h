@@ -37,8 +37,6 @@ class UiDrawer {
     UiDrawer(const UiDrawer&) = delete;
     UiDrawer& operator=(const UiDrawer&) = delete;
     void draw(Scene& scene, const Letterbox& box, const PixelRect& view);
-    /// Text layouts kept between frames.
-    size_t cachedLayouts() const { return layouts_.size(); }
     /// Textures of turned labels kept between frames.
     size_t cachedTurnedTexts() const { return baked_.size(); }
     /// Turned labels rasterised into textures so far.

@@ -24,7 +24,6 @@ class Button : public Component {
     float pressedScale = 1;
 
     bool isInteractable() const { return interactable; }
-    void setInteractable(bool on) { interactable = on; }
     /// Held down by the pointer that pressed it, and the pointer is over it.
     bool pressed() const { return pressed_; }
     Color tint() const;

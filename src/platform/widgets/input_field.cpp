@@ -43,10 +43,6 @@ void InputField::setText(std::string t) {
     if (store(std::move(t))) onValueChanged.invoke(text_);
 }
 
-void InputField::setTextWithoutNotify(std::string t) {
-    store(std::move(t));
-}
-
 void InputField::activate() {
     if (!interactable || !isActiveAndEnabled()) return;
     scene().ui().focus(this);

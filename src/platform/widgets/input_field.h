@@ -27,7 +27,6 @@ class InputField : public Component {
     const std::string& text() const { return text_; }
     /// Cut to the limit; listeners of onValueChanged run when it changes.
     void setText(std::string t);
-    void setTextWithoutNotify(std::string t);
     bool isFocused() const { return focused_; }
     /// Focus or unfocus by code (the autopilot types this way).
     void activate();

@@ -21,16 +21,12 @@ class Listeners {
         entries_.push_back({id, std::make_shared<Fn>(std::move(fn))});
         return id;
     }
-    /// Same as add (the name the game's handlers use).
-    int addListener(Fn fn) { return add(std::move(fn)); }
     /// Removes one listener; unknown ids are ignored.
     void remove(int id) {
         std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
     }
-    void removeListener(int id) { remove(id); }
     /// Removes every listener.
     void clear() { entries_.clear(); }
-    void removeAllListeners() { clear(); }
     size_t count() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
 

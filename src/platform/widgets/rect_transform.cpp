@@ -125,14 +125,6 @@ void RectTransform::setAnchoredPosition(Vec2 p) {
     writeLocal(anchorReference() + p);
 }
 
-void RectTransform::setAnchorMin(Vec2 a) {
-    setAnchors(a, anchorMax_);
-}
-
-void RectTransform::setAnchorMax(Vec2 a) {
-    setAnchors(anchorMin_, a);
-}
-
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
     resolve();
     anchorMin_ = min;
@@ -166,11 +158,6 @@ void RectTransform::stretch(float left, float bottom, float right, float top) {
     anchorMax_ = {1, 1};
     sizeDelta_ = {-(left + right), -(bottom + top)};
     setAnchoredPosition({left + sizeDelta_.x * pivot_.x, bottom + sizeDelta_.y * pivot_.y});
-}
-
-Rect RectTransform::localRect() {
-    Vec2 s = size();
-    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
 RectQuad RectTransform::worldQuad() {

@@ -41,8 +41,6 @@ class RectTransform : public Component {
     Vec2 sizeDelta() const { return sizeDelta_; }
 
     /// Setters keep anchoredPosition (so changing anchors or pivot moves the rect).
-    void setAnchorMin(Vec2 a);
-    void setAnchorMax(Vec2 a);
     void setAnchors(Vec2 min, Vec2 max);
     void setPivot(Vec2 p);
     void setAnchoredPosition(Vec2 p);
@@ -51,7 +49,6 @@ class RectTransform : public Component {
     Vec2 size();
     /// Sets sizeDelta so the size becomes `s` with the current anchors.
     void setSize(Vec2 s);
-    void setWidth(float w) { setSize({w, size().y}); }
     void setHeight(float h) { setSize({size().x, h}); }
 
     /// Shorthand: fixed-size rect anchored at one point of the parent.
@@ -59,8 +56,6 @@ class RectTransform : public Component {
     /// Shorthand: stretched over the parent with edge insets (left, bottom, right, top).
     void stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
 
-    /// The rect in local units around the pivot (the pivot is the origin).
-    Rect localRect();
     /// The rect on the screen in reference pixels, scaled and turned by the object and its
     /// parents: the unturned rect, the pivot point and the summed angle.
     RectQuad worldQuad();

@@ -161,10 +161,6 @@ std::vector<Canvas*> Ui::canvasesInOrder() const {
     return out;
 }
 
-void Ui::forEachInDrawOrder(const std::function<void(GameObject&)>& visit) const {
-    for (Canvas* c : canvasesInOrder()) visitTree(c->gameObject(), visit);
-}
-
 Graphic* Ui::hitTest(Vec2 screen) const {
     std::vector<Canvas*> order = canvasesInOrder();
     for (size_t i = order.size(); i-- > 0;) {

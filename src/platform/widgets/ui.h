@@ -79,10 +79,8 @@ class Ui {
     Graphic* hitTest(Vec2 screen) const;
     /// Canvases that stack on their own, bottom first (the draw order).
     std::vector<Canvas*> canvasesInOrder() const;
-    /// Visits every active object of the canvas trees in draw order.
-    void forEachInDrawOrder(const std::function<void(GameObject&)>& visit) const;
-    /// Same with each object's resolved screen rect and clip (one walk, no lookups up the
-    /// tree: the way to draw a frame).
+    /// Visits every active object of the canvas trees in draw order, with its resolved screen
+    /// rect and clip (one walk, no lookups up the tree: the way to draw a frame).
     void forEachNode(const std::function<void(const UiNode&)>& visit) const;
 
     /// Clicks `button` (an object with a Button) when it is alive, active in the hierarchy,
