@@ -15,8 +15,4 @@ std::function<void()> HubCall::hub(std::function<void(GlobalVariables&)> fn) {
     };
 }
 
-std::function<void()> HubCall::buttons(void (GameButtonManager::*handler)()) {
-    return buttons([handler](GameButtonManager& g) { (g.*handler)(); });
-}
-
 }  // namespace tumbrix::content

@@ -41,12 +41,6 @@ using engine::Vec2;
 
 namespace {
 
-using HubHandler = void (GlobalVariables::*)();
-
-std::function<void()> onHub(HubHandler h) {
-    return HubCall::hub([h](GlobalVariables& g) { (g.*h)(); });
-}
-
 void stars(GameContent& c, ObjRef card, float y) {
     c.ui.star("star1", card, {-200, y - 20}, 150, Palette::goldBottom);
     c.ui.star("star2", card, {0, y + 10}, 200, Palette::goldBottom);
@@ -271,14 +265,14 @@ ObjRef buildBoosterOffer(GameContent& c, const std::string& name, int uses) {
     c.ui.label("text", card, uses == 1 ? "For your next level" : "For your next 5 levels", 56,
                {0, -100}, {800, 80}, Palette::textSoft);
     ObjRef claim = c.ui.button("claim", card, "CLAIM", {0, -280}, {600, 170}, ButtonStyle::green(),
-                               onHub(&GlobalVariables::claimLevelEndBooster), 80);
+                               HubCall::on(&GlobalVariables::claimLevelEndBooster), 80);
     c.ui.videoBadge("ad", claim, {220, 6}, 64);
     ObjRef free =
         c.ui.button("claim2", card, "CLAIM FREE", {0, -280}, {600, 170}, ButtonStyle::gold(),
-                    onHub(&GlobalVariables::claimLevelEndBoosterFree), 76);
+                    HubCall::on(&GlobalVariables::claimLevelEndBoosterFree), 76);
     free->setActive(false);
     c.ui.button("noThanks", card, "No, thanks", {0, -465}, {460, 130}, ButtonStyle::grey(),
-                onHub(&GlobalVariables::noThanksLevelEndBooster), 56);
+                HubCall::on(&GlobalVariables::noThanksLevelEndBooster), 56);
     panel->setActive(false);
     return panel;
 }
@@ -326,7 +320,7 @@ void buildGiftPack(GameContent& c) {
 
     ObjRef open =
         c.ui.button("giftPackOpenButton", card, "OPEN", {0, -270}, {600, 170}, ButtonStyle::green(),
-                    onHub(&GlobalVariables::claimLevelEndGiftPack), 80);
+                    HubCall::on(&GlobalVariables::claimLevelEndGiftPack), 80);
     c.ui.videoBadge("ad", open, {220, 6}, 64);
     hub.giftPackOpenButton = open;
     hub.giftPackloseitButton = c.ui.button(
@@ -335,7 +329,7 @@ void buildGiftPack(GameContent& c) {
                                           [](BuildingManager& b) { b.loseGiftButton(); }),
         56);
     // The building opens the panel; opening puts the closed pack and both buttons back.
-    onOpen(panel).actions.push_back(onHub(&GlobalVariables::openLevelEndGiftPanel));
+    onOpen(panel).actions.push_back(HubCall::on(&GlobalVariables::openLevelEndGiftPanel));
     panel->setActive(false);
     hub.giftPackPanel = panel;
 }

@@ -295,11 +295,6 @@ void buildFlagBadge(GameContent& c, ObjRef startPanel) {
     bm.mainButtonText = count->getComponent<engine::Text>();
 }
 
-std::function<void()> onBuildings(void (BuildingManager::*action)()) {
-    return HubCall::manager<BuildingManager>(&GlobalVariables::buildingManager,
-                                             [action](BuildingManager& b) { (b.*action)(); });
-}
-
 // The flag panel after a building falls, showing the total.
 ObjRef buildFlagPanel(GameContent& c) {
     ObjRef card;
@@ -317,7 +312,7 @@ ObjRef buildFlagPanel(GameContent& c) {
             t->setText("FLAGS: " + std::to_string(hub->buildingManager->collectedFlags));
     });
     c.ui.button("claimFlag", card, "CLAIM", {0, -360}, {600, 170}, ButtonStyle::green(),
-                onBuildings(&BuildingManager::claim), 80);
+                HubCall::on(&BuildingManager::claim), 80);
     panel->setActive(false);
     return panel;
 }
@@ -333,10 +328,10 @@ ObjRef buildCastleBoosterPanel(GameContent& c) {
     flagIcon(c, "flag", card, {170, 330}, 130);
     ObjRef watch =
         c.ui.button("watch", card, "HAMMER x3", {0, -140}, {640, 170}, ButtonStyle::green(),
-                    onBuildings(&BuildingManager::claimCastleBoosterAdsToWatch), 72);
+                    HubCall::on(&BuildingManager::claimCastleBoosterAdsToWatch), 72);
     c.ui.videoBadge("ad", watch, {245, 6}, 60);
     c.ui.button("claimFree", card, "HAMMER x1", {0, -340}, {560, 150}, ButtonStyle::gold(),
-                onBuildings(&BuildingManager::claimCastleBoosterFree), 64);
+                HubCall::on(&BuildingManager::claimCastleBoosterFree), 64);
     panel->setActive(false);
     return panel;
 }
@@ -389,12 +384,6 @@ void buildBlockProgress(GameContent& c) {
 }
 
 // ---- booster missions ----
-
-std::function<void()> onMissions(void (BoosterMissionManager::*action)()) {
-    return HubCall::manager<BoosterMissionManager>(
-        &GlobalVariables::boosterMissionManager,
-        [action](BoosterMissionManager& m) { (m.*action)(); });
-}
 
 // The unlock button of a locked display: a coin and the price.
 ObjRef unlockButton(GameContent& c, ObjRef parent, Vec2 at, Vec2 size) {
@@ -492,7 +481,7 @@ void buildMissions(GameContent& c, ObjRef startPanel) {
     }
     // Each menu that carries a display shows the mission's state when it opens.
     for (ObjRef panel : {gbm.upgradeArea, gbm.newSkinPanel, c.buttons->startPanel})
-        onOpen(panel).actions.push_back(onMissions(&BoosterMissionManager::initMissionArea));
+        onOpen(panel).actions.push_back(HubCall::on(&BoosterMissionManager::initMissionArea));
 }
 
 }  // namespace

@@ -29,11 +29,6 @@ namespace {
 constexpr int kNickLimit = 24;
 constexpr float kRowWidth = 820;
 
-std::function<void()> onRank(void (RankManager::*h)()) {
-    return HubCall::manager<RankManager>(&GlobalVariables::rankManager,
-                                         [h](RankManager& r) { (r.*h)(); });
-}
-
 std::function<void()> onShare(void (SocialShareManager::*h)()) {
     return HubCall::hub([h](GlobalVariables& g) {
         if (auto* s = g.gameObject().getComponent<SocialShareManager>()) (s->*h)();
@@ -120,7 +115,7 @@ void buildScoreBoard(GameContent& c, RankManager& rank) {
     ObjRef card;
     ObjRef panel =
         c.ui.modal("scoreboardArea", c.popupCanvas, "WORLD RANK", size, ButtonStyle::gold(), &card);
-    closeButton(c, card, size, onRank(&RankManager::closeScoreBoardArea))
+    closeButton(c, card, size, HubCall::on(&RankManager::closeScoreBoardArea))
         ->setName("closeScoreBoardButton");
     rank.container = scrollList(c, card, {0, 40}, {900, 1290});
     rank.scoreBoardContent = rowTemplate(c);
@@ -173,13 +168,14 @@ void buildNickDialog(GameContent& c, RankManager& rank) {
     ObjRef card;
     ObjRef panel =
         c.ui.modal("nickArea", c.popupCanvas, "YOUR NICK", size, ButtonStyle::purple(), &card);
-    closeButton(c, card, size, onRank(&RankManager::closeNickArea))->setName("closeNickButton");
+    closeButton(c, card, size, HubCall::on(&RankManager::closeNickArea))
+        ->setName("closeNickButton");
     c.ui.label("body", card, "", 50, {0, 250}, {800, 240});
     nickField(c, card);
     ObjRef alert = c.ui.label("alert", card, "", 48, {0, -110}, {760, 70});
     alert->setActive(false);
     c.ui.button("enterNickButton", card, "SAVE", {0, -290}, {520, 160}, ButtonStyle::green(),
-                onRank(&RankManager::enterNickButtonAction), 72);
+                HubCall::on(&RankManager::enterNickButtonAction), 72);
     // Over the save button while a save runs: it takes the presses.
     ObjRef disabled = c.ui.rect("disabled", card, {0, -290}, {540, 180});
     c.ui.image(disabled, "rounded", Palette::dim, 60)->raycastTarget = true;

@@ -22,10 +22,6 @@ namespace {
 
 using Handler = void (GameButtonManager::*)();
 
-std::function<void()> on(Handler h) {
-    return HubCall::buttons(h);
-}
-
 // A handler of the rate-us popup's own manager.
 std::function<void()> onRateUs(void (RateUsManager::*h)()) {
     return HubCall::buttons([h](GameButtonManager& g) {
@@ -42,8 +38,8 @@ ObjRef toggleRow(GameContent& c, ObjRef card, const std::string& name, const std
     ObjRef row = c.ui.rect(name, card, {0, y}, {800, 190});
     c.ui.image(row, "rounded", Palette::well, 50);
     c.ui.label("caption", row, caption, 64, {-150, 0}, {440, 100});
-    ObjRef b =
-        c.ui.roundButton("toggle", row, {260, 0}, 150, ButtonStyle::green(), on(toggle), icon);
+    ObjRef b = c.ui.roundButton("toggle", row, {260, 0}, 150, ButtonStyle::green(),
+                                HubCall::on(toggle), icon);
     ObjRef off = c.ui.rect(markerName, b, {0, 6}, {150, 150});
     c.ui.image(off, "circle", Palette::redBottom.withAlpha(0.85f));
     c.ui.shape("slash", off, {0, 0}, {24, 150}, "diamond", Color::white());
@@ -58,7 +54,7 @@ void buildSettings(GameContent& c) {
     ObjRef card;
     ObjRef panel =
         c.ui.modal("settingsArea", c.popupCanvas, "SETTINGS", size, ButtonStyle::blue(), &card);
-    closeButton(c, card, size, on(&GameButtonManager::closeSettingsPanel));
+    closeButton(c, card, size, HubCall::on(&GameButtonManager::closeSettingsPanel));
     gbm.soundsOff = toggleRow(
         c, card, "sound", "SOUND", 300, &GameButtonManager::soundOnOff,
         [&](ObjRef icon) {
@@ -77,9 +73,9 @@ void buildSettings(GameContent& c) {
         },
         "vibrationOff");
     c.ui.button("privacy", card, "PRIVACY POLICY", {0, -170}, {700, 150}, ButtonStyle::purple(),
-                on(&GameButtonManager::showPrivacyPolicy), 60);
+                HubCall::on(&GameButtonManager::showPrivacyPolicy), 60);
     c.ui.button("contact", card, "CONTACT US", {0, -350}, {700, 150}, ButtonStyle::purple(),
-                on(&GameButtonManager::SendEmail), 60);
+                HubCall::on(&GameButtonManager::SendEmail), 60);
     panel->setActive(false);
     gbm.settingsArea = panel;
 }
@@ -94,11 +90,11 @@ void buildConsent(GameContent& c) {
         ->getComponent<engine::Text>()
         ->lineSpacing = 1.15f;
     c.ui.button("policy", card, "Read the policy", {0, -60}, {560, 120}, ButtonStyle::grey(),
-                on(&GameButtonManager::showPrivacyPolicy), 52);
+                HubCall::on(&GameButtonManager::showPrivacyPolicy), 52);
     c.ui.button("yes", card, "AGREE", {0, -230}, {600, 160}, ButtonStyle::green(),
-                on(&GameButtonManager::consentYes), 72);
+                HubCall::on(&GameButtonManager::consentYes), 72);
     c.ui.button("no", card, "No, thanks", {0, -400}, {420, 120}, ButtonStyle::grey(),
-                on(&GameButtonManager::consentNo), 52);
+                HubCall::on(&GameButtonManager::consentNo), 52);
     panel->setActive(false);
     c.buttons->consent = panel;
 }

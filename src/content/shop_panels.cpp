@@ -30,10 +30,6 @@ namespace {
 
 using Handler = void (GameButtonManager::*)();
 
-std::function<void()> on(Handler h) {
-    return HubCall::buttons(h);
-}
-
 // A price tag: a coin and the amount, on the right of a button caption.
 void price(GameContent& c, ObjRef button, const std::string& amount, float x) {
     c.ui.coin("coin", button, {x, 6}, 64);
@@ -56,7 +52,7 @@ void buildBoosterArea(GameContent& c) {
     ObjRef card;
     ObjRef panel =
         c.ui.modal("boosterArea", c.popupCanvas, "BOOSTERS", size, ButtonStyle::purple(), &card);
-    closeButton(c, card, size, on(&GameButtonManager::closeBoosterseArea));
+    closeButton(c, card, size, HubCall::on(&GameButtonManager::closeBoosterseArea));
     c.ui.label("hint", card, "Pick one for your next level", 54, {0, 400}, {820, 80},
                Palette::textSoft);
     for (int i = 0; i < 6; ++i) {
@@ -84,7 +80,8 @@ void offer(GameContent& c, ObjRef parent, const std::string& name, float y, Boos
     boosterIcon(c.ui, "icon", row, {-290, 0}, 200, icon);
     c.ui.label("text", row, caption + " x" + std::to_string(GameButtonManager::kPackUses), 56,
                {20, 50}, {400, 80});
-    ObjRef b = c.ui.button("buy", row, "", {60, -55}, {320, 120}, ButtonStyle::green(), on(buy));
+    ObjRef b =
+        c.ui.button("buy", row, "", {60, -55}, {320, 120}, ButtonStyle::green(), HubCall::on(buy));
     price(c, b, std::to_string(GameButtonManager::kPackPrice), -90);
 }
 
@@ -94,7 +91,7 @@ void buildPurchaseArea(GameContent& c) {
     ObjRef card;
     ObjRef panel =
         c.ui.modal("purchaseArea", c.popupCanvas, "SHOP", size, ButtonStyle::gold(), &card);
-    closeButton(c, card, size, on(&GameButtonManager::closePurchaseArea));
+    closeButton(c, card, size, HubCall::on(&GameButtonManager::closePurchaseArea));
     ObjRef offers = c.ui.rect("goldedPurchases", card, {0, -20}, {820, 640});
     offer(c, offers, "musta", 150, BoosterIcon::Musta, "HAMMER",
           &GameButtonManager::buyMustaWithGoldFromMenu);
@@ -112,7 +109,7 @@ void buildRunOut(GameContent& c) {
     ObjRef card;
     ObjRef panel =
         c.ui.modal("runOutPanel", c.popupCanvas, "OUT OF FUEL", size, ButtonStyle::red(), &card);
-    closeButton(c, card, size, on(&GameButtonManager::closeRunOutPanel));
+    closeButton(c, card, size, HubCall::on(&GameButtonManager::closeRunOutPanel));
     c.ui.fuelCan("can", card, {0, 230}, 280);
     c.ui.label("text", card, "Full tank in", 56, {0, 20}, {700, 80}, Palette::textSoft);
     ObjRef countdown =
@@ -120,7 +117,7 @@ void buildRunOut(GameContent& c) {
     countdown->addComponent<MirrorText>();
     ObjRef refill =
         c.ui.button("refill", card, "REFILL NOW", {0, -290}, {640, 170}, ButtonStyle::green(),
-                    on(&GameButtonManager::mainRewardedGasButton), 72);
+                    HubCall::on(&GameButtonManager::mainRewardedGasButton), 72);
     c.ui.videoBadge("ad", refill, {250, 6}, 60);
     panel->setActive(false);
     c.buttons->runOutPanel = panel;
@@ -133,7 +130,7 @@ void buildInGameShops(GameContent& c) {
     ObjRef card;
     ObjRef fuel =
         c.ui.modal("ingameBuyFuelPanel", c.popupCanvas, "FUEL", size, ButtonStyle::red(), &card);
-    closeButton(c, card, size, on(&GameButtonManager::closeingameBuyFuelPanel));
+    closeButton(c, card, size, HubCall::on(&GameButtonManager::closeingameBuyFuelPanel));
     c.ui.fuelCan("can", card, {0, 240}, 220);
     c.ui.label("text", card, "Fuel for one level", 56, {0, 70}, {700, 80}, Palette::textSoft);
     // The tank as it stands, with the cans in reserve.
@@ -145,7 +142,7 @@ void buildInGameShops(GameContent& c) {
     upgrade.inGameBidonTxt = cans->getComponent<engine::Text>();
     ObjRef goldArea = c.ui.rect("fuelGoldArea", card, {0, -240}, {660, 180});
     ObjRef gold = c.ui.button("buy", goldArea, "FILL", {0, 0}, {620, 170}, ButtonStyle::green(),
-                              on(&GameButtonManager::inGameRewardedGasButton), 72);
+                              HubCall::on(&GameButtonManager::inGameRewardedGasButton), 72);
     // The price is the refill's own, written when it is set at start-up.
     price(c, gold, std::to_string(c.get<UpgradeManager>().fuelPrice), 90);
     gold->find("label")->setLocalPosition({-120, 8, 0});
@@ -154,7 +151,7 @@ void buildInGameShops(GameContent& c) {
     gbm.fuelGoldArea = goldArea;
     ObjRef adArea = c.ui.rect("fuelAdArea", card, {0, -240}, {660, 180});
     ObjRef ad = c.ui.button("watch", adArea, "FILL", {0, 0}, {620, 170}, ButtonStyle::purple(),
-                            on(&GameButtonManager::inGameRewardedGasButton), 72);
+                            HubCall::on(&GameButtonManager::inGameRewardedGasButton), 72);
     c.ui.videoBadge("ad", ad, {200, 6}, 64);
     adArea->setActive(false);
     gbm.fuelAdArea = adArea;
@@ -165,7 +162,7 @@ void buildInGameShops(GameContent& c) {
     ObjRef shopCard;
     ObjRef shop = c.ui.modal("boosterBuyArea", c.popupCanvas, "BOOSTERS", size,
                              ButtonStyle::purple(), &shopCard);
-    closeButton(c, shopCard, size, on(&GameButtonManager::closeBoosterBuyPanel));
+    closeButton(c, shopCard, size, HubCall::on(&GameButtonManager::closeBoosterBuyPanel));
     offer(c, shopCard, "musta", 150, BoosterIcon::Musta, "HAMMER",
           &GameButtonManager::buyMustaWithGold);
     offer(c, shopCard, "spear", -150, BoosterIcon::Spear, "SPEAR",

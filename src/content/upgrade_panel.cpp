@@ -36,16 +36,6 @@ constexpr int kSlots = 4;
 constexpr float kTileW = 160;
 constexpr float kTileH = 200;
 
-std::function<void()> upgrades(void (UpgradeManager::*op)()) {
-    return HubCall::manager<UpgradeManager>(&GlobalVariables::upgradeManager,
-                                            [op](UpgradeManager& u) { (u.*op)(); });
-}
-
-std::function<void()> boosters(void (BoosterManager::*op)()) {
-    return HubCall::manager<BoosterManager>(&GlobalVariables::boosterManager,
-                                            [op](BoosterManager& b) { (b.*op)(); });
-}
-
 // Vertical places of the blocks; the two layouts order them differently.
 struct Layout {
     float character;
@@ -108,7 +98,7 @@ void buildCharacter(GameContent& c, ObjRef panel, float y, std::vector<Armor>& e
     c.ui.text(c.ui.stretched("text", level), "LVL 1", 84, Palette::goldTop);
 
     ObjRef up = c.ui.button("upgradebutton", area, "UPGRADE", {200, -75}, {390, 190},
-                            ButtonStyle::orange(), upgrades(&UpgradeManager::upgrade), 56);
+                            ButtonStyle::orange(), HubCall::on(&UpgradeManager::upgrade), 56);
     up->find("label")->getComponent<engine::RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f},
                                                                     {0, 38}, {360, 80});
     c.ui.coin("coin", up, {-70, -40}, 58);
@@ -122,7 +112,7 @@ void buildArmorSwitch(GameContent& c, ObjRef panel, float y, UpgradeManager& upg
     face->raycastTarget = true;
     auto* button = sw->addComponent<engine::Button>();
     button->pressedScale = 0.95f;
-    button->onClick.add(upgrades(&UpgradeManager::enableDisableArmorButton));
+    button->onClick.add(HubCall::on(&UpgradeManager::enableDisableArmorButton));
     c.ui.text(c.ui.stretched("label", sw, 8), "DISABLE ARMOR", 50, Palette::text);
     upgrade.disableButton = sw;
 
@@ -153,10 +143,10 @@ void buildFuel(GameContent& c, ObjRef panel, float y, UpgradeManager& upgrade,
     c.ui.label("gold", tag, "1000", 52, {40, -18}, {160, 64}, Palette::goldTop);
 
     ObjRef buy = c.ui.button("getfuel", panel, "FILL UP", {170, y - 100}, {460, 140},
-                             ButtonStyle::green(), upgrades(&UpgradeManager::purchaseFuel), 60);
+                             ButtonStyle::green(), HubCall::on(&UpgradeManager::purchaseFuel), 60);
     (void)buy;
     ObjRef ad = c.ui.button("getfuelbyads", panel, "FILL UP", {170, y - 100}, {460, 140},
-                            ButtonStyle::purple(), upgrades(&UpgradeManager::fuelByAd), 60);
+                            ButtonStyle::purple(), HubCall::on(&UpgradeManager::fuelByAd), 60);
     ad->find("label")->setLocalPosition({-40, 8, 0});
     c.ui.videoBadge("ad", ad, {160, 6}, 60);
     ad->setActive(false);
@@ -186,7 +176,8 @@ void buildBoosterRow(GameContent& c, ObjRef panel, float y, std::vector<ObjRef>&
                Palette::textSoft);
     ObjRef row = c.ui.rect("boosterRow", panel, {0, y}, {900, 220});
 
-    ObjRef armor = tile(c, "defaultArea", row, {-355, 0}, boosters(&BoosterManager::selectDefault));
+    ObjRef armor =
+        tile(c, "defaultArea", row, {-355, 0}, HubCall::on(&BoosterManager::selectDefault));
     ObjRef ring = c.ui.rect("ring", armor, {0, 20}, {100, 100});
     c.ui.image(ring, "ring", Palette::goldTop)->thickness = 16;
     c.ui.gradient(c.ui.rect("ball", armor, {0, 20}, {64, 64}), "circle", Color::white(),
