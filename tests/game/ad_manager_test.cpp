@@ -35,7 +35,7 @@ class AdManagerTest : public ::testing::Test {
 
     AdManager& ads() { return *g.hub().adManager; }
     static bool shown(const ObjRef& o) { return GameFixture::shown(o); }
-    bool click(const ObjRef& button) { return button && g.scene->ui().click(button); }
+    bool click(const ObjRef& button) { return g.click(button); }
 
     // A returning player outside any consent region; the SDK starts and both ad kinds load.
     void launchStarted(int sessions = 3) {

@@ -43,7 +43,7 @@ class BoosterTest : public ::testing::Test {
     UpgradeManager& upgrades() { return *g.hub().upgradeManager; }
     Booster& kind(int id) { return *boosters().getABooster(id); }
     static bool shown(const ObjRef& o) { return GameFixture::shown(o); }
-    bool click(const ObjRef& b) { return b && g.scene->ui().click(b); }
+    bool click(const ObjRef& b) { return g.click(b); }
 
     void pressMenuStart() {
         ASSERT_TRUE(click(g.hub().normalStartButton));

@@ -67,25 +67,16 @@ class InterfaceTest : public ::testing::Test {
         ASSERT_TRUE(shown(g.buttons().startPanel));
     }
 
-    void pressStart() {
-        ObjRef start =
-            shown(g.hub().normalStartButton) ? g.hub().normalStartButton : g.hub().tapToStartButton;
-        ASSERT_TRUE(click(start));
-        g.run->frames(1);
-    }
+    void pressStart() { ASSERT_NO_FATAL_FAILURE(g.pressStart()); }
 
     void launchAndStart(int level, const Remote& values = {}) {
         launch(level, values);
-        pressStart();
-        if (shown(g.buttons().upgradeArea)) {
-            ASSERT_TRUE(click(g.hub().upgradeManager->startButton));
-            g.run->frames(1);
-        }
+        ASSERT_NO_FATAL_FAILURE(g.startFromMenu());
         ASSERT_FALSE(shown(g.buttons().startPanel));
     }
 
     static bool shown(const ObjRef& o) { return GameFixture::shown(o); }
-    bool click(const ObjRef& b) { return b && g.scene->ui().click(b); }
+    bool click(const ObjRef& b) { return g.click(b); }
     PlayerControl& ball() { return *g.hub().player->getComponent<PlayerControl>(); }
     UpgradeManager& upgrades() { return *g.hub().upgradeManager; }
     BoosterManager& boosters() { return *g.hub().boosterManager; }

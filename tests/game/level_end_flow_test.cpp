@@ -65,20 +65,13 @@ class LevelEndFlowTest : public ::testing::Test {
     void launchAndStart(const Remote& values = {}, int level = 1) {
         g.store.setInt("savedLevel", level);
         launch(values);
-        ObjRef start =
-            shown(g.hub().normalStartButton) ? g.hub().normalStartButton : g.hub().tapToStartButton;
-        ASSERT_TRUE(click(start));
-        g.run->frames(1);
-        if (shown(g.buttons().upgradeArea)) {
-            ASSERT_TRUE(click(g.hub().upgradeManager->startButton));
-            g.run->frames(1);
-        }
+        ASSERT_NO_FATAL_FAILURE(g.startFromMenu());
         ASSERT_FALSE(shown(g.buttons().startPanel));
         ASSERT_EQ(g.hub().level, level);
     }
 
     static bool shown(const ObjRef& o) { return GameFixture::shown(o); }
-    bool click(const ObjRef& button) { return button && g.scene->ui().click(button); }
+    bool click(const ObjRef& button) { return g.click(button); }
     ObjRef find(const ObjRef& panel, const char* path) {
         return panel ? panel->find(path) : ObjRef{};
     }

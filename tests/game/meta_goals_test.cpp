@@ -56,7 +56,7 @@ class MetaGoalsTest : public ::testing::Test {
         g.setRemote(all);
     }
     static bool shown(const ObjRef& o) { return GameFixture::shown(o); }
-    bool click(const ObjRef& b) { return b && g.scene->ui().click(b); }
+    bool click(const ObjRef& b) { return g.click(b); }
     SkinManager& skins() { return *g.hub().skinManager; }
     CollectableManager& sets() { return *g.hub().collectableManager; }
     BuildingManager& buildings() { return *g.hub().buildingManager; }
@@ -80,15 +80,7 @@ class MetaGoalsTest : public ::testing::Test {
 
     // Starts the stored level from the menu (through the booster and upgrade area).
     void startLevel() {
-        ObjRef start =
-            shown(g.hub().normalStartButton) ? g.hub().normalStartButton : g.hub().tapToStartButton;
-        ASSERT_TRUE(click(start));
-        g.run->frames(1);
-        UpgradeManager* upgrade = g.hub().upgradeManager;
-        if (shown(g.buttons().upgradeArea)) {
-            ASSERT_TRUE(click(upgrade->startButton));
-            g.run->frames(1);
-        }
+        ASSERT_NO_FATAL_FAILURE(g.startFromMenu());
         ASSERT_FALSE(shown(g.buttons().startPanel));
     }
     engine::Collision2D contactWith(const ObjRef& other) {

@@ -74,16 +74,7 @@ class RewardVideoFlowTest : public ::testing::TestWithParam<std::tuple<size_t, d
         g.run->seconds(4.0);
         ASSERT_TRUE(shown(g.buttons().startPanel));
     }
-    void startLevel() {
-        ObjRef start =
-            shown(g.hub().normalStartButton) ? g.hub().normalStartButton : g.hub().tapToStartButton;
-        ASSERT_TRUE(click(start));
-        g.run->frames(1);
-        if (shown(g.buttons().upgradeArea)) {
-            ASSERT_TRUE(click(g.hub().upgradeManager->startButton));
-            g.run->frames(1);
-        }
-    }
+    void startLevel() { ASSERT_NO_FATAL_FAILURE(g.startFromMenu()); }
 
     // A button of the menu row on screen (one of its two looks).
     ObjRef menuRow(const char* name) {

@@ -50,7 +50,7 @@ class UpgradeTest : public ::testing::Test {
 
     UpgradeManager& up() { return *g.hub().upgradeManager; }
     static bool shown(const ObjRef& o) { return GameFixture::shown(o); }
-    bool click(const ObjRef& b) { return b && g.scene->ui().click(b); }
+    bool click(const ObjRef& b) { return g.click(b); }
     std::string text(const ObjRef& o) { return o->getComponent<engine::Text>()->text(); }
     int gold() { return g.record().gold; }
     int popups() {

@@ -1,12 +1,15 @@
 #pragma once
 // The full game scene on scripted services, driven frame by frame.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include "content/scenes.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "economy/gold_manager.h"
+#include "economy/upgrade_manager.h"
 #include "levels/level_generator.h"
 #include "online/remote_data_manager.h"
 #include "platform/audio/silent_audio.h"
@@ -22,6 +25,7 @@
 #include "platform/services/scripted/scripted_share.h"
 #include "platform/services/scripted/scripted_social.h"
 #include "platform/store/store.h"
+#include "platform/widgets/ui.h"
 #include "ui/game_button_manager.h"
 
 namespace testing_support {
@@ -91,6 +95,25 @@ class GameFixture {
         for (auto& [k, v] : values) ads.setRemoteValue(k, v);
     }
     static bool shown(const engine::ObjRef& o) { return o && o->activeInHierarchy(); }
+    /// Clicks `button` as a player would; false when it is missing or takes no click.
+    bool click(const engine::ObjRef& button) { return button && scene->ui().click(button); }
+
+    /// Presses the menu's start button, whichever of its two looks is up.
+    void pressStart() {
+        engine::ObjRef start =
+            shown(hub().normalStartButton) ? hub().normalStartButton : hub().tapToStartButton;
+        ASSERT_TRUE(click(start));
+        run->frames(1);
+    }
+    /// Starts the stored level from the menu, through the booster and upgrade area when it
+    /// opens (from level 3 on).
+    void startFromMenu() {
+        ASSERT_NO_FATAL_FAILURE(pressStart());
+        if (shown(buttons().upgradeArea)) {
+            ASSERT_TRUE(click(hub().upgradeManager->startButton));
+            run->frames(1);
+        }
+    }
 };
 
 }  // namespace testing_support
