@@ -202,9 +202,7 @@ void buildInfo(GameContent& c) {
          .diameter = 150,
          .style = ButtonStyle::red(),
          .onClick = HubCall::buttons([](GameButtonManager& g) { g.showingameBuyFuelPanel(); }),
-         .icon = [&](ObjRef icon) {
-             c.ui.fuelCan(icon, {.name = "can", .pos = {0, 0}, .size = 80});
-         }});
+         .icon = [&](ObjRef icon) { c.ui.fuelCan(icon, {.name = "can", .size = 80}); }});
     fuel->getComponent<engine::RectTransform>()->setAnchors({0, 0}, {0, 0});
     ObjRef alert = c.ui.shape(fuel, {.name = "fuelAlert",
                                      .pos = {55, 55},

@@ -59,7 +59,7 @@ void popIn(ObjRef panel, std::vector<ObjRef> pieces) {
 ObjRef iconTemplate(GameContent& c, const std::string& name, BoosterIcon kind) {
     ObjRef t = c.scene.createTemplate(name);
     t->addComponent<engine::RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {180, 180});
-    boosterIcon(c.ui, t, {.name = "icon", .pos = {0, 0}, .size = 180, .kind = kind});
+    boosterIcon(c.ui, t, {.name = "icon", .size = 180, .kind = kind});
     return t;
 }
 
@@ -140,7 +140,6 @@ ObjRef buildRewardSlot(GameContent& c, const std::string& name, ObjRef parent, V
     ObjRef slot = c.ui.button(parent, {.name = name,
                                        .pos = pos,
                                        .size = size,
-                                       .caption = "",
                                        .style = ButtonStyle::purple(),
                                        .onClick = nullptr});
     c.ui.rect(slot, {.name = "item", .pos = {0, 40}, .size = {180, 180}});

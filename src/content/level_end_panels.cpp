@@ -79,7 +79,7 @@ ObjRef goldCoin(GameContent& c, float size) {
     ObjRef t = c.scene.createTemplate("goldPrefab");
     t->addComponent<engine::RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
                                                     {size, size});
-    c.ui.coin(t, {.name = "coin", .pos = {0, 0}, .size = size});
+    c.ui.coin(t, {.name = "coin", .size = size});
     return t;
 }
 
@@ -340,7 +340,8 @@ ObjRef buildBoosterOffer(GameContent& c, const std::string& name, int uses) {
     ObjRef card = c.ui.card(panel, {.name = "card", .pos = {0, 20}, .size = size, .radius = 48});
     ObjRef pictures = c.ui.rect(card, {.name = "booster", .pos = {0, 200}, .size = {460, 460}});
     pictures->setAsFirstSibling();
-    titleRibbon(c, card, size.x, "FREE BOOSTER", ButtonStyle::blue());
+    c.ui.titleRibbon(card,
+                     {.title = "FREE BOOSTER", .cardWidth = size.x, .accent = ButtonStyle::blue()});
 
     prizeGlow(c, pictures, {0, 30}, 440);
     for (const OfferedBooster& b : kOffered) {

@@ -206,7 +206,6 @@ void buildStart(GameContent& c, ObjRef startPanel) {
     ObjRef gas = c.ui.button(
         area,
         {.name = "mainRewardGasButton",
-         .pos = {0, 0},
          .size = {560, 130},
          .caption = "FREE FUEL",
          .fontSize = 60,

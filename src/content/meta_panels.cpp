@@ -552,7 +552,6 @@ ObjRef unlockButton(GameContent& c, ObjRef parent, Vec2 at, Vec2 size) {
     ObjRef b = c.ui.button(parent, {.name = "unlockMission",
                                     .pos = at,
                                     .size = size,
-                                    .caption = "",
                                     .style = ButtonStyle::gold(),
                                     .onClick = nullptr});
     b->find("label")->setActive(false);

@@ -111,8 +111,7 @@ void buildMainTutorial(GameContent& c) {
     ObjRef panel = c.ui.rect(
         c.overlayCanvas,
         {.name = "mainTutorial", .pos = {0, 520}, .size = {900, 520}, .anchor = {0.5f, 0}});
-    ObjRef card =
-        c.ui.card(panel, {.name = "card", .pos = {0, 0}, .size = {900, 520}, .radius = 50});
+    ObjRef card = c.ui.card(panel, {.name = "card", .size = {900, 520}, .radius = 50});
     hand(c, "hand", card, {-300, 20});
     c.ui.label(card, {.name = "text",
                       .pos = {110, 90},

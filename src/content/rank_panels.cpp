@@ -63,9 +63,7 @@ ObjRef rowTemplate(GameContent& c) {
         ObjRef medal = c.ui.rect(
             top, {.name = "rank" + std::to_string(i + 1), .pos = {-340, 0}, .size = {92, 92}});
         c.ui.gradient(medal, "circle", Color::white(), medals[i]);
-        c.ui.star(
-            medal,
-            {.name = "star", .pos = {0, 0}, .size = 40, .color = Color::white().withAlpha(0.5f)});
+        c.ui.star(medal, {.name = "star", .size = 40, .color = Color::white().withAlpha(0.5f)});
         medal->setActive(false);
     }
     c.ui.label(top,
@@ -236,8 +234,9 @@ void buildNickDialog(GameContent& c, RankManager& rank) {
 void buildShareNotice(GameContent& c) {
     auto* share = c.hubObject->getComponent<SocialShareManager>();
     if (!share) return;
-    ObjRef notice =
-        toast(c, "shareNotice", c.overlayCanvas, "Copied to the clipboard!", ButtonStyle::blue());
+    ObjRef notice = toast(
+        c, c.overlayCanvas,
+        {.name = "shareNotice", .text = "Copied to the clipboard!", .accent = ButtonStyle::blue()});
     share->shareNotice = notice;
 }
 

@@ -120,7 +120,6 @@ void offer(GameContent& c, ObjRef parent, const OfferDef& def) {
     ObjRef b = c.ui.button(row, {.name = "buy",
                                  .pos = {60, -55},
                                  .size = {320, 120},
-                                 .caption = "",
                                  .style = ButtonStyle::green(),
                                  .onClick = on(def.buy)});
     price(c, b, std::to_string(GameButtonManager::kPackPrice), -90);
@@ -150,8 +149,9 @@ void buildPurchaseArea(GameContent& c) {
            .caption = "SPEAR",
            .buy = &GameButtonManager::buySpearWithGoldFromMenu});
     gbm.goldedPurchases = offers;
-    gbm.notenoughGoldMenu =
-        toast(c, "notenoughGoldMenu", card, "NOT ENOUGH GOLD", ButtonStyle::red());
+    gbm.notenoughGoldMenu = toast(
+        c, card,
+        {.name = "notenoughGoldMenu", .text = "NOT ENOUGH GOLD", .accent = ButtonStyle::red()});
     panel->setActive(false);
     gbm.purchaseArea = panel;
 }
@@ -231,7 +231,6 @@ void buildInGameShops(GameContent& c) {
         c.ui.rect(card, {.name = "fuelGoldArea", .pos = {0, -240}, .size = {660, 180}});
     ObjRef gold =
         c.ui.button(goldArea, {.name = "buy",
-                               .pos = {0, 0},
                                .size = {620, 170},
                                .caption = "FILL",
                                .fontSize = 72,
@@ -245,7 +244,6 @@ void buildInGameShops(GameContent& c) {
     gbm.fuelGoldArea = goldArea;
     ObjRef adArea = c.ui.rect(card, {.name = "fuelAdArea", .pos = {0, -240}, .size = {660, 180}});
     ObjRef ad = c.ui.button(adArea, {.name = "watch",
-                                     .pos = {0, 0},
                                      .size = {620, 170},
                                      .caption = "FILL",
                                      .fontSize = 72,
@@ -254,7 +252,9 @@ void buildInGameShops(GameContent& c) {
     c.ui.videoBadge(ad, {.name = "ad", .pos = {200, 6}, .size = 64});
     adArea->setActive(false);
     gbm.fuelAdArea = adArea;
-    gbm.notenoughGold = toast(c, "notenoughGold", card, "NOT ENOUGH GOLD", ButtonStyle::red());
+    gbm.notenoughGold =
+        toast(c, card,
+              {.name = "notenoughGold", .text = "NOT ENOUGH GOLD", .accent = ButtonStyle::red()});
     fuel->setActive(false);
     gbm.ingameBuyFuelPanel = fuel;
 
@@ -285,12 +285,9 @@ void buildInGameShops(GameContent& c) {
 void buildConnectivity(GameContent& c) {
     auto& net = c.get<InternetManager>();
     ObjRef card;
-    ObjRef checking = c.ui.modal(c.popupCanvas,
-                                 {.name = "checkingPanel",
-                                  .title = "",
-                                  .cardSize = {760, 420},
-                                  .accent = ButtonStyle::blue()},
-                                 &card);
+    ObjRef checking = c.ui.modal(
+        c.popupCanvas,
+        {.name = "checkingPanel", .cardSize = {760, 420}, .accent = ButtonStyle::blue()}, &card);
     c.ui.label(
         card,
         {.name = "text", .size = {680, 120}, .text = "Checking connection...", .fontSize = 60});
@@ -333,8 +330,9 @@ void buildShopPanels(GameContent& c) {
     buildInGameShops(c);
     buildConnectivity(c);
 
-    c.hub->notEnoughGoldPrefab =
-        toastTemplate(c, "notEnoughGoldPrefab", "NOT ENOUGH GOLD", ButtonStyle::red());
+    c.hub->notEnoughGoldPrefab = toastTemplate(
+        c,
+        {.name = "notEnoughGoldPrefab", .text = "NOT ENOUGH GOLD", .accent = ButtonStyle::red()});
     // Pops over the menu's fuel button when a video refilled the tank.
     ObjRef gasUp = c.scene.createTemplate("mainRewardGasUpPrefab");
     gasUp->addComponent<engine::RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},

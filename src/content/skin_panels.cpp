@@ -41,7 +41,6 @@ ObjRef cellButton(GameContent& c, ObjRef grid, const SkinLook& look, Vec2 at, Ve
     ObjRef cell = c.ui.button(grid, {.name = look.key,
                                      .pos = at,
                                      .size = size,
-                                     .caption = "",
                                      .style = ButtonStyle::grey(),
                                      .onClick = nullptr});
     cell->find("label")->setActive(false);
@@ -119,7 +118,6 @@ void panelCell(GameContent& c, SkinModel& m, ObjRef grid, const SkinLook& look, 
     ObjRef price = c.ui.button(cell, {.name = "price",
                                       .pos = {0, -112},
                                       .size = {220, 66},
-                                      .caption = "",
                                       .style = ButtonStyle::gold(),
                                       .onClick = nullptr});
     // The default skin is never for sale.

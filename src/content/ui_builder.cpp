@@ -167,26 +167,29 @@ ObjRef UiBuilder::card(ObjRef parent, const CardDef& def) {
 
 ObjRef UiBuilder::modal(ObjRef parent, const ModalDef& def, ObjRef* cardOut) {
     const Vec2 cardSize = def.cardSize;
-    const ButtonStyle& accent = def.accent;
     ObjRef panel = stretched(def.name, parent);
     dimmer("shade", panel, Palette::dim);
     ObjRef c = card(panel, {.name = "card", .pos = def.cardPos, .size = cardSize, .radius = 48});
-    if (!def.title.empty()) {
-        // The ribbon overlaps the card's top edge.
-        ObjRef ribbon = rect(c, {.name = "title",
-                                 .pos = {0, -10},
-                                 .size = {cardSize.x * 0.78f, 150},
-                                 .anchor = {0.5f, 1.0f}});
-        image(ribbon, "rounded", accent.lip, 60);
-        ObjRef ribbonFace = scene_.createObject("face", ribbon);
-        ribbonFace->addComponent<engine::RectTransform>()->stretch(0, 12, 0, 0);
-        gradient(ribbonFace, "rounded", accent.top, accent.bottom, 60);
-        ObjRef t = scene_.createObject("text", ribbon);
-        t->addComponent<engine::RectTransform>()->stretch(30, 16, 30, 4);
-        text(t, def.title, 76, Palette::text);
-    }
+    if (!def.title.empty())
+        titleRibbon(c, {.title = def.title, .cardWidth = cardSize.x, .accent = def.accent});
     if (cardOut) *cardOut = c;
     return panel;
+}
+
+ObjRef UiBuilder::titleRibbon(ObjRef card, const RibbonDef& def) {
+    // The ribbon overlaps the card's top edge.
+    ObjRef ribbon = rect(card, {.name = "title",
+                                .pos = {0, -10},
+                                .size = {def.cardWidth * 0.78f, 150},
+                                .anchor = {0.5f, 1.0f}});
+    image(ribbon, "rounded", def.accent.lip, 60);
+    ObjRef face = scene_.createObject("face", ribbon);
+    face->addComponent<engine::RectTransform>()->stretch(0, 12, 0, 0);
+    gradient(face, "rounded", def.accent.top, def.accent.bottom, 60);
+    ObjRef t = scene_.createObject("text", ribbon);
+    t->addComponent<engine::RectTransform>()->stretch(30, 16, 30, 4);
+    text(t, def.title, 76, Palette::text);
+    return ribbon;
 }
 
 engine::Slider* UiBuilder::bar(ObjRef parent, const BarDef& def) {

@@ -96,6 +96,13 @@ struct ModalDef {
     ButtonStyle accent{ButtonStyle::blue()};
 };
 
+/// The gradient title ribbon over the top edge of a card `cardWidth` wide.
+struct RibbonDef {
+    std::string title{};
+    float cardWidth = 0;
+    ButtonStyle accent{ButtonStyle::blue()};
+};
+
 /// A rounded card with a soft edge.
 struct CardDef {
     std::string name{};
@@ -167,6 +174,8 @@ class UiBuilder {
     /// ribbon the card's child "title") is written to `card`.
     ObjRef modal(ObjRef parent, const ModalDef& def, ObjRef* card);
     ObjRef card(ObjRef parent, const CardDef& def);
+    /// The ribbon is the card's child "title".
+    ObjRef titleRibbon(ObjRef card, const RibbonDef& def);
     /// A dark well with a gradient fill (child "fill") driven by the slider.
     engine::Slider* bar(ObjRef parent, const BarDef& def);
     /// The amount label is the child "amount".
