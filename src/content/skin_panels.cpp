@@ -144,14 +144,8 @@ ObjRef oldGrid(GameContent& c, ObjRef card, std::vector<SkinModel>& models, bool
     return g;
 }
 
-void buildOldPanel(GameContent& c, std::vector<SkinModel>& models) {
-    const Vec2 size{920, 1420};
-    ObjRef card;
-    ObjRef panel = c.ui.modal(
-        c.popupCanvas,
-        {.name = "skinPanel", .title = "SKINS", .cardSize = size, .accent = ButtonStyle::purple()},
-        &card);
-    oldGrid(c, card, models, false);
+// "BACK" under the grid of the old and the list layout.
+void backButton(GameContent& c, ObjRef card) {
     c.ui.button(card,
                 {.name = "back",
                  .pos = {0, -620},
@@ -160,6 +154,17 @@ void buildOldPanel(GameContent& c, std::vector<SkinModel>& models) {
                  .fontSize = 66,
                  .style = ButtonStyle::blue(),
                  .onClick = HubCall::buttons([](GameButtonManager& g) { g.backFromSkinMenu(); })});
+}
+
+void buildOldPanel(GameContent& c, std::vector<SkinModel>& models) {
+    const Vec2 size{920, 1420};
+    ObjRef card;
+    ObjRef panel = c.ui.modal(
+        c.popupCanvas,
+        {.name = "skinPanel", .title = "SKINS", .cardSize = size, .accent = ButtonStyle::purple()},
+        &card);
+    oldGrid(c, card, models, false);
+    backButton(c, card);
     panel->setActive(false);
     c.buttons->skinPanel = panel;
 }
@@ -175,14 +180,7 @@ void buildListPanel(GameContent& c, std::vector<SkinModel>& models) {
                                .accent = ButtonStyle::blue()},
                               &card);
     oldGrid(c, card, models, true);
-    c.ui.button(card,
-                {.name = "back",
-                 .pos = {0, -620},
-                 .size = {460, 130},
-                 .caption = "BACK",
-                 .fontSize = 66,
-                 .style = ButtonStyle::blue(),
-                 .onClick = HubCall::buttons([](GameButtonManager& g) { g.backFromSkinMenu(); })});
+    backButton(c, card);
     panel->setActive(false);
 }
 
