@@ -48,8 +48,7 @@ void buildProgress(GameContent& c, ObjRef gameui) {
                                           .pos = {0, -30},
                                           .size = {700, 56},
                                           .top = Palette::greenTop,
-                                          .bottom = Palette::greenBottom,
-                                          .value = 0});
+                                          .bottom = Palette::greenBottom});
     c.get<ProgressManager>().progressBarSlider = bar;
     ObjRef label = c.ui.label(area, {.name = "levelLabel",
                                      .pos = {0, 45},
@@ -96,8 +95,7 @@ void buildBoosterProgress(GameContent& c, ObjRef gameui) {
                                           .pos = {0, -30},
                                           .size = {700, 56},
                                           .top = Palette::purpleTop,
-                                          .bottom = Palette::purpleBottom,
-                                          .value = 0});
+                                          .bottom = Palette::purpleBottom});
     c.get<ProgressManager>().progressBarSliderBooster = bar;
     c.ui.label(area, {.name = "title",
                       .pos = {0, 45},
@@ -116,8 +114,7 @@ void buildAgressionBar(GameContent& c, ObjRef gameui) {
                                             .pos = {-30, -375},
                                             .size = {420, 40},
                                             .top = Palette::goldTop,
-                                            .bottom = Palette::redBottom,
-                                            .value = 0});
+                                            .bottom = Palette::redBottom});
     ObjRef barObj = bar->obj();
     barObj->getComponent<engine::RectTransform>()->setAnchors(kTop, kTop);
     ObjRef max = c.ui.label(barObj, {.name = "maxAnim",

@@ -137,11 +137,8 @@ ObjRef buildRewardSlot(GameContent& c, const std::string& name, ObjRef parent, V
     const Vec2 size{360, 380};
     // The face and caption are the button's own children; the icon container sits above
     // them, so emptying it on a refill never takes the button apart.
-    ObjRef slot = c.ui.button(parent, {.name = name,
-                                       .pos = pos,
-                                       .size = size,
-                                       .style = ButtonStyle::purple(),
-                                       .onClick = nullptr});
+    ObjRef slot = c.ui.button(
+        parent, {.name = name, .pos = pos, .size = size, .style = ButtonStyle::purple()});
     c.ui.rect(slot, {.name = "item", .pos = {0, 40}, .size = {180, 180}});
     c.ui.stretched("thearea", slot);
     c.ui.videoBadge(slot, {.name = "ad", .pos = {0, -120}, .size = 70});

@@ -59,9 +59,19 @@ void stars(GameContent& c, ObjRef card, float y) {
 // Coins that burst out over the panels when the level's gold is paid (shown by
 // showlevelEndGold): child 0 is the centre they fly from, the later children the spots they fly
 // to. A level-end panel clears the burst away when it opens.
-ObjRef goldBurst(GameContent& c, const std::string& name, Vec2 at, float radius, int coins) {
-    ObjRef burst =
-        c.ui.rect(c.popupCanvas, {.name = name, .pos = at, .size = {2 * radius, 2 * radius}});
+// `coins` spots lie on an ellipse of half-width `radius` around `pos`.
+struct GoldBurstDef {
+    std::string name{};
+    Vec2 pos{};
+    float radius = 0;
+    int coins = 0;
+};
+
+ObjRef goldBurst(GameContent& c, const GoldBurstDef& def) {
+    const float radius = def.radius;
+    const int coins = def.coins;
+    ObjRef burst = c.ui.rect(c.popupCanvas,
+                             {.name = def.name, .pos = def.pos, .size = {2 * radius, 2 * radius}});
     c.ui.rect(burst, {.name = "centerpoint", .size = {10, 10}});
     for (int i = 0; i < coins; ++i) {
         float a = engine::kPi * 2 * float(i) / float(coins);
@@ -108,15 +118,20 @@ void earningsOnOpen(ObjRef panel, ObjRef label) {
 
 // The multiplier bar and its claim button. While the panel shows, its needle is the one the
 // claim freezes.
-ObjRef multiplier(GameContent& c, ObjRef panel, ObjRef card, float barY, float buttonY) {
-    ObjRef bar = buildMultiplierBar(c.ui, card, {0, barY});
+struct MultiplierDef {
+    float barY = 0;
+    float buttonY = 0;
+};
+
+ObjRef multiplier(GameContent& c, ObjRef panel, ObjRef card, const MultiplierDef& def) {
+    ObjRef bar = buildMultiplierBar(c.ui, card, {0, def.barY});
     ObjRef cursor = bar->find("cursor");
     onOpen(panel).actions.push_back([cursor] {
         GlobalVariables* hub = GlobalVariables::instance;
         if (hub && hub->gameButtonManager) hub->gameButtonManager->cursor = cursor;
     });
     if (!c.buttons->cursor) c.buttons->cursor = cursor;
-    return buildMultiplierButton(c, card, {0, buttonY});
+    return buildMultiplierButton(c, card, {0, def.buttonY});
 }
 
 ObjRef continueButton(GameContent& c, ObjRef panel, ObjRef card, float y,
@@ -126,8 +141,7 @@ ObjRef continueButton(GameContent& c, ObjRef panel, ObjRef card, float y,
                                   .size = {520, 140},
                                   .caption = "CONTINUE",
                                   .fontSize = 68,
-                                  .style = ButtonStyle::blue(),
-                                  .onClick = nullptr});
+                                  .style = ButtonStyle::blue()});
     continueThroughGifts(panel, b, std::move(others));
     return b;
 }
@@ -163,7 +177,7 @@ ObjRef buildOrdinary(GameContent& c) {
                                      .color = Palette::goldTop});
     c.get<ScoreManager>().bonusTextEndLevel = bonus->getComponent<engine::Text>();
 
-    hub.goldButton = multiplier(c, panel, card, -100, -380);
+    hub.goldButton = multiplier(c, panel, card, {.barY = -100, .buttonY = -380});
     // Offered by the shield flows in the multiplier's place.
     ObjRef shield = c.ui.button(
         card, {.name = "shieldButton",
@@ -209,8 +223,7 @@ ObjRef buildSkinProgress(GameContent& c) {
                                               .pos = {-80, -40},
                                               .size = {600, 64},
                                               .top = Palette::pink,
-                                              .bottom = Palette::purpleBottom,
-                                              .value = 0});
+                                              .bottom = Palette::purpleBottom});
     ObjRef slot = c.ui.rect(progress, {.name = "nextSkin", .pos = {330, -10}, .size = {150, 150}});
     const auto& looks = skinLooks();
     for (size_t i = 0; i < looks.size(); ++i)
@@ -228,7 +241,7 @@ ObjRef buildSkinProgress(GameContent& c) {
     auto& skins = c.get<SkinManager>();
     skins.skinSlider = bar;
     skins.percentText = percent->getComponent<engine::Text>();
-    ObjRef claim = multiplier(c, panel, card, -140, -420);
+    ObjRef claim = multiplier(c, panel, card, {.barY = -140, .buttonY = -420});
     continueButton(c, panel, card, -620, {claim});
     panel->setActive(false);
     return panel;
@@ -515,8 +528,10 @@ void buildLevelEndPanels(GameContent& c) {
     gifts.afterGiftPanel = buildAfterGiftPanel(c);
     // Over every panel, around where the earnings are.
     hub.goldPrefab = goldCoin(c, 90);
-    c.buttons->goldEffect = goldBurst(c, "goldEffect", {0, 260}, 300, 8);
-    c.buttons->goldEffect2 = goldBurst(c, "goldEffect2", {0, 260}, 170, 6);
+    c.buttons->goldEffect =
+        goldBurst(c, {.name = "goldEffect", .pos = {0, 260}, .radius = 300, .coins = 8});
+    c.buttons->goldEffect2 =
+        goldBurst(c, {.name = "goldEffect2", .pos = {0, 260}, .radius = 170, .coins = 6});
 }
 
 }  // namespace tumbrix::content

@@ -39,8 +39,7 @@ void buildLoaderScreen(engine::Scene& scene) {
                                              .pos = {0, -420},
                                              .size = {760, 70},
                                              .top = Palette::greenTop,
-                                             .bottom = Palette::greenBottom,
-                                             .value = 0});
+                                             .bottom = Palette::greenBottom});
     ui.label(screen, {.name = "text",
                       .pos = {0, -530},
                       .size = {600, 90},

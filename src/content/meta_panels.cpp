@@ -549,11 +549,8 @@ std::function<void()> onMissions(void (BoosterMissionManager::*action)()) {
 
 // The unlock button of a locked display: a coin and the price.
 ObjRef unlockButton(GameContent& c, ObjRef parent, Vec2 at, Vec2 size) {
-    ObjRef b = c.ui.button(parent, {.name = "unlockMission",
-                                    .pos = at,
-                                    .size = size,
-                                    .style = ButtonStyle::gold(),
-                                    .onClick = nullptr});
+    ObjRef b = c.ui.button(
+        parent, {.name = "unlockMission", .pos = at, .size = size, .style = ButtonStyle::gold()});
     b->find("label")->setActive(false);
     c.ui.coin(b, {.name = "coin", .pos = {-size.x * 0.22f, 4}, .size = size.y * 0.62f});
     c.ui.label(b, {.name = "price",
@@ -606,8 +603,7 @@ MissionDisplay wideMission(GameContent& c, const std::string& name, ObjRef paren
                                     .pos = {-60, 0},
                                     .size = {420, 48},
                                     .top = Palette::greenTop,
-                                    .bottom = Palette::greenBottom,
-                                    .value = 0});
+                                    .bottom = Palette::greenBottom});
     d.text = c.ui.label(d.mission, {.name = "text",
                                     .pos = {275, 0},
                                     .size = {240, 80},
@@ -654,8 +650,7 @@ MissionDisplay narrowMission(GameContent& c, ObjRef parent, Vec2 at) {
                                     .pos = {0, -112},
                                     .size = {130, 30},
                                     .top = Palette::greenTop,
-                                    .bottom = Palette::greenBottom,
-                                    .value = 0});
+                                    .bottom = Palette::greenBottom});
     d.mission->setActive(false);
     return d;
 }

@@ -38,11 +38,8 @@ std::function<void()> chooseOnClick(ObjRef cell) {
 }
 
 ObjRef cellButton(GameContent& c, ObjRef grid, const SkinLook& look, Vec2 at, Vec2 size) {
-    ObjRef cell = c.ui.button(grid, {.name = look.key,
-                                     .pos = at,
-                                     .size = size,
-                                     .style = ButtonStyle::grey(),
-                                     .onClick = nullptr});
+    ObjRef cell = c.ui.button(
+        grid, {.name = look.key, .pos = at, .size = size, .style = ButtonStyle::grey()});
     cell->find("label")->setActive(false);
     return cell;
 }
@@ -112,14 +109,10 @@ void panelCell(GameContent& c, SkinModel& m, ObjRef grid, const SkinLook& look, 
                                .pos = {40, -45},
                                .size = {130, 30},
                                .top = Palette::greenTop,
-                               .bottom = Palette::greenBottom,
-                               .value = 0});
+                               .bottom = Palette::greenBottom});
 
-    ObjRef price = c.ui.button(cell, {.name = "price",
-                                      .pos = {0, -112},
-                                      .size = {220, 66},
-                                      .style = ButtonStyle::gold(),
-                                      .onClick = nullptr});
+    ObjRef price = c.ui.button(
+        cell, {.name = "price", .pos = {0, -112}, .size = {220, 66}, .style = ButtonStyle::gold()});
     // The default skin is never for sale.
     if (std::string(look.key) == "default") price->setActive(false);
     price->find("label")->setActive(false);

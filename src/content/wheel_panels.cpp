@@ -340,8 +340,7 @@ ObjRef buildWheelLevelPanel(GameContent& c, bool boosterWheel) {
                                          .size = {460, 120},
                                          .caption = "No, thanks",
                                          .fontSize = 56,
-                                         .style = ButtonStyle::grey(),
-                                         .onClick = nullptr});
+                                         .style = ButtonStyle::grey()});
     continueThroughGifts(panel, noThanks, {wheel->find("claim")});
     panel->setActive(false);
     return panel;
