@@ -41,7 +41,6 @@ void knife(UiBuilder& ui, ObjRef on, Vec2 at, float d) {
     ui.shape(on, {.name = "grip",
                   .pos = {at.x, at.y - d * 0.24f},
                   .size = {d * 0.08f, d * 0.14f},
-                  .shape = "rect",
                   .color = Color::hex(0x6b3f1d)});
 }
 
@@ -64,7 +63,6 @@ void drone(UiBuilder& ui, ObjRef on, float d, Color body, Color wing) {
     ui.shape(on, {.name = "gun",
                   .pos = {0, -d * 0.22f},
                   .size = {d * 0.07f, d * 0.14f},
-                  .shape = "rect",
                   .color = Palette::greyBottom});
 }
 
@@ -109,7 +107,6 @@ ObjRef boosterIcon(UiBuilder& ui, ObjRef parent, const BoosterIconDef& def) {
             ui.shape(icon, {.name = "band",
                             .pos = {0, d * 0.17f},
                             .size = {d * 0.08f, d * 0.22f},
-                            .shape = "rect",
                             .color = Palette::goldTop});
             break;
         case BoosterIcon::Protector:

@@ -33,11 +33,7 @@ ObjRef giftBox(GameContent& c, const std::string& name, ObjRef parent, Vec2 pos)
                   Palette::orangeTop, Palette::orangeBottom, 28);
     c.ui.gradient(c.ui.rect(box, {.name = "lid", .pos = {0, 90}, .size = {340, 80}}), "rounded",
                   Palette::goldTop, Palette::orangeBottom, 22);
-    c.ui.shape(box, {.name = "ribbon",
-                     .pos = {0, -10},
-                     .size = {54, 300},
-                     .shape = "rect",
-                     .color = Palette::pink});
+    c.ui.shape(box, {.name = "ribbon", .pos = {0, -10}, .size = {54, 300}, .color = Palette::pink});
     c.ui.shape(box, {.name = "bowL",
                      .pos = {-54, 146},
                      .size = {108, 72},

@@ -451,11 +451,8 @@ void buildGiftPack(GameContent& c) {
                   Palette::purpleTop, Palette::purpleBottom, 30);
     c.ui.gradient(c.ui.rect(box, {.name = "lid", .pos = {0, 100}, .size = {380, 90}}), "rounded",
                   Palette::pink, Palette::purpleBottom, 24);
-    c.ui.shape(box, {.name = "ribbon",
-                     .pos = {0, -10},
-                     .size = {60, 340},
-                     .shape = "rect",
-                     .color = Palette::goldTop});
+    c.ui.shape(box,
+               {.name = "ribbon", .pos = {0, -10}, .size = {60, 340}, .color = Palette::goldTop});
     c.ui.shape(box, {.name = "bowL",
                      .pos = {-60, 160},
                      .size = {120, 80},

@@ -65,7 +65,7 @@ void buildTopBar(GameContent& c, ObjRef startPanel) {
              &GlobalVariables::rankManager, [](RankManager& r) { r.rankButtonClickAction(); }),
          .icon = [&](ObjRef icon) {
              c.ui.shape(icon, {.name = "cup", .pos = {0, 10}, .size = {66, 54}, .shape = "circle"});
-             c.ui.shape(icon, {.name = "stem", .pos = {0, -20}, .size = {16, 30}, .shape = "rect"});
+             c.ui.shape(icon, {.name = "stem", .pos = {0, -20}, .size = {16, 30}});
              c.ui.shape(icon, {.name = "base",
                                .pos = {0, -34},
                                .size = {50, 14},

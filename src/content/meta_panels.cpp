@@ -209,12 +209,10 @@ void uiSymbol(GameContent& c, ObjRef badge, int i, float d) {
             c.ui.shape(badge, {.name = "shaft",
                                .pos = {d * 0.1f, 0},
                                .size = {d * 0.36f, d * 0.09f},
-                               .shape = "rect",
                                .color = w});
             c.ui.shape(badge, {.name = "tooth",
                                .pos = {d * 0.2f, -d * 0.07f},
                                .size = {d * 0.07f, d * 0.13f},
-                               .shape = "rect",
                                .color = w});
             break;
         case 2: {

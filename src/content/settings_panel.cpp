@@ -87,7 +87,7 @@ void buildSettings(GameContent& c) {
          .offMarker = "soundsOff",
          .toggle = &GameButtonManager::soundOnOff,
          .icon = [&](ObjRef icon) {
-             c.ui.shape(icon, {.name = "box", .pos = {-18, 0}, .size = {30, 40}, .shape = "rect"});
+             c.ui.shape(icon, {.name = "box", .pos = {-18, 0}, .size = {30, 40}});
              c.ui.shape(icon,
                         {.name = "cone", .pos = {6, 0}, .size = {50, 80}, .shape = "diamond"});
              c.ui.image(c.ui.rect(icon, {.name = "wave", .pos = {34, 0}, .size = {40, 70}}), "ring",

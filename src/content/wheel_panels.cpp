@@ -208,7 +208,6 @@ ObjRef buildWheel(UiBuilder& ui, ObjRef parent, Vec2 pos, float diameter, WheelK
         ObjRef line = ui.shape(wheel, {.name = "divider" + std::to_string(i),
                                        .pos = onCircle(boundary, d * 0.25f),
                                        .size = {6, d * 0.5f - 8},
-                                       .shape = "rect",
                                        .color = Color(1, 1, 1, 0.85f)});
         line->setLocalRotation(-boundary);
     }
