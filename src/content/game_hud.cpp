@@ -135,24 +135,23 @@ void buildInfo(GameContent& c) {
     ObjRef info = c.ui.stretched("infoCanvas", c.hudCanvas);
     gbm.infoCanvas = info;
 
-    ObjRef pause = c.ui.roundButton(
-        info, {.name = "pauseButton",
-               .pos = {110, -95},
-               .diameter = 120,
-               .style = ButtonStyle::blue(),
-               .onClick = HubCall::buttons([](GameButtonManager& g) { g.quitAction(); }),
-               .icon = [&](ObjRef icon) {
-                   c.ui.shape(icon, {.name = "barL",
-                                     .pos = {-16, 0},
-                                     .size = {20, 56},
-                                     .shape = "rounded",
-                                     .radius = 6});
-                   c.ui.shape(icon, {.name = "barR",
-                                     .pos = {16, 0},
-                                     .size = {20, 56},
-                                     .shape = "rounded",
-                                     .radius = 6});
-               }});
+    ObjRef pause = c.ui.roundButton(info, {.name = "pauseButton",
+                                           .pos = {110, -95},
+                                           .diameter = 120,
+                                           .style = ButtonStyle::blue(),
+                                           .onClick = HubCall::on(&GameButtonManager::quitAction),
+                                           .icon = [&](ObjRef icon) {
+                                               c.ui.shape(icon, {.name = "barL",
+                                                                 .pos = {-16, 0},
+                                                                 .size = {20, 56},
+                                                                 .shape = "rounded",
+                                                                 .radius = 6});
+                                               c.ui.shape(icon, {.name = "barR",
+                                                                 .pos = {16, 0},
+                                                                 .size = {20, 56},
+                                                                 .shape = "rounded",
+                                                                 .radius = 6});
+                                           }});
     pause->getComponent<engine::RectTransform>()->setAnchors({0, 1}, {0, 1});
 
     ObjRef scoreCard = c.ui.rect(
@@ -175,7 +174,7 @@ void buildInfo(GameContent& c) {
                .pos = {100, 700},
                .diameter = 150,
                .style = ButtonStyle::purple(),
-               .onClick = HubCall::buttons([](GameButtonManager& g) { g.inGameBoosterButton(); }),
+               .onClick = HubCall::on(&GameButtonManager::inGameBoosterButton),
                .icon = [&](ObjRef icon) {
                    c.ui.shape(
                        icon,
@@ -193,13 +192,12 @@ void buildInfo(GameContent& c) {
     gbm.inGameboosterButton = booster;
 
     ObjRef fuel = c.ui.roundButton(
-        info,
-        {.name = "fuelGButton",
-         .pos = {100, 520},
-         .diameter = 150,
-         .style = ButtonStyle::red(),
-         .onClick = HubCall::buttons([](GameButtonManager& g) { g.showingameBuyFuelPanel(); }),
-         .icon = [&](ObjRef icon) { c.ui.fuelCan(icon, {.name = "can", .size = 80}); }});
+        info, {.name = "fuelGButton",
+               .pos = {100, 520},
+               .diameter = 150,
+               .style = ButtonStyle::red(),
+               .onClick = HubCall::on(&GameButtonManager::showingameBuyFuelPanel),
+               .icon = [&](ObjRef icon) { c.ui.fuelCan(icon, {.name = "can", .size = 80}); }});
     fuel->getComponent<engine::RectTransform>()->setAnchors({0, 0}, {0, 0});
     ObjRef alert = c.ui.shape(fuel, {.name = "fuelAlert",
                                      .pos = {55, 55},
@@ -220,7 +218,7 @@ void buildInfo(GameContent& c) {
                .pos = {-100, 700},
                .diameter = 150,
                .style = ButtonStyle::orange(),
-               .onClick = HubCall::buttons([](GameButtonManager& g) { g.openSkinMenu(); }),
+               .onClick = HubCall::on(&GameButtonManager::openSkinMenu),
                .icon = [&](ObjRef icon) {
                    c.ui.gradient(c.ui.rect(icon, {.name = "ball", .size = {80, 80}}), "circle",
                                  Color::white(), Palette::cyan);
@@ -234,7 +232,7 @@ void buildInfo(GameContent& c) {
                .pos = {-100, 520},
                .diameter = 150,
                .style = ButtonStyle::gold(),
-               .onClick = HubCall::buttons([](GameButtonManager& g) { g.openMainSpinner(); }),
+               .onClick = HubCall::on(&GameButtonManager::openMainSpinner),
                .icon = [&](ObjRef icon) {
                    c.ui.image(c.ui.rect(icon, {.name = "wheel", .size = {86, 86}}), "ring",
                               Color::white())
@@ -282,25 +280,22 @@ void buildLevelStartBar(GameContent& c) {
                       .caption = "BOOSTERS",
                       .fontSize = 48,
                       .style = ButtonStyle::purple(),
-                      .onClick = HubCall::buttons(
-                          [](GameButtonManager& g) { g.showBoosterAreaByInGameButton(); })});
-    c.ui.button(
-        bar, {.name = "shop",
-              .pos = {30, -40},
-              .size = {300, 120},
-              .caption = "SHOP",
-              .fontSize = 48,
-              .style = ButtonStyle::gold(),
-              .onClick = HubCall::buttons([](GameButtonManager& g) { g.openBoosterBuyPanel(); })});
-    ObjRef fuel = c.ui.button(
-        bar,
-        {.name = "inGamefuelButton",
-         .pos = {330, -40},
-         .size = {260, 120},
-         .caption = "FUEL",
-         .fontSize = 48,
-         .style = ButtonStyle::red(),
-         .onClick = HubCall::buttons([](GameButtonManager& g) { g.showingameBuyFuelPanel(); })});
+                      .onClick = HubCall::on(&GameButtonManager::showBoosterAreaByInGameButton)});
+    c.ui.button(bar, {.name = "shop",
+                      .pos = {30, -40},
+                      .size = {300, 120},
+                      .caption = "SHOP",
+                      .fontSize = 48,
+                      .style = ButtonStyle::gold(),
+                      .onClick = HubCall::on(&GameButtonManager::openBoosterBuyPanel)});
+    ObjRef fuel =
+        c.ui.button(bar, {.name = "inGamefuelButton",
+                          .pos = {330, -40},
+                          .size = {260, 120},
+                          .caption = "FUEL",
+                          .fontSize = 48,
+                          .style = ButtonStyle::red(),
+                          .onClick = HubCall::on(&GameButtonManager::showingameBuyFuelPanel)});
     c.ui.fuelCan(fuel, {.name = "can", .pos = {-85, 7}, .size = 60});
     fuel->find("label")->setLocalPosition({30, 8, 0});
     gbm.inGamefuelButton = fuel;
@@ -309,7 +304,7 @@ void buildLevelStartBar(GameContent& c) {
               .pos = {430, 85},
               .diameter = 96,
               .style = ButtonStyle::grey(),
-              .onClick = HubCall::buttons([](GameButtonManager& g) { g.closeLevelStartBar(); }),
+              .onClick = HubCall::on(&GameButtonManager::closeLevelStartBar),
               .icon = [&](ObjRef icon) {
                   c.ui.label(icon, {.name = "x", .size = {60, 60}, .text = "X", .fontSize = 48});
               }});

@@ -79,14 +79,14 @@ ObjRef buildGiftPanel(GameContent& c) {
                                     .color = Palette::textSoft});
     ObjRef shield = boosterIcon(
         c.ui, card, {.name = "shield", .pos = {0, -80}, .size = 150, .kind = BoosterIcon::Shield});
-    ObjRef claim = c.ui.button(
-        card, {.name = "claim",
-               .pos = {0, -270},
-               .size = {600, 170},
-               .caption = "GET IT",
-               .fontSize = 80,
-               .style = ButtonStyle::green(),
-               .onClick = HubCall::buttons([](GameButtonManager& g) { g.showShieldNextLevel(); })});
+    ObjRef claim =
+        c.ui.button(card, {.name = "claim",
+                           .pos = {0, -270},
+                           .size = {600, 170},
+                           .caption = "GET IT",
+                           .fontSize = 80,
+                           .style = ButtonStyle::green(),
+                           .onClick = HubCall::on(&GameButtonManager::showShieldNextLevel)});
     c.ui.videoBadge(claim, {.name = "ad", .pos = {220, 6}, .size = 64});
     c.ui.button(card, {.name = "lose",
                        .pos = {0, -460},

@@ -47,6 +47,15 @@ inline constexpr BuildingManager* GlobalVariables::*kHubField<BuildingManager> =
 template <>
 inline constexpr BoosterMissionManager* GlobalVariables::*kHubField<BoosterMissionManager> =
     &GlobalVariables::boosterMissionManager;
+template <>
+inline constexpr SkinManager* GlobalVariables::*kHubField<SkinManager> =
+    &GlobalVariables::skinManager;
+template <>
+inline constexpr CollectableManager* GlobalVariables::*kHubField<CollectableManager> =
+    &GlobalVariables::collectableManager;
+template <>
+inline constexpr InternetManager* GlobalVariables::*kHubField<InternetManager> =
+    &GlobalVariables::internetManager;
 
 template <class M>
 std::function<void()> HubCall::manager(M* GlobalVariables::*field,

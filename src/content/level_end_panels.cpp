@@ -173,14 +173,14 @@ ObjRef buildOrdinary(GameContent& c) {
 
     hub.goldButton = multiplier(c, panel, card, {.barY = -100, .buttonY = -380});
     // Offered by the shield flows in the multiplier's place.
-    ObjRef shield = c.ui.button(
-        card, {.name = "shieldButton",
-               .pos = {0, -380},
-               .size = {600, 160},
-               .caption = "SHIELD",
-               .fontSize = 72,
-               .style = ButtonStyle::blue(),
-               .onClick = HubCall::buttons([](GameButtonManager& g) { g.showShieldNextLevel(); })});
+    ObjRef shield =
+        c.ui.button(card, {.name = "shieldButton",
+                           .pos = {0, -380},
+                           .size = {600, 160},
+                           .caption = "SHIELD",
+                           .fontSize = 72,
+                           .style = ButtonStyle::blue(),
+                           .onClick = HubCall::on(&GameButtonManager::showShieldNextLevel)});
     boosterIcon(c.ui, shield,
                 {.name = "icon", .pos = {-220, 6}, .size = 110, .kind = BoosterIcon::Shield});
     c.ui.videoBadge(shield, {.name = "ad", .pos = {220, 6}, .size = 64});
@@ -303,22 +303,20 @@ ObjRef buildRestart(GameContent& c) {
                       .size = {760, 100},
                       .text = "Ready for the next one?",
                       .fontSize = 60});
-    c.ui.button(card,
-                {.name = "retry",
-                 .pos = {0, -40},
-                 .size = {560, 150},
-                 .caption = "PLAY AGAIN",
-                 .fontSize = 66,
-                 .style = ButtonStyle::blue(),
-                 .onClick = HubCall::buttons([](GameButtonManager& g) { g.retryWithNoAds(); })});
-    c.ui.button(
-        card, {.name = "continue",
-               .pos = {0, -240},
-               .size = {600, 170},
-               .caption = "NEXT LEVEL",
-               .fontSize = 76,
-               .style = ButtonStyle::green(),
-               .onClick = HubCall::buttons([](GameButtonManager& g) { g.nextLevelWithNoAds(); })});
+    c.ui.button(card, {.name = "retry",
+                       .pos = {0, -40},
+                       .size = {560, 150},
+                       .caption = "PLAY AGAIN",
+                       .fontSize = 66,
+                       .style = ButtonStyle::blue(),
+                       .onClick = HubCall::on(&GameButtonManager::retryWithNoAds)});
+    c.ui.button(card, {.name = "continue",
+                       .pos = {0, -240},
+                       .size = {600, 170},
+                       .caption = "NEXT LEVEL",
+                       .fontSize = 76,
+                       .style = ButtonStyle::green(),
+                       .onClick = HubCall::on(&GameButtonManager::nextLevelWithNoAds)});
     panel->setActive(false);
     return panel;
 }
@@ -481,16 +479,14 @@ void buildGiftPack(GameContent& c) {
                            .onClick = HubCall::on(&GlobalVariables::claimLevelEndGiftPack)});
     c.ui.videoBadge(open, {.name = "ad", .pos = {220, 6}, .size = 64});
     hub.giftPackOpenButton = open;
-    hub.giftPackloseitButton = c.ui.button(
-        card,
-        {.name = "giftPackloseitButton",
-         .pos = {0, -460},
-         .size = {460, 130},
-         .caption = "Lose it",
-         .fontSize = 56,
-         .style = ButtonStyle::grey(),
-         .onClick = HubCall::manager<BuildingManager>(
-             &GlobalVariables::buildingManager, [](BuildingManager& b) { b.loseGiftButton(); })});
+    hub.giftPackloseitButton =
+        c.ui.button(card, {.name = "giftPackloseitButton",
+                           .pos = {0, -460},
+                           .size = {460, 130},
+                           .caption = "Lose it",
+                           .fontSize = 56,
+                           .style = ButtonStyle::grey(),
+                           .onClick = HubCall::on(&BuildingManager::loseGiftButton)});
     // The building opens the panel; opening puts the closed pack and both buttons back.
     onOpen(panel).actions.push_back(HubCall::on(&GlobalVariables::openLevelEndGiftPanel));
     panel->setActive(false);

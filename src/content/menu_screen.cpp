@@ -46,7 +46,7 @@ void buildTopBar(GameContent& c, ObjRef startPanel) {
               .pos = {-100, 0},
               .diameter = 130,
               .style = ButtonStyle::blue(),
-              .onClick = HubCall::buttons([](GameButtonManager& g) { g.showSettingsPanel(); }),
+              .onClick = HubCall::on(&GameButtonManager::showSettingsPanel),
               .icon = [&](ObjRef icon) {
                   c.ui.shape(icon, {.name = "cog", .size = {78, 78}, .shape = "octagon"});
                   c.ui.shape(icon, {.name = "hole",
@@ -61,8 +61,7 @@ void buildTopBar(GameContent& c, ObjRef startPanel) {
          .pos = {-250, 0},
          .diameter = 130,
          .style = ButtonStyle::gold(),
-         .onClick = HubCall::manager<RankManager>(
-             &GlobalVariables::rankManager, [](RankManager& r) { r.rankButtonClickAction(); }),
+         .onClick = HubCall::on(&RankManager::rankButtonClickAction),
          .icon = [&](ObjRef icon) {
              c.ui.shape(icon, {.name = "cup", .pos = {0, 10}, .size = {66, 54}, .shape = "circle"});
              c.ui.shape(icon, {.name = "stem", .pos = {0, -20}, .size = {16, 30}});
@@ -177,7 +176,7 @@ void buildStand(GameContent& c, ObjRef startPanel) {
 void buildStart(GameContent& c, ObjRef startPanel) {
     GlobalVariables& hub = *c.hub;
     GameButtonManager& gbm = *c.buttons;
-    auto start = HubCall::buttons([](GameButtonManager& g) { g.startWithInternetCheck(); });
+    auto start = HubCall::on(&GameButtonManager::startWithInternetCheck);
     ObjRef normal = c.ui.button(startPanel, {.name = "normalStartButton",
                                              .pos = {0, 440},
                                              .size = {680, 210},
@@ -203,14 +202,13 @@ void buildStart(GameContent& c, ObjRef startPanel) {
     ObjRef area = c.ui.rect(
         startPanel,
         {.name = "mainRewardButtonArea", .pos = {0, 635}, .size = {620, 140}, .anchor = kBottom});
-    ObjRef gas = c.ui.button(
-        area,
-        {.name = "mainRewardGasButton",
-         .size = {560, 130},
-         .caption = "FREE FUEL",
-         .fontSize = 60,
-         .style = ButtonStyle::red(),
-         .onClick = HubCall::buttons([](GameButtonManager& g) { g.mainRewardedGasButton(); })});
+    ObjRef gas =
+        c.ui.button(area, {.name = "mainRewardGasButton",
+                           .size = {560, 130},
+                           .caption = "FREE FUEL",
+                           .fontSize = 60,
+                           .style = ButtonStyle::red(),
+                           .onClick = HubCall::on(&GameButtonManager::mainRewardedGasButton)});
     c.ui.fuelCan(gas, {.name = "can", .pos = {-210, 6}, .size = 80});
     c.ui.videoBadge(gas, {.name = "ad", .pos = {215, 6}, .size = 60});
     gbm.mainRewardGasButton = gas;

@@ -335,9 +335,7 @@ void buildCollectReward(GameContent& c) {
                        .caption = "CLAIM",
                        .fontSize = 80,
                        .style = ButtonStyle::green(),
-                       .onClick = HubCall::manager<CollectableManager>(
-                           &GlobalVariables::collectableManager,
-                           [](CollectableManager& m) { m.claimReward(); })});
+                       .onClick = HubCall::on(&CollectableManager::claimReward)});
     panel->setActive(false);
     cm.collectRewardPanel = panel;
 }
@@ -691,8 +689,7 @@ void buildMetaPanels(GameContent& c) {
     for (ObjRef panel : {lg.levelCompPanel, lg.levelCompPanel2, lg.levelCompPanel3,
                          lg.levelCompPanel3plus, lg.levelCompPanel4}) {
         if (!panel) continue;
-        onOpen(panel).actions.push_back(HubCall::manager<SkinManager>(
-            &GlobalVariables::skinManager, [](SkinManager& s) { s.initSkin(); }));
+        onOpen(panel).actions.push_back(HubCall::on(&SkinManager::initSkin));
     }
 }
 

@@ -118,14 +118,13 @@ void buildMainTutorial(GameContent& c) {
                       .size = {620, 240},
                       .text = "Drag back, aim and release to fling the ball up!",
                       .fontSize = 56});
-    c.ui.button(card,
-                {.name = "gotIt",
-                 .pos = {110, -150},
-                 .size = {420, 140},
-                 .caption = "GOT IT",
-                 .fontSize = 64,
-                 .style = ButtonStyle::green(),
-                 .onClick = HubCall::buttons([](GameButtonManager& g) { g.closeMainTutorial(); })});
+    c.ui.button(card, {.name = "gotIt",
+                       .pos = {110, -150},
+                       .size = {420, 140},
+                       .caption = "GOT IT",
+                       .fontSize = 64,
+                       .style = ButtonStyle::green(),
+                       .onClick = HubCall::on(&GameButtonManager::closeMainTutorial)});
     panel->setActive(false);
     c.buttons->mainTutorial = panel;
 }

@@ -26,11 +26,11 @@ using engine::Vec2;
 namespace {
 
 std::function<void()> retry() {
-    return HubCall::buttons([](GameButtonManager& g) { g.retryWithNoAds(); });
+    return HubCall::on(&GameButtonManager::retryWithNoAds);
 }
 
 std::function<void()> menu() {
-    return HubCall::buttons([](GameButtonManager& g) { g.backToMenu(); });
+    return HubCall::on(&GameButtonManager::backToMenu);
 }
 
 void retryAndMenu(GameContent& c, ObjRef card, float y) {
@@ -62,14 +62,14 @@ ObjRef buildPlainRetry(GameContent& c) {
                                .accent = ButtonStyle::red()},
                               &card);
     buildRetryWheel(c, card, {0, 180});
-    ObjRef shield = c.ui.button(
-        card, {.name = "retryWithShieldButton",
-               .pos = {0, -450},
-               .size = {700, 150},
-               .caption = "RETRY + SHIELD",
-               .fontSize = 56,
-               .style = ButtonStyle::blue(),
-               .onClick = HubCall::buttons([](GameButtonManager& g) { g.showShieldRetry(); })});
+    ObjRef shield =
+        c.ui.button(card, {.name = "retryWithShieldButton",
+                           .pos = {0, -450},
+                           .size = {700, 150},
+                           .caption = "RETRY + SHIELD",
+                           .fontSize = 56,
+                           .style = ButtonStyle::blue(),
+                           .onClick = HubCall::on(&GameButtonManager::showShieldRetry)});
     boosterIcon(c.ui, shield,
                 {.name = "icon", .pos = {-270, 6}, .size = 100, .kind = BoosterIcon::Shield});
     c.ui.videoBadge(shield, {.name = "ad", .pos = {290, 6}, .size = 60});
@@ -117,7 +117,7 @@ ObjRef buildRewardRetry(GameContent& c) {
         auto* button = slot->getComponent<engine::Button>();
         // Every retry panel fills the slots and rebinds them; until then a slot offers the
         // shielded retry.
-        button->onClick.add(HubCall::buttons([](GameButtonManager& g) { g.showShieldRetry(); }));
+        button->onClick.add(HubCall::on(&GameButtonManager::showShieldRetry));
         (i == 0 ? rewards.area1Button : rewards.area2Button) = button;
     }
     RewardIconTemplates icons = buildRewardIconTemplates(c);
@@ -155,14 +155,13 @@ ObjRef buildRevive(GameContent& c) {
                        .text = "Most enemies are down. Keep going!",
                        .fontSize = 52,
                        .color = Palette::textSoft});
-    ObjRef revive = c.ui.button(
-        offer, {.name = "reviveButton",
-                .pos = {0, -200},
-                .size = {640, 170},
-                .caption = "REVIVE",
-                .fontSize = 80,
-                .style = ButtonStyle::green(),
-                .onClick = HubCall::buttons([](GameButtonManager& g) { g.reviveAds(); })});
+    ObjRef revive = c.ui.button(offer, {.name = "reviveButton",
+                                        .pos = {0, -200},
+                                        .size = {640, 170},
+                                        .caption = "REVIVE",
+                                        .fontSize = 80,
+                                        .style = ButtonStyle::green(),
+                                        .onClick = HubCall::on(&GameButtonManager::reviveAds)});
     c.ui.videoBadge(revive, {.name = "ad", .pos = {240, 6}, .size = 64});
     ObjRef clock = c.ui.shape(card, {.name = "countdown",
                                      .pos = {300, 300},
@@ -214,7 +213,7 @@ void buildQuitDialogs(GameContent& c) {
                        .caption = "PLAY AGAIN",
                        .fontSize = 68,
                        .style = ButtonStyle::green(),
-                       .onClick = HubCall::buttons([](GameButtonManager& g) { g.quitEnter(); })});
+                       .onClick = HubCall::on(&GameButtonManager::quitEnter)});
     c.ui.button(
         card, {.name = "yes",
                .pos = {-170, -150},
@@ -246,14 +245,13 @@ void buildQuitDialogs(GameContent& c) {
                           .size = {760, 100},
                           .text = "Do you really want to quit?",
                           .fontSize = 60});
-    c.ui.button(mainCard,
-                {.name = "yes",
-                 .pos = {-170, -110},
-                 .size = {300, 150},
-                 .caption = "YES",
-                 .fontSize = 64,
-                 .style = ButtonStyle::red(),
-                 .onClick = HubCall::buttons([](GameButtonManager& g) { g.quitYesMain(); })});
+    c.ui.button(mainCard, {.name = "yes",
+                           .pos = {-170, -110},
+                           .size = {300, 150},
+                           .caption = "YES",
+                           .fontSize = 64,
+                           .style = ButtonStyle::red(),
+                           .onClick = HubCall::on(&GameButtonManager::quitYesMain)});
     c.ui.button(
         mainCard,
         {.name = "no",

@@ -311,9 +311,7 @@ void buildConnectivity(GameContent& c) {
                            .caption = "OK",
                            .fontSize = 72,
                            .style = ButtonStyle::blue(),
-                           .onClick = HubCall::manager<InternetManager>(
-                               &GlobalVariables::internetManager,
-                               [](InternetManager& i) { i.hideBoxes(); })});
+                           .onClick = HubCall::on(&InternetManager::hideBoxes)});
     fail->setActive(false);
     net.failPanel = fail;
 }

@@ -139,14 +139,13 @@ ObjRef oldGrid(GameContent& c, ObjRef card, std::vector<SkinModel>& models, bool
 
 // "BACK" under the grid of the old and the list layout.
 void backButton(GameContent& c, ObjRef card) {
-    c.ui.button(card,
-                {.name = "back",
-                 .pos = {0, -620},
-                 .size = {460, 130},
-                 .caption = "BACK",
-                 .fontSize = 66,
-                 .style = ButtonStyle::blue(),
-                 .onClick = HubCall::buttons([](GameButtonManager& g) { g.backFromSkinMenu(); })});
+    c.ui.button(card, {.name = "back",
+                       .pos = {0, -620},
+                       .size = {460, 130},
+                       .caption = "BACK",
+                       .fontSize = 66,
+                       .style = ButtonStyle::blue(),
+                       .onClick = HubCall::on(&GameButtonManager::backFromSkinMenu)});
 }
 
 void buildOldPanel(GameContent& c, std::vector<SkinModel>& models) {
@@ -199,8 +198,7 @@ void buildNewPanel(GameContent& c, std::vector<SkinModel>& models) {
                                .cardSize = size,
                                .accent = ButtonStyle::purple()},
                               &card);
-    closeButton(c, card, size,
-                HubCall::buttons([](GameButtonManager& g) { g.closeNewSkinPanel(); }));
+    closeButton(c, card, size, HubCall::on(&GameButtonManager::closeNewSkinPanel));
 
     struct Tab {
         const char* name;
@@ -247,14 +245,13 @@ void buildNewPanel(GameContent& c, std::vector<SkinModel>& models) {
                       .text = "Reach the level or pay gold",
                       .fontSize = 50,
                       .color = Palette::textSoft});
-    ObjRef earn = c.ui.button(
-        card, {.name = "earnGold",
-               .pos = {0, -605},
-               .size = {600, 150},
-               .caption = "EARN",
-               .fontSize = 66,
-               .style = ButtonStyle::gold(),
-               .onClick = HubCall::buttons([](GameButtonManager& g) { g.skinMenuReward(); })});
+    ObjRef earn = c.ui.button(card, {.name = "earnGold",
+                                     .pos = {0, -605},
+                                     .size = {600, 150},
+                                     .caption = "EARN",
+                                     .fontSize = 66,
+                                     .style = ButtonStyle::gold(),
+                                     .onClick = HubCall::on(&GameButtonManager::skinMenuReward)});
     earn->find("label")->setLocalPosition({-150, 7, 0});
     c.ui.coin(earn, {.name = "coin", .pos = {20, 7}, .size = 70});
     ObjRef amount = c.ui.label(
@@ -294,19 +291,15 @@ void buildEarnPanel(GameContent& c) {
                                       .caption = "UNLOCK",
                                       .fontSize = 80,
                                       .style = ButtonStyle::green(),
-                                      .onClick = HubCall::manager<SkinManager>(
-                                          &GlobalVariables::skinManager,
-                                          [](SkinManager& s) { s.sendItToAdForEarnSkin(); })});
+                                      .onClick = HubCall::on(&SkinManager::sendItToAdForEarnSkin)});
     c.ui.videoBadge(watch, {.name = "ad", .pos = {220, 6}, .size = 64});
-    c.ui.button(card,
-                {.name = "noThanks",
-                 .pos = {0, -440},
-                 .size = {460, 130},
-                 .caption = "No, thanks",
-                 .fontSize = 56,
-                 .style = ButtonStyle::grey(),
-                 .onClick = HubCall::manager<SkinManager>(
-                     &GlobalVariables::skinManager, [](SkinManager& s) { s.loseSkinButton(); })});
+    c.ui.button(card, {.name = "noThanks",
+                       .pos = {0, -440},
+                       .size = {460, 130},
+                       .caption = "No, thanks",
+                       .fontSize = 56,
+                       .style = ButtonStyle::grey(),
+                       .onClick = HubCall::on(&SkinManager::loseSkinButton)});
     panel->setActive(false);
     c.get<SkinManager>().levelEndBoosterSkin = panel;
 }

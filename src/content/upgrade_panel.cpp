@@ -282,14 +282,13 @@ void buildBoosterRow(GameContent& c, ObjRef panel, float y, std::vector<ObjRef>&
 void buildStartButtons(GameContent& c, ObjRef panel) {
     const Vec2 at{0, -700};
     const Vec2 size{640, 170};
-    c.ui.button(panel,
-                {.name = "StartButton",
-                 .pos = at,
-                 .size = size,
-                 .caption = "START",
-                 .fontSize = 84,
-                 .style = ButtonStyle::green(),
-                 .onClick = HubCall::buttons([](GameButtonManager& g) { g.backAndStart(); })});
+    c.ui.button(panel, {.name = "StartButton",
+                        .pos = at,
+                        .size = size,
+                        .caption = "START",
+                        .fontSize = 84,
+                        .style = ButtonStyle::green(),
+                        .onClick = HubCall::on(&GameButtonManager::backAndStart)});
     ObjRef next = c.ui.button(
         panel, {.name = "StartButtonNL",
                 .pos = at,
@@ -299,15 +298,14 @@ void buildStartButtons(GameContent& c, ObjRef panel) {
                 .style = ButtonStyle::green(),
                 .onClick = HubCall::buttons([](GameButtonManager& g) { g.nextLevel(0); })});
     next->setActive(false);
-    ObjRef inGame = c.ui.button(panel, {.name = "StartButtonGP",
-                                        .pos = at,
-                                        .size = size,
-                                        .caption = "CONTINUE",
-                                        .fontSize = 76,
-                                        .style = ButtonStyle::green(),
-                                        .onClick = HubCall::buttons([](GameButtonManager& g) {
-                                            g.continueButtonInGameBoosterArea();
-                                        })});
+    ObjRef inGame = c.ui.button(
+        panel, {.name = "StartButtonGP",
+                .pos = at,
+                .size = size,
+                .caption = "CONTINUE",
+                .fontSize = 76,
+                .style = ButtonStyle::green(),
+                .onClick = HubCall::on(&GameButtonManager::continueButtonInGameBoosterArea)});
     inGame->setActive(false);
 }
 

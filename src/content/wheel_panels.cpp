@@ -309,8 +309,7 @@ ObjRef buildMenuSpinner(GameContent& c) {
                                .cardSize = size,
                                .accent = ButtonStyle::gold()},
                               &card);
-    closeButton(c, card, size,
-                HubCall::buttons([](GameButtonManager& g) { g.closeMainSpinner(); }));
+    closeButton(c, card, size, HubCall::on(&GameButtonManager::closeMainSpinner));
     buildWheel(c.ui, card, {0, -40}, 700, WheelKind::Normal);
     panel->setActive(false);
     return panel;
@@ -421,15 +420,14 @@ ObjRef buildMultiplierBar(UiBuilder& ui, ObjRef parent, Vec2 pos) {
 }
 
 ObjRef buildMultiplierButton(GameContent& c, ObjRef parent, Vec2 pos) {
-    ObjRef button = c.ui.button(
-        parent,
-        {.name = "multiplierButton",
-         .pos = pos,
-         .size = {600, 160},
-         .caption = "CLAIM",
-         .fontSize = 80,
-         .style = ButtonStyle::gold(),
-         .onClick = HubCall::buttons([](GameButtonManager& g) { g.showRewardedDouble(); })});
+    ObjRef button =
+        c.ui.button(parent, {.name = "multiplierButton",
+                             .pos = pos,
+                             .size = {600, 160},
+                             .caption = "CLAIM",
+                             .fontSize = 80,
+                             .style = ButtonStyle::gold(),
+                             .onClick = HubCall::on(&GameButtonManager::showRewardedDouble)});
     c.ui.videoBadge(button, {.name = "ad", .pos = {220, 6}, .size = 62});
     return button;
 }
