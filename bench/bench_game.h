@@ -18,13 +18,29 @@
 
 namespace bench_support {
 
-struct BenchGame {
+/// The scripted services a benchmark's game runs on (no attribution, device, haptics or
+/// notifications: the game does without them).
+struct BenchServices {
     engine::Store store{":memory:"};
     engine::ScriptedAnalytics analytics;
     engine::ScriptedSocial social;
     engine::ScriptedAds ads;
     engine::ScriptedRemoteConfig remote;
     engine::SilentAudio audio;
+
+    engine::Services services() {
+        engine::Services s;
+        s.store = &store;
+        s.analytics = &analytics;
+        s.social = &social;
+        s.ads = &ads;
+        s.remoteConfig = &remote;
+        s.audio = &audio;
+        return s;
+    }
+};
+
+struct BenchGame : BenchServices {
     std::unique_ptr<engine::Scene> scene;
     std::unique_ptr<engine::HeadlessRunner> run;
 
@@ -33,14 +49,7 @@ struct BenchGame {
         engine::Log::setQuiet(true);
         store.setInt("savedLevel", savedLevel);
         store.setInt("sessionStart", sessions);
-        engine::Services s;
-        s.store = &store;
-        s.analytics = &analytics;
-        s.social = &social;
-        s.ads = &ads;
-        s.remoteConfig = &remote;
-        s.audio = &audio;
-        scene = std::make_unique<engine::Scene>(s);
+        scene = std::make_unique<engine::Scene>(services());
         scene->random().seed(11);
         run = std::make_unique<engine::HeadlessRunner>(*scene);
         tumbrix::registerScenes(*scene);

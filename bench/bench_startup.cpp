@@ -3,17 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include "ads/ad_manager.h"
-#include "content/scenes.h"
+#include "bench_game.h"
 #include "core/global_variables.h"
-#include "platform/audio/silent_audio.h"
 #include "platform/base/log.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/scene/scene.h"
-#include "platform/services/scripted/scripted_ads.h"
-#include "platform/services/scripted/scripted_analytics.h"
-#include "platform/services/scripted/scripted_remote_config.h"
-#include "platform/services/scripted/scripted_social.h"
-#include "platform/store/store.h"
 #include "ui/game_button_manager.h"
 
 namespace {
@@ -21,21 +15,9 @@ namespace {
 void BM_StartToMenu(benchmark::State& state) {
     engine::Log::setQuiet(true);
     for (auto _ : state) {
-        engine::Store store(":memory:");
-        store.setInt("sessionStart", 3);  // a returning player: the normal start path
-        engine::ScriptedAnalytics analytics;
-        engine::ScriptedSocial social;
-        engine::ScriptedAds ads;
-        engine::ScriptedRemoteConfig remote;
-        engine::SilentAudio audio;
-        engine::Services s;
-        s.store = &store;
-        s.analytics = &analytics;
-        s.social = &social;
-        s.ads = &ads;
-        s.remoteConfig = &remote;
-        s.audio = &audio;
-        engine::Scene scene(s);
+        bench_support::BenchServices services;
+        services.store.setInt("sessionStart", 3);  // a returning player: the normal start path
+        engine::Scene scene(services.services());
         engine::HeadlessRunner run(scene);
         tumbrix::registerScenes(scene);
         scene.loadSceneNow("game");
