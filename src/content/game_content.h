@@ -3,7 +3,7 @@
 
 #include "content/ui_builder.h"
 #include "content/world_builder.h"
-#include "platform/obj_ref.h"
+#include "platform/scene/obj_ref.h"
 
 namespace engine {
 class Scene;
@@ -49,7 +49,7 @@ struct GameContent {
 
 }  // namespace tumbrix::content
 
-#include "platform/game_object.h"
+#include "platform/scene/game_object.h"
 
 namespace tumbrix::content {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "content/game_content.h"
-#include "platform/math.h"
-#include "platform/shape_mesh.h"
+#include "platform/base/math.h"
+#include "platform/render/shape_mesh.h"
 
 namespace tumbrix::content {
 

@@ -18,11 +18,11 @@
 #include "levels/color_manager.h"
 #include "levels/level_generator.h"
 #include "online/remote_data_manager.h"
-#include "platform/camera.h"
+#include "platform/base/log.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/sprite_renderer.h"
+#include "platform/input/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene/scene.h"
 #include "playfield/area_manager.h"
 
 namespace {
