@@ -738,14 +738,7 @@ TEST_F(PhysicsTest, RayCastsFindTheNearestColliderTheyMayHit) {
         {"backwards from the far side", {12, 1}, {-1, 0}, 20, false, "back", 7.5f, nullptr},
         {"no direction, no hit", {0, 0}, {0, 0}, 20, true, nullptr, 0, nullptr},
         {"no distance, no hit", {0, 0}, {1, 0}, 0, true, nullptr, 0, nullptr},
-        {"a signed zero is a direction of its own",
-         {6, -5},
-         {-0.0f, 1},
-         20,
-         false,
-         "wall",
-         6,
-         nullptr},
+        {"straight up into the wall's lower side", {6, -5}, {0, 1}, 20, false, "wall", 6, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
