@@ -156,6 +156,7 @@ void BM_Autoplay10(benchmark::State& state) {
         state.counters["box2d_share"] = box2d / wall;
         state.counters["physics_layer_share"] = layer / wall;
         state.counters["rest_share"] = (wall - box2d - layer) / wall;
+        state.counters["rest_over_box2d"] = (wall - box2d) / std::max(box2d, 1e-9);
         // The autopilot's rays: how many, and what a cast through the layer costs against the
         // same cast through bare Box2D.
         state.counters["rays_per_game_s"] = double(physics.queries()) / std::max(game, 1e-9);
