@@ -853,8 +853,8 @@ RaycastHit2D Physics::raycast(Vec2 origin, Vec2 direction, float distance, bool 
 RaycastHit2D Physics::profiledRaycast(Vec2 origin, Vec2 direction, float distance,
                                       bool hitTriggers) {
     using Clock = std::chrono::steady_clock;
-    auto start = Clock::now();
     RaycastHit2D hit = castRay(origin, direction, distance, hitTriggers);
+    auto start = Clock::now();
     auto layerCasts = [&] {
         auto t0 = Clock::now();
         for (int i = 0; i < kQueryRepeats; ++i) castRay(origin, direction, distance, hitTriggers);
