@@ -783,3 +783,46 @@ TEST_F(PhysicsTest, RayCastsSeeCollidersMovedSinceTheLastCast) {
     rig->setActive(false);
     EXPECT_FALSE(scene.physics().raycast({0, 0}, {1, 0}));
 }
+
+// A ray that skips triggers can only hit inside a solid box: the boxes cover every solid shape
+// where it stands now (moved by code, falling, or riding a parent), and leave triggers out.
+TEST_F(PhysicsTest, SolidBoxesCoverEverythingARayWithoutTriggersCanHit) {
+    ground();
+    ObjRef faller = object("faller", {0.3f, 4});
+    circle(faller, 0.5f);
+    body(faller);
+    ObjRef rig = object("rig", {0, 0});
+    ObjRef post = object("post", {3, 1}, rig);
+    box(post, {1, 2});
+    ObjRef sensor = object("sensor", {-3, 1});
+    box(sensor, {2, 2})->isTrigger = true;
+    ObjRef hidden = object("hidden", {1, 2});
+    box(hidden, {1, 1});
+    body(hidden, BodyType::Kinematic);
+    frames(20);
+    rig->setPosition(Vec2{-1.5f, 0.5f});  // no step since: the boxes must see it anyway
+    hidden->setActive(false);
+
+    std::vector<Physics::SolidBox> boxes;
+    scene.physics().solidBoxes(boxes);
+    for (const Physics::SolidBox& b : boxes) {
+        EXPECT_NE(b.collider->gameObject().name(), "sensor");
+        EXPECT_NE(b.collider->gameObject().name(), "hidden");
+    }
+    int hits = 0;
+    for (int i = 0; i < 720; ++i) {
+        Vec2 from{-6 + 0.5f * float(i % 25), -1 + 0.25f * float(i % 29)};
+        Vec2 dir = engine::rotate(Vec2{1, 0}, float(i) * 37.0f);
+        RaycastHit2D hit = scene.physics().raycast(from, dir, 2.5f, false);
+        if (!hit) continue;
+        ++hits;
+        bool covered = false;
+        for (const Physics::SolidBox& b : boxes)
+            covered |= b.collider == hit.collider && hit.point.x >= b.min.x - 1e-4f &&
+                       hit.point.x <= b.max.x + 1e-4f && hit.point.y >= b.min.y - 1e-4f &&
+                       hit.point.y <= b.max.y + 1e-4f;
+        EXPECT_TRUE(covered) << "ray " << i << " hit " << hit.collider->gameObject().name()
+                             << " outside its box";
+    }
+    EXPECT_GT(hits, 100);
+}

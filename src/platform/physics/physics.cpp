@@ -920,6 +920,22 @@ Collider2D* Physics::overlapPoint(Vec2 point, bool hitTriggers) {
     return query.hit ? colliderOf(query.hit) : nullptr;
 }
 
+void Physics::solidBoxes(std::vector<SolidBox>& out) {
+    impl_->sync();
+    out.clear();
+    for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) {
+        if (!b->IsEnabled()) continue;  // a switched-off body has no shapes in the world
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            if (f->IsSensor()) continue;
+            // The proxy's box covers the shape at the body's transform (and its last sweep).
+            for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                const b2AABB& box = f->GetAABB(child);
+                out.push_back({fromB2(box.lowerBound), fromB2(box.upperBound), colliderOf(f)});
+            }
+        }
+    }
+}
+
 int Physics::bodyCount() const {
     return impl_->world.GetBodyCount();
 }

@@ -56,6 +56,14 @@ class Physics {
                          bool hitTriggers = true);
     /// A collider whose shape contains the point, or nullptr.
     Collider2D* overlapPoint(Vec2 point, bool hitTriggers = true);
+    /// A box around one solid (non-trigger) shape in the world, with its collider.
+    struct SolidBox {
+        Vec2 min, max;
+        Collider2D* collider;
+    };
+    /// Replaces `out` with a box around every shape a ray that skips triggers can meet, as
+    /// the world stands now: a ray crossing none of them hits nothing.
+    void solidBoxes(std::vector<SolidBox>& out);
     /// Bodies in the world, static collider bodies included.
     int bodyCount() const;
     /// True while any moving (dynamic or kinematic) body is awake.
