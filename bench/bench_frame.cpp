@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "content/game_data.h"
 #include "content/scenes.h"
 #include "core/global_variables.h"
 #include "platform/headless/headless_runner.h"
@@ -30,6 +31,13 @@
 #include "ui/game_button_manager.h"
 
 namespace {
+
+// The shipped tables, read once.
+const tumbrix::content::GameData& tables() {
+    static const tumbrix::content::GameData data =
+        tumbrix::content::loadGameData(tumbrix::content::findDataDir());
+    return data;
+}
 
 /// Level 20 in play, as a returning player starts it.
 struct PlayFrame {
@@ -56,7 +64,7 @@ struct PlayFrame {
         scene = std::make_unique<engine::Scene>(s);
         scene->random().seed(11);
         run = std::make_unique<engine::HeadlessRunner>(*scene);
-        tumbrix::registerScenes(*scene);
+        tumbrix::registerScenes(*scene, tables());
         scene->loadSceneNow("game");
         run->seconds(5);
         tumbrix::GlobalVariables::instance->gameButtonManager->startButton();

@@ -12,6 +12,7 @@
 #include "app/autopilot.h"
 #include "combat/enemy_ai.h"
 #include "combat/player_control.h"
+#include "content/game_data.h"
 #include "content/scenes.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
@@ -30,6 +31,13 @@
 #include "ui/game_button_manager.h"
 
 namespace {
+
+// The shipped tables, read once.
+const tumbrix::content::GameData& tables() {
+    static const tumbrix::content::GameData data =
+        tumbrix::content::loadGameData(tumbrix::content::findDataDir());
+    return data;
+}
 
 using tumbrix::GlobalVariables;
 
@@ -58,7 +66,7 @@ struct Game {
         scene = std::make_unique<engine::Scene>(s);
         scene->random().seed(11);
         run = std::make_unique<engine::HeadlessRunner>(*scene);
-        tumbrix::registerScenes(*scene);
+        tumbrix::registerScenes(*scene, tables());
         scene->loadSceneNow("game");
     }
     GlobalVariables& hub() { return *GlobalVariables::instance; }

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ads/ad_manager.h"
+#include "content/game_data.h"
 #include "content/scenes.h"
 #include "core/global_variables.h"
 #include "platform/headless/headless_runner.h"
@@ -17,6 +18,13 @@
 #include "ui/game_button_manager.h"
 
 namespace {
+
+// The shipped tables, read once.
+const tumbrix::content::GameData& tables() {
+    static const tumbrix::content::GameData data =
+        tumbrix::content::loadGameData(tumbrix::content::findDataDir());
+    return data;
+}
 
 void BM_StartToMenu(benchmark::State& state) {
     engine::Log::setQuiet(true);
@@ -37,7 +45,7 @@ void BM_StartToMenu(benchmark::State& state) {
         s.audio = &audio;
         engine::Scene scene(s);
         engine::HeadlessRunner run(scene);
-        tumbrix::registerScenes(scene);
+        tumbrix::registerScenes(scene, tables());
         scene.loadSceneNow("game");
         auto* adManager =
             scene.findIncludingInactive("GlobalVariables")->getComponent<tumbrix::AdManager>();

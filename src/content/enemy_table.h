@@ -1,8 +1,9 @@
 #pragma once
-// The enemy and boss kinds as data: one row a kind, turned into templates by
-// enemy_templates.cpp.
+// The enemy and boss kinds, read from the data file "enemies.json": one row a kind, turned
+// into templates by enemy_templates.cpp.
 
-#include <span>
+#include <string>
+#include <vector>
 
 namespace tumbrix::content {
 
@@ -50,7 +51,7 @@ enum class Extra { None, Spikes, Crown, Halo, Horns };
 struct EnemyKind {
     /// Template (and object) name; the game tests it for "enemy1", "threehead", "twogunner"
     /// and "hitterenemy".
-    const char* name;
+    std::string name;
     EnemyBody body;
     /// Across, world units.
     float size;
@@ -92,13 +93,23 @@ struct NamedKinds {
 /// Number of bullet styles the rows may name.
 inline constexpr int kBulletStyles = 5;
 
-const NamedKinds& namedKinds();
-/// The general pool, weakest first: indices 0 and 1 are the small companions, from 9 on the
-/// strong ones, from 25 on the big ones (placed at the centre marker).
-std::span<const EnemyKind> enemyPool();
-/// The boss pool, roughly in the order the fixed levels meet them.
-std::span<const EnemyKind> bossPool();
-std::span<const BossPairRow> bossPairs();
+/// Every kind of the game.
+struct EnemyTable {
+    NamedKinds named;
+    /// The general pool, weakest first: indices 0 and 1 are the small companions, from 9 on
+    /// the strong ones, from 25 on the big ones (placed at the centre marker). The level
+    /// generator needs more than 30.
+    std::vector<EnemyKind> pool;
+    /// The boss pool, roughly in the order the fixed levels meet them (at least 25).
+    std::vector<EnemyKind> bosses;
+    /// Boss pairs for the double-boss mix (at least one).
+    std::vector<BossPairRow> pairs;
+};
+
+class DataEntry;
+
+/// Reads "enemies.json" (its top level `file`).
+EnemyTable readEnemyTable(const DataEntry& file);
 
 /// Barrels of a layout (1 to 4).
 int gunCount(Guns guns);

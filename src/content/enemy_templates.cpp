@@ -358,7 +358,8 @@ ObjRef buildEnemy(GameContent& c, const EnemyKind& kind, bool boss,
 
 void buildEnemyTemplates(GameContent& c, const std::vector<ObjRef>& bullets) {
     LevelGenerator& lg = *c.levels;
-    const NamedKinds& named = namedKinds();
+    const EnemyTable& table = c.data.enemies;
+    const NamedKinds& named = table.named;
     lg.enemy1 = buildEnemy(c, named.enemy1, false, bullets);
     lg.enemyThreehead = buildEnemy(c, named.threehead, false, bullets);
     lg.enemyTwoGunner = buildEnemy(c, named.twoGunner, false, bullets);
@@ -367,16 +368,18 @@ void buildEnemyTemplates(GameContent& c, const std::vector<ObjRef>& bullets) {
     lg.enemyHitterThree = buildEnemy(c, named.hitterThree, false, bullets);
 
     lg.enemies.clear();
-    for (const EnemyKind& s : enemyPool()) lg.enemies.push_back(buildEnemy(c, s, false, bullets));
+    for (const EnemyKind& s : table.pool) lg.enemies.push_back(buildEnemy(c, s, false, bullets));
     lg.bosses.clear();
-    for (const EnemyKind& s : bossPool()) lg.bosses.push_back(buildEnemy(c, s, true, bullets));
+    for (const EnemyKind& s : table.bosses) lg.bosses.push_back(buildEnemy(c, s, true, bullets));
     lg.doublebosses.clear();
-    for (const BossPairRow& p : bossPairs()) {
+    for (const BossPairRow& p : table.pairs) {
         DoubleBoss pair;
         pair.boss1 = lg.bosses[size_t(p.boss1)];
         pair.boss2 = lg.bosses[size_t(p.boss2)];
         lg.doublebosses.push_back(pair);
     }
+    // The fixed levels name these templates; the generator gets them with the pools.
+    lg.catalogue = c.data.levels;
 }
 
 void buildTutorialEnemyArea(GameContent& c, const std::vector<ObjRef>& bullets) {
@@ -386,7 +389,7 @@ void buildTutorialEnemyArea(GameContent& c, const std::vector<ObjRef>& bullets) 
     ObjRef area = c.world.object("tutorialEnemyArea", {}, {0, layout::kStartY, 0});
     ObjRef left = c.world.object("leftMovePoint", area, {-3.2f, y, 0});
     ObjRef right = c.world.object("rightMovePoint", area, {3.2f, y, 0});
-    EnemyKind kind = namedKinds().enemy1;
+    EnemyKind kind = c.data.enemies.named.enemy1;
     kind.name = "tutorialenemy";
     ObjRef enemy = buildEnemy(c, kind, false, bullets, area);
     enemy->setLocalPosition({0, y, 0});

@@ -162,7 +162,7 @@ ObjRef buildSkinProgress(GameContent& c) {
     engine::Slider* bar = c.ui.bar("skinSlider", progress, {-80, -40}, {600, 64}, Palette::pink,
                                    Palette::purpleBottom, 0);
     ObjRef slot = c.ui.rect("nextSkin", progress, {330, -10}, {150, 150});
-    const auto& looks = skinLooks();
+    const auto& looks = c.data.skins;
     for (size_t i = 0; i < looks.size(); ++i)
         skinPicture(c, looks[i].key, slot, looks[i], {0, 0}, 130)->setActive(false);
     // The picture of the skin ahead.

@@ -78,7 +78,7 @@ void buildTitle(GameContent& c, ObjRef startPanel) {
                   Palette::blueBottom, 70);
     // The ball in the chosen skin.
     ObjRef ball = c.ui.rect("ball", title, {-330, 70}, {130, 130});
-    for (const SkinLook& look : skinLooks()) skinPicture(c, look.key, ball, look, {0, 0}, 130);
+    for (const SkinLook& look : c.data.skins) skinPicture(c, look.key, ball, look, {0, 0}, 130);
     ball->addComponent<SkinShowcase>();
     c.ui.label("text", title, "TUMBRIX", 96, {30, 0}, {700, 150});
 

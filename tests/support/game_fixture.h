@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "content/game_data.h"
 #include "content/scenes.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
@@ -25,6 +26,13 @@
 #include "ui/game_button_manager.h"
 
 namespace testing_support {
+
+/// The shipped tables, read once from the data folder the game itself would find.
+inline const tumbrix::content::GameData& shippedData() {
+    static const tumbrix::content::GameData data =
+        tumbrix::content::loadGameData(tumbrix::content::findDataDir());
+    return data;
+}
 
 /// One install of the game: the store survives relaunches, each launch is a new scene.
 class GameFixture {
@@ -69,7 +77,7 @@ class GameFixture {
         scene = std::make_unique<engine::Scene>(s);
         scene->random().seed(7);
         run = std::make_unique<engine::HeadlessRunner>(*scene);
-        tumbrix::registerScenes(*scene);
+        tumbrix::registerScenes(*scene, shippedData());
         scene->loadSceneNow("game");
     }
 
