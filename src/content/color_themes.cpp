@@ -14,6 +14,7 @@ std::vector<ColorTemplate> readColorThemes(const DataEntry& file) {
                           e.colour("custom3"), e.colour("custom4"), e.colour("custom5")});
         e.finish();
     }
+    file.finish();
     return themes;
 }
 

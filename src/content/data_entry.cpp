@@ -77,7 +77,7 @@ std::string range(double lo, double hi) {
 
 int DataEntry::whole(const char* field, int lo, int hi) const {
     auto v = value(field);
-    std::string expected = "a whole number " + range(lo, hi);
+    std::string expected = lo == hi ? std::to_string(lo) : "a whole number " + range(lo, hi);
     if (!v || !v->isWhole()) fail(field, expected);
     // Compared as a double first, so a number past the int64 range is refused, not wrapped.
     double d = v->number();

@@ -85,6 +85,7 @@ EnemyTable readEnemyTable(const DataEntry& file) {
         t.pairs.push_back({e.whole("first", 0, lastBoss), e.whole("second", 0, lastBoss)});
         e.finish();
     }
+    file.finish();
     return t;
 }
 

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "content/armor_table.h"
+#include "content/building_table.h"
 #include "content/enemy_table.h"
+#include "content/prices.h"
 #include "content/skin_looks.h"
 #include "levels/color_template.h"
 #include "levels/level_catalogue.h"
@@ -22,6 +25,12 @@ struct GameData {
     std::vector<ColorTemplate> themes;
     /// "skins.json": the ball skins.
     std::vector<SkinLook> skins;
+    /// "armor.json": the armor plates over the ball.
+    ArmorTable armor;
+    /// "buildings.json": the buildings at the end of some levels.
+    BuildingTable buildings;
+    /// "prices.json": score values and other amounts for the managers.
+    Prices prices;
 };
 
 /// Reads and checks every file of `dir`; throws DataError naming the file, the entry and the

@@ -62,6 +62,7 @@ LevelCatalogue readLevelCatalogue(const DataEntry& file, const EnemyTable& enemi
     easy.rename("easy level 4");
     catalogue.level4Easy = readLevel(easy, enemies);
     easy.finish();
+    file.finish();
     return catalogue;
 }
 

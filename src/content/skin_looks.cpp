@@ -75,6 +75,7 @@ std::vector<SkinLook> readSkinLooks(const DataEntry& file) {
     std::vector<SkinLook> looks;
     file.listSize("skins", 1, 1000);
     for (DataEntry& e : file.list("skins", "skin")) looks.push_back(readSkin(e, looks.empty()));
+    file.finish();
     return looks;
 }
 
