@@ -6,8 +6,7 @@ namespace tumbrix::content {
 
 ArmorTable readArmorTable(const DataEntry& file) {
     ArmorTable t;
-    DataEntry plates = file.object("plates");
-    plates.rename("plates");
+    DataEntry plates = file.item("plates", "plates");
     // The upgrade screen counts the character levels from 2, one plate each.
     t.lastLevel = plates.whole("lastLevel", 2, 100);
     t.firstTint = plates.colour("firstTint");

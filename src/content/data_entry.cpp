@@ -52,6 +52,10 @@ void DataEntry::failWith(const char* field, const std::string& what) const {
     throw DataError(where + "field \"" + fieldName(field) + "\": " + what);
 }
 
+void DataEntry::failEntry(const std::string& what) const {
+    throw DataError(file_ + ": " + (label_.empty() ? "" : label_ + ": ") + what);
+}
+
 void DataEntry::fail(const char* field, const std::string& expected) const {
     auto v = value_.find(field);
     if (!v || v->isNull()) failWith(field, "missing, expected " + expected);
@@ -67,10 +71,18 @@ std::optional<JsonView> DataEntry::value(const char* field) const {
 
 namespace {
 
-std::string range(double lo, double hi) {
+std::string shown(double v) {
     std::ostringstream s;
-    s << lo << ".." << hi;
+    // Whole bounds as written, without an exponent.
+    if (v == std::floor(v) && std::abs(v) < 1e15)
+        s << static_cast<long long>(v);
+    else
+        s << v;
     return s.str();
+}
+
+std::string range(double lo, double hi) {
+    return shown(lo) + ".." + shown(hi);
 }
 
 }  // namespace
@@ -154,6 +166,12 @@ DataEntry DataEntry::object(const char* field) const {
     auto v = value(field);
     if (!v || !v->isObject()) fail(field, "an object");
     return DataEntry(doc_, *v, file_, label_, fieldName(field) + ".");
+}
+
+DataEntry DataEntry::item(const char* field, std::string label) const {
+    auto v = value(field);
+    if (!v || !v->isObject()) fail(field, "an object");
+    return DataEntry(doc_, *v, file_, std::move(label), "");
 }
 
 std::vector<DataEntry> DataEntry::list(const char* field, const std::string& itemLabel,

@@ -53,6 +53,8 @@ class DataEntry {
     T choice(const char* field, std::initializer_list<std::pair<const char*, T>> names) const;
     /// An object field, read as part of this entry (fields inside it are named `field.inner`).
     DataEntry object(const char* field) const;
+    /// An object field read as an entry of its own, named `label` in messages.
+    DataEntry item(const char* field, std::string label) const;
     /// Each object of an array field, as an entry `itemLabel N` (counting from `first`).
     std::vector<DataEntry> list(const char* field, const std::string& itemLabel,
                                 int first = 0) const;
@@ -66,6 +68,8 @@ class DataEntry {
 
     /// Throws a DataError about `field`: expected `expected`, got the field's value.
     [[noreturn]] void fail(const char* field, const std::string& expected) const;
+    /// Throws a DataError about the entry as a whole.
+    [[noreturn]] void failEntry(const std::string& what) const;
 
   private:
     DataEntry(std::shared_ptr<const engine::JsonDocument> doc, engine::JsonView value,

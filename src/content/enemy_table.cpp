@@ -9,7 +9,6 @@ namespace {
 EnemyKind readKind(DataEntry& e) {
     EnemyKind k;
     k.name = e.text("name");
-    e.rename(e.label() + " \"" + k.name + "\"");
     using B = EnemyBody;
     k.body = e.choice<B>("body", {{"circle", B::Circle},
                                   {"ellipse", B::Ellipse},
@@ -51,8 +50,7 @@ EnemyKind readKind(DataEntry& e) {
 }
 
 EnemyKind readNamed(const DataEntry& named, const char* role) {
-    DataEntry e = named.object(role);
-    e.rename(std::string("named kind \"") + role + "\"");
+    DataEntry e = named.item(role, std::string("named kind \"") + role + "\"");
     return readKind(e);
 }
 
@@ -60,7 +58,10 @@ std::vector<EnemyKind> readKinds(const DataEntry& file, const char* field, const
                                  int atLeast) {
     file.listSize(field, atLeast, 1000);
     std::vector<EnemyKind> out;
-    for (DataEntry& e : file.list(field, label)) out.push_back(readKind(e));
+    for (DataEntry& e : file.list(field, label)) {
+        e.rename(e.label() + " \"" + e.text("name") + "\"");
+        out.push_back(readKind(e));
+    }
     return out;
 }
 

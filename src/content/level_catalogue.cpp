@@ -13,7 +13,7 @@ constexpr int kLastMarker = 11;
 FixedPlacement readPlacement(const DataEntry& e, const EnemyTable& enemies) {
     FixedPlacement p;
     int named = int(e.has("enemy")) + int(e.has("pool")) + int(e.has("boss"));
-    if (named != 1) e.fail("enemy", "exactly one of \"enemy\", \"pool\" and \"boss\"");
+    if (named != 1) e.failEntry("expected exactly one of the fields \"enemy\", \"pool\", \"boss\"");
     if (e.has("enemy")) {
         using K = FixedPick;
         p.pick = e.choice<K>("enemy", {{"enemy1", K::Enemy1},
@@ -58,8 +58,7 @@ LevelCatalogue readLevelCatalogue(const DataEntry& file, const EnemyTable& enemi
         catalogue.levels.push_back(readLevel(e, enemies));
         e.finish();
     }
-    DataEntry easy = file.object("easyLevel4");
-    easy.rename("easy level 4");
+    DataEntry easy = file.item("easyLevel4", "easy level 4");
     catalogue.level4Easy = readLevel(easy, enemies);
     easy.finish();
     file.finish();

@@ -6,8 +6,7 @@ namespace tumbrix::content {
 
 Prices readPrices(const DataEntry& file) {
     Prices p;
-    DataEntry score = file.object("score");
-    score.rename("score");
+    DataEntry score = file.item("score", "score");
     p.score.enemyHit = score.whole("enemyHit", 0, 1000000);
     p.score.enemyKill = score.whole("enemyKill", 0, 1000000);
     p.score.bossHit = score.whole("bossHit", 0, 1000000);

@@ -52,6 +52,8 @@ class GameFixture {
     std::unique_ptr<engine::HeadlessRunner> run;
     /// Another ad network in place of `ads` (the desktop simulation), when set before build.
     engine::Ads* adNetwork = nullptr;
+    /// Other tables in place of the shipped ones, when set before build.
+    const tumbrix::content::GameData* tables = nullptr;
 
     ~GameFixture() {
         run.reset();
@@ -77,7 +79,7 @@ class GameFixture {
         scene = std::make_unique<engine::Scene>(s);
         scene->random().seed(7);
         run = std::make_unique<engine::HeadlessRunner>(*scene);
-        tumbrix::registerScenes(*scene, shippedData());
+        tumbrix::registerScenes(*scene, tables ? *tables : shippedData());
         scene->loadSceneNow("game");
     }
 
