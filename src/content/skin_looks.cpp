@@ -73,7 +73,8 @@ SkinLook readSkin(DataEntry& e, bool first) {
 
 std::vector<SkinLook> readSkinLooks(const DataEntry& file) {
     std::vector<SkinLook> looks;
-    file.listSize("skins", 1, 1000);
+    // The skin panels lay out three tabs of six.
+    file.listSize("skins", 18, 1000);
     for (DataEntry& e : file.list("skins", "skin")) looks.push_back(readSkin(e, looks.empty()));
     file.finish();
     return looks;

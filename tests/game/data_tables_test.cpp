@@ -204,6 +204,8 @@ TEST(DataTables, FaultsInTheOtherTablesNameTheirEntryById) {
          R"("name": "house2", "kind": "house", "colouring": "gold")",
          R"(data/buildings.json: building 11 "house2": field "colouring": expected the name of one of "colourings", got "gold")"},
     };
+    EXPECT_EQ(errorOf([&] { themes(R"({ "themes": [] })"); }),
+              R"(data/themes.json: field "themes": expected a list of 1..1000 entries, got 0)");
     for (const TableCase& c : cases) {
         EXPECT_EQ(errorOf([&] { c.read(c.text); }), "no error") << "unchanged: " << c.from;
         EXPECT_EQ(errorOf([&] { c.read(replaced(c.text, c.from, c.to)); }), c.message) << c.to;
