@@ -190,6 +190,21 @@ std::vector<DataEntry> DataEntry::list(const char* field, const std::string& ite
     return out;
 }
 
+std::vector<float> DataEntry::numbers(const char* field, float lo, float hi, int minCount,
+                                      int maxCount) const {
+    auto v = value(field);
+    std::string expected = "a list of " + range(minCount, maxCount) + " numbers " + range(lo, hi);
+    if (!v || !v->isArray() || int(v->size()) < minCount || int(v->size()) > maxCount)
+        fail(field, expected);
+    std::vector<float> out;
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        JsonView n = (*v)[i];
+        if (!n.isNumber() || !(n.number() >= lo && n.number() <= hi)) fail(field, expected);
+        out.push_back(static_cast<float>(n.number()));
+    }
+    return out;
+}
+
 int DataEntry::listSize(const char* field, int lo, int hi) const {
     auto v = value(field);
     std::string expected = "a list of " + range(lo, hi) + " entries";

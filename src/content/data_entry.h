@@ -58,6 +58,9 @@ class DataEntry {
     /// Each object of an array field, as an entry `itemLabel N` (counting from `first`).
     std::vector<DataEntry> list(const char* field, const std::string& itemLabel,
                                 int first = 0) const;
+    /// An array field of numbers, each lo..hi, with minCount..maxCount of them.
+    std::vector<float> numbers(const char* field, float lo, float hi, int minCount,
+                               int maxCount) const;
     /// An array field's length, checked to lie in lo..hi.
     int listSize(const char* field, int lo, int hi) const;
 

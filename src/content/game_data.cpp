@@ -16,6 +16,7 @@ GameData loadGameData(const std::filesystem::path& dir) {
     data.levels = readLevelCatalogue(DataEntry::load(dir, "levels.json"), data.enemies);
     data.themes = readColorThemes(DataEntry::load(dir, "themes.json"));
     data.skins = readSkinLooks(DataEntry::load(dir, "skins.json"));
+    data.allies = readAllyTable(DataEntry::load(dir, "allies.json"));
     data.armor = readArmorTable(DataEntry::load(dir, "armor.json"));
     data.buildings = readBuildingTable(DataEntry::load(dir, "buildings.json"));
     data.prices = readPrices(DataEntry::load(dir, "prices.json"));

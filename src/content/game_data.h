@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ally_table.h"
 #include "content/armor_table.h"
 #include "content/building_table.h"
 #include "content/enemy_table.h"
@@ -25,6 +26,8 @@ struct GameData {
     std::vector<ColorTemplate> themes;
     /// "skins.json": the ball skins.
     std::vector<SkinLook> skins;
+    /// "allies.json": the protector drones.
+    AllyTable allies;
     /// "armor.json": the armor plates over the ball.
     ArmorTable armor;
     /// "buildings.json": the buildings at the end of some levels.
