@@ -6,7 +6,7 @@ namespace tumbrix::content {
 
 namespace {
 
-EnemyKind readKind(DataEntry& e) {
+EnemyKind readKind(DataEntry& e, int bulletStyles) {
     EnemyKind k;
     k.name = e.text("name");
     using B = EnemyBody;
@@ -38,7 +38,7 @@ EnemyKind readKind(DataEntry& e) {
     k.bulletSpeed = e.number("bulletSpeed", 0, 50);
     k.moveSpeed = e.number("moveSpeed", 0, 50);
     k.rotSpeed = e.number("turnSpeed", 0, 50);
-    k.bullet = e.whole("bulletStyle", 0, kBulletStyles - 1);
+    k.bullet = e.whole("bulletStyle", 0, bulletStyles - 1);
     using X = Extra;
     k.extra = e.choice<X>("extra", {{"none", X::None},
                                     {"spikes", X::Spikes},
@@ -49,37 +49,56 @@ EnemyKind readKind(DataEntry& e) {
     return k;
 }
 
-EnemyKind readNamed(const DataEntry& named, const char* role) {
+EnemyKind readNamed(const DataEntry& named, const char* role, int bulletStyles) {
     DataEntry e = named.item(role, std::string("named kind \"") + role + "\"");
-    return readKind(e);
+    return readKind(e, bulletStyles);
 }
 
 std::vector<EnemyKind> readKinds(const DataEntry& file, const char* field, const char* label,
-                                 int atLeast) {
+                                 int atLeast, int bulletStyles) {
     file.listSize(field, atLeast, 1000);
     std::vector<EnemyKind> out;
     for (DataEntry& e : file.list(field, label)) {
         e.rename(e.label() + " \"" + e.text("name") + "\"");
-        out.push_back(readKind(e));
+        out.push_back(readKind(e, bulletStyles));
     }
     return out;
+}
+
+BulletStyle readBulletStyle(DataEntry& e) {
+    BulletStyle b;
+    b.name = e.text("name");
+    e.rename(e.label() + " \"" + b.name + "\"");
+    b.shape = e.choice<engine::Shape>("shape", {{"circle", engine::Shape::Circle},
+                                                {"diamond", engine::Shape::Diamond},
+                                                {"star", engine::Shape::Star}});
+    b.size = e.number("size", 0.05f, 5);
+    b.bottom = e.rgb("bottomColour");
+    b.top = e.rgb("topColour");
+    b.points = b.shape == engine::Shape::Star ? e.whole("points", 3, 12) : 0;
+    e.finish();
+    return b;
 }
 
 }  // namespace
 
 EnemyTable readEnemyTable(const DataEntry& file) {
     EnemyTable t;
+    file.listSize("bulletStyles", 1, 100);
+    for (DataEntry& e : file.list("bulletStyles", "bullet style"))
+        t.bulletStyles.push_back(readBulletStyle(e));
+    const int styles = int(t.bulletStyles.size());
     DataEntry named = file.object("named");
-    t.named.enemy1 = readNamed(named, "enemy1");
-    t.named.threehead = readNamed(named, "threehead");
-    t.named.twoGunner = readNamed(named, "twoGunner");
-    t.named.hitter = readNamed(named, "hitter");
-    t.named.hitterTwo = readNamed(named, "hitterTwo");
-    t.named.hitterThree = readNamed(named, "hitterThree");
+    t.named.enemy1 = readNamed(named, "enemy1", styles);
+    t.named.threehead = readNamed(named, "threehead", styles);
+    t.named.twoGunner = readNamed(named, "twoGunner", styles);
+    t.named.hitter = readNamed(named, "hitter", styles);
+    t.named.hitterTwo = readNamed(named, "hitterTwo", styles);
+    t.named.hitterThree = readNamed(named, "hitterThree", styles);
     named.finish();
     // What the level generator's random mixes draw from.
-    t.pool = readKinds(file, "pool", "pool enemy", 31);
-    t.bosses = readKinds(file, "bosses", "boss", 25);
+    t.pool = readKinds(file, "pool", "pool enemy", 31, styles);
+    t.bosses = readKinds(file, "bosses", "boss", 25, styles);
     file.listSize("bossPairs", 1, 1000);
     const int lastBoss = int(t.bosses.size()) - 1;
     for (DataEntry& e : file.list("bossPairs", "boss pair")) {

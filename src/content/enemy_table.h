@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/shape_mesh.h"
+
 namespace tumbrix::content {
 
 /// The outline of an enemy's body.
@@ -74,6 +76,20 @@ struct EnemyKind {
     Extra extra;
 };
 
+/// The look of one style of enemy bullet.
+struct BulletStyle {
+    /// Template name.
+    std::string name;
+    engine::Shape shape;
+    /// Across, world units.
+    float size;
+    /// Gradient, 0xRRGGBB bottom and top.
+    unsigned bottom;
+    unsigned top;
+    /// A star's points; 0 otherwise.
+    int points;
+};
+
 /// Two bosses of the boss pool placed together (indices into bossPool()).
 struct BossPairRow {
     int boss1;
@@ -90,11 +106,10 @@ struct NamedKinds {
     EnemyKind hitterThree;
 };
 
-/// Number of bullet styles the rows may name.
-inline constexpr int kBulletStyles = 5;
-
 /// Every kind of the game.
 struct EnemyTable {
+    /// The bullet styles the kinds name by index.
+    std::vector<BulletStyle> bulletStyles;
     NamedKinds named;
     /// The general pool, weakest first: indices 0 and 1 are the small companions, from 9 on
     /// the strong ones, from 25 on the big ones (placed at the centre marker). The level

@@ -45,23 +45,6 @@ const Color kSilver = Color::hex(0xe9ecff);
 
 // ---- bullets ----
 
-struct BulletStyle {
-    const char* name;
-    Shape shape;
-    float size;
-    unsigned bottom;
-    unsigned top;
-    int points;
-};
-
-const BulletStyle kStyles[kBulletStyles] = {
-    {"bulletOrb", Shape::Circle, 0.34f, 0xff2e88, 0xffc2e0, 0},
-    {"bulletEmber", Shape::Circle, 0.38f, 0xff6a1f, 0xffe36b, 0},
-    {"bulletStar", Shape::Star, 0.52f, 0xffb300, 0xfffbe0, 4},
-    {"bulletPlasma", Shape::Circle, 0.48f, 0x8a2be2, 0xff9cf2, 0},
-    {"bulletFrost", Shape::Diamond, 0.46f, 0x1fb6ff, 0xe9fffd, 0},
-};
-
 ObjRef bulletTemplate(GameContent& c, const BulletStyle& style) {
     ObjRef b = c.scene.createTemplate(style.name);
     b->setTag("bullet");
@@ -329,7 +312,7 @@ ObjRef newRoot(GameContent& c, const std::string& name, ObjRef parent) {
 
 std::vector<ObjRef> buildBulletTemplates(GameContent& c) {
     std::vector<ObjRef> out;
-    for (const BulletStyle& s : kStyles) out.push_back(bulletTemplate(c, s));
+    for (const BulletStyle& s : c.data.enemies.bulletStyles) out.push_back(bulletTemplate(c, s));
     return out;
 }
 
