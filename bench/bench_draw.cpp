@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/render.h"
-#include "platform/scene.h"
+#include "platform/input/camera.h"
+#include "platform/render/render.h"
+#include "platform/scene/scene.h"
 #include "platform/sdl/offscreen_target.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/text_painter.h"

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/physics.h"
-#include "platform/scene.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/scene.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/store.h"
+#include "platform/store/store.h"
 
 namespace {
 

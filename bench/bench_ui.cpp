@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "platform/button.h"
-#include "platform/canvas.h"
-#include "platform/image.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
-#include "platform/text.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/scene/scene.h"
+#include "platform/tween/tween.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/rect_transform.h"
+#include "platform/widgets/text.h"
+#include "platform/widgets/ui.h"
 
 namespace {
 

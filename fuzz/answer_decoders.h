@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/json.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
+#include "platform/net/json.h"
 
 namespace fuzzing {
 

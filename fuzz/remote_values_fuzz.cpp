@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "platform/desktop_remote_config.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
+#include "platform/services/desktop/desktop_remote_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Log::setQuiet(true);

@@ -3,7 +3,7 @@
 #include "answer_decoders.h"
 #include "economy/score_result.h"
 #include "online/remote_data.h"
-#include "platform/time.h"
+#include "platform/routine/time.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text = fuzzing::textOf(data, size);

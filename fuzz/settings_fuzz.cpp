@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/store.h"
+#include "platform/base/log.h"
+#include "platform/store/store.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ads/ad_config_fetch_listener.h"
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace tumbrix {
 

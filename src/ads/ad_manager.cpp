@@ -15,11 +15,11 @@
 #include "economy/upgrade_manager.h"
 #include "levels/building_manager.h"
 #include "online/remote_data_manager.h"
-#include "platform/analytics.h"
-#include "platform/error.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/store.h"
+#include "platform/base/error.h"
+#include "platform/base/log.h"
+#include "platform/scene/scene.h"
+#include "platform/services/analytics.h"
+#include "platform/store/store.h"
 #include "ui/game_button_manager.h"
 
 namespace tumbrix {

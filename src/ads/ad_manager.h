@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ads/ad_config_fetch_listener.h"
-#include "platform/ads.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
+#include "platform/services/ads.h"
 
 namespace tumbrix {
 

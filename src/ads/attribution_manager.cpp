@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "ads/ad_accounts.h"
-#include "platform/attribution.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/base/log.h"
+#include "platform/scene/scene.h"
+#include "platform/services/attribution.h"
 
 namespace tumbrix {
 

@@ -6,12 +6,12 @@
 #include "ads/ad_manager.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
-#include "platform/analytics.h"
-#include "platform/attribution.h"
-#include "platform/error.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/store.h"
+#include "platform/base/error.h"
+#include "platform/base/log.h"
+#include "platform/scene/scene.h"
+#include "platform/services/analytics.h"
+#include "platform/services/attribution.h"
+#include "platform/store/store.h"
 
 namespace tumbrix {
 

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/social.h"
+#include "platform/base/log.h"
+#include "platform/scene/scene.h"
+#include "platform/services/social.h"
 
 namespace tumbrix {
 

@@ -8,10 +8,10 @@
 #include "combat/player_control.h"
 #include "content/play_rig.h"
 #include "core/global_variables.h"
-#include "platform/collider2d.h"
-#include "platform/physics.h"
-#include "platform/rigidbody2d.h"
-#include "platform/scene.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/scene/scene.h"
 
 namespace tumbrix {
 

@@ -12,10 +12,10 @@
 #include "economy/booster.h"
 #include "economy/booster_manager.h"
 #include "economy/upgrade_manager.h"
-#include "platform/camera.h"
-#include "platform/rigidbody2d.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/input/camera.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/ui.h"
 #include "ui/game_button_manager.h"
 
 namespace tumbrix {

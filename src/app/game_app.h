@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/options.h"
-#include "platform/time.h"
+#include "platform/routine/time.h"
 
 namespace engine {
 class Scene;

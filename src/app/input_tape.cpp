@@ -4,9 +4,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/ui.h"
 
 namespace tumbrix {
 namespace {

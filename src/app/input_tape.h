@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/http.h"
-#include "platform/input.h"
-#include "platform/store.h"
+#include "platform/input/input.h"
+#include "platform/net/http.h"
+#include "platform/store/store.h"
 
 namespace engine {
 class Scene;

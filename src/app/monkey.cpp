@@ -2,12 +2,12 @@
 
 #include "app/autopilot.h"
 #include "core/global_variables.h"
-#include "platform/button.h"
-#include "platform/canvas.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/input/input.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/ui.h"
 
 namespace tumbrix {
 

@@ -1,9 +1,9 @@
 #include "app/press_script.h"
 
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/base/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/ui.h"
 
 namespace tumbrix {
 

@@ -8,12 +8,12 @@
 #include "core/global_variables.h"
 #include "levels/level_generator.h"
 #include "online/remote_data_manager.h"
-#include "platform/error.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/slider.h"
-#include "platform/time.h"
+#include "platform/base/error.h"
+#include "platform/base/log.h"
+#include "platform/routine/time.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/slider.h"
 
 namespace tumbrix {
 

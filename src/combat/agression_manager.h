@@ -1,8 +1,8 @@
 #pragma once
 // The aggression bar: quick hits fill it and turn on the tripled-score mode.
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/routine/routine.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Slider;

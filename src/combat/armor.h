@@ -1,7 +1,7 @@
 #pragma once
 // One armor entry: the items shown at one character level and its upgrade price.
 
-#include "platform/obj_ref.h"
+#include "platform/scene/obj_ref.h"
 
 namespace tumbrix {
 

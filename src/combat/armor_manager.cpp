@@ -3,8 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
+#include "platform/scene/game_object.h"
 
 namespace tumbrix {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "combat/armor.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/global_variables.h"
-#include "platform/game_object.h"
-#include "platform/rigidbody2d.h"
-#include "platform/time.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/routine/time.h"
+#include "platform/scene/game_object.h"
 
 namespace tumbrix {
 

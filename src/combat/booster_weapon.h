@@ -2,8 +2,8 @@
 // A booster's weapon that rides with the ball: a spear pointing where the ball flies, or
 // blades and a hammer circling it.
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/base/math.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Rigidbody2D;

@@ -2,10 +2,10 @@
 
 #include "combat/wow_manager.h"
 #include "core/global_variables.h"
-#include "platform/camera.h"
-#include "platform/collider2d.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "platform/input/camera.h"
+#include "platform/physics/collider2d.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace tumbrix {
 

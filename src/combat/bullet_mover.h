@@ -1,9 +1,9 @@
 #pragma once
 // An enemy bullet: flies straight until it touches something or leaves the view.
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/obj_ref.h"
+#include "platform/base/math.h"
+#include "platform/scene/component.h"
+#include "platform/scene/obj_ref.h"
 
 namespace tumbrix {
 

@@ -5,8 +5,8 @@
 #include "combat/player_control.h"
 #include "core/global_variables.h"
 #include "levels/level_generator.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace tumbrix {
 

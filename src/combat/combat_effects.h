@@ -2,9 +2,9 @@
 // Small pieces shared by the things that get hit: the ball's destroy effect, hit effects
 // placed in front of the arena, and the shake of a hit object.
 
-#include "platform/math.h"
-#include "platform/obj_ref.h"
-#include "platform/routine.h"
+#include "platform/base/math.h"
+#include "platform/routine/routine.h"
+#include "platform/scene/obj_ref.h"
 
 namespace tumbrix {
 

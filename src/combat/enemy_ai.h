@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/obj_ref.h"
-#include "platform/routine.h"
+#include "platform/base/math.h"
+#include "platform/routine/routine.h"
+#include "platform/scene/component.h"
+#include "platform/scene/obj_ref.h"
 
 namespace engine {
 class Rigidbody2D;

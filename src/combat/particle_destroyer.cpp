@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/collider2d.h"
-#include "platform/game_object.h"
+#include "platform/physics/collider2d.h"
+#include "platform/scene/game_object.h"
 
 namespace tumbrix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A zone that clears away the falling pieces of knocked-down buildings.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

@@ -2,10 +2,10 @@
 // The ball: fling control, slow motion while aiming, screen-edge recovery, lives, shield,
 // damage overlays and every contact the ball makes.
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/obj_ref.h"
-#include "platform/routine.h"
+#include "platform/base/math.h"
+#include "platform/routine/routine.h"
+#include "platform/scene/component.h"
+#include "platform/scene/obj_ref.h"
 
 namespace engine {
 class Rigidbody2D;

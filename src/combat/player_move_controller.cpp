@@ -5,9 +5,9 @@
 #include "combat/player_control.h"
 #include "core/global_variables.h"
 #include "economy/upgrade_manager.h"
-#include "platform/error.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/base/error.h"
+#include "platform/base/log.h"
+#include "platform/scene/game_object.h"
 #include "ui/game_button_manager.h"
 
 namespace tumbrix {

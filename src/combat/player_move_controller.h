@@ -1,7 +1,7 @@
 #pragma once
 // On a panel: showing it freezes the fling control, hiding it may release it.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

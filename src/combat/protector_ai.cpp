@@ -6,11 +6,11 @@
 #include "combat/combat_effects.h"
 #include "core/global_variables.h"
 #include "levels/level_generator.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/rigidbody2d.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/input/camera.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/routine/time.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace tumbrix {
 

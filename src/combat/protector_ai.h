@@ -2,10 +2,10 @@
 // A protector ally: hovers low on the screen under the ball, races to catch up when the ball
 // climbs away, and fires volleys that only enemies feel.
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/obj_ref.h"
-#include "platform/routine.h"
+#include "platform/base/math.h"
+#include "platform/routine/routine.h"
+#include "platform/scene/component.h"
+#include "platform/scene/obj_ref.h"
 
 namespace engine {
 class Rigidbody2D;

@@ -1,9 +1,9 @@
 #include "combat/protector_manager.h"
 
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/base/log.h"
+#include "platform/input/camera.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace tumbrix {
 

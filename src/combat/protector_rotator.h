@@ -1,7 +1,7 @@
 #pragma once
 // The spinning part of a protector ally.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

@@ -5,9 +5,9 @@
 #include "economy/score_manager.h"
 #include "levels/building_manager.h"
 #include "levels/level_generator.h"
-#include "platform/collision2d.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "platform/physics/collision2d.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace tumbrix {
 

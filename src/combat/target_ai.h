@@ -1,8 +1,8 @@
 #pragma once
 // A target the ball breaks with a fixed number of hits (the building on top of a level).
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/routine/routine.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

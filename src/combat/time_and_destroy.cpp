@@ -1,6 +1,6 @@
 #include "combat/time_and_destroy.h"
 
-#include "platform/game_object.h"
+#include "platform/scene/game_object.h"
 
 namespace tumbrix {
 

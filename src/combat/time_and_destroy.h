@@ -1,8 +1,8 @@
 #pragma once
 // Self-removal of short-lived effects.
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/routine/routine.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

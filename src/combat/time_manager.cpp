@@ -1,7 +1,7 @@
 #include "combat/time_manager.h"
 
 #include "core/global_variables.h"
-#include "platform/time.h"
+#include "platform/routine/time.h"
 
 namespace tumbrix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Slow motion while the player aims.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

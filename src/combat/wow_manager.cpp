@@ -3,10 +3,10 @@
 #include <chrono>
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/text.h"
-#include "platform/world_text.h"
+#include "platform/render/world_text.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/text.h"
 
 namespace tumbrix {
 

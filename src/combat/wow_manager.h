@@ -4,9 +4,9 @@
 #include <array>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/obj_ref.h"
-#include "platform/time.h"
+#include "platform/routine/time.h"
+#include "platform/scene/component.h"
+#include "platform/scene/obj_ref.h"
 
 namespace tumbrix {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/shape_mesh.h"
+#include "platform/base/math.h"
+#include "platform/render/shape_mesh.h"
 
 namespace tumbrix::content {
 

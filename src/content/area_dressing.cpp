@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/global_variables.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace tumbrix::content {
 

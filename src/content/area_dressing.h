@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/obj_ref.h"
+#include "platform/scene/component.h"
+#include "platform/scene/obj_ref.h"
 
 namespace tumbrix::content {
 

@@ -2,7 +2,7 @@
 // The armor plates worn over the ball, read from the data file "armor.json": one plate per
 // character level from 2 up, tinted and thickened from the first to the last.
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace tumbrix::content {
 

@@ -1,8 +1,8 @@
 #include "content/booster_icons.h"
 
 #include "content/palette.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
+#include "platform/scene/game_object.h"
+#include "platform/widgets/image.h"
 
 namespace tumbrix::content {
 

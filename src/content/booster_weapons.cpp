@@ -4,10 +4,10 @@
 #include "content/palette.h"
 #include "content/play_rig.h"
 #include "economy/booster_manager.h"
-#include "platform/box_collider2d.h"
-#include "platform/game_object.h"
-#include "platform/rigidbody2d.h"
-#include "platform/sprite_renderer.h"
+#include "platform/physics/box_collider2d.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene/game_object.h"
 
 namespace tumbrix::content {
 

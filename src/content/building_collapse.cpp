@@ -1,9 +1,9 @@
 #include "content/building_collapse.h"
 
-#include "platform/game_object.h"
-#include "platform/random.h"
-#include "platform/rigidbody2d.h"
-#include "platform/time.h"
+#include "platform/base/random.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/routine/time.h"
+#include "platform/scene/game_object.h"
 
 namespace tumbrix::content {
 

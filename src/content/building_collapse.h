@@ -1,7 +1,7 @@
 #pragma once
 // A knocked-down building falls apart into its debris.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix::content {
 

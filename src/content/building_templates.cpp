@@ -8,11 +8,11 @@
 #include "content/building_collapse.h"
 #include "content/palette.h"
 #include "levels/building_manager.h"
-#include "platform/box_collider2d.h"
-#include "platform/game_object.h"
-#include "platform/rigidbody2d.h"
-#include "platform/scene.h"
-#include "platform/sprite_renderer.h"
+#include "platform/physics/box_collider2d.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace tumbrix::content {
 

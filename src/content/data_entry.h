@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/error.h"
-#include "platform/json.h"
-#include "platform/math.h"
+#include "platform/base/error.h"
+#include "platform/base/math.h"
+#include "platform/net/json.h"
 
 namespace tumbrix::content {
 

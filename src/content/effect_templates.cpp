@@ -6,12 +6,12 @@
 #include "core/global_variables.h"
 #include "economy/floating_score.h"
 #include "economy/score_manager.h"
-#include "platform/circle_collider2d.h"
-#include "platform/game_object.h"
-#include "platform/particle_burst.h"
-#include "platform/scene.h"
-#include "platform/sprite_renderer.h"
-#include "platform/world_text.h"
+#include "platform/physics/circle_collider2d.h"
+#include "platform/render/particle_burst.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/world_text.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace tumbrix::content {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/shape_mesh.h"
+#include "platform/render/shape_mesh.h"
 
 namespace tumbrix::content {
 

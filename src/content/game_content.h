@@ -4,7 +4,7 @@
 #include "content/game_data.h"
 #include "content/ui_builder.h"
 #include "content/world_builder.h"
-#include "platform/obj_ref.h"
+#include "platform/scene/obj_ref.h"
 
 namespace engine {
 class Scene;
@@ -52,7 +52,7 @@ struct GameContent {
 
 }  // namespace tumbrix::content
 
-#include "platform/game_object.h"
+#include "platform/scene/game_object.h"
 
 namespace tumbrix::content {
 

@@ -7,10 +7,10 @@
 #include "core/global_variables.h"
 #include "economy/gift_manager.h"
 #include "economy/gift_open_action.h"
-#include "platform/button.h"
-#include "platform/game_object.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/rect_transform.h"
 #include "ui/game_button_manager.h"
 
 namespace tumbrix::content {

@@ -25,12 +25,12 @@
 #include "levels/building_manager.h"
 #include "levels/level_generator.h"
 #include "online/rank_manager.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
-#include "platform/slider.h"
-#include "platform/text.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/rect_transform.h"
+#include "platform/widgets/slider.h"
+#include "platform/widgets/text.h"
 #include "ui/game_button_manager.h"
 
 namespace tumbrix::content {

@@ -1,9 +1,9 @@
 #include "content/level_start_bar_dismiss.h"
 
 #include "core/global_variables.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/rect_transform.h"
+#include "platform/input/input.h"
+#include "platform/scene/game_object.h"
+#include "platform/widgets/rect_transform.h"
 #include "ui/game_button_manager.h"
 
 namespace tumbrix::content {

@@ -1,7 +1,7 @@
 #pragma once
 // Sends the level start bar away at the first touch on the play field.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix::content {
 

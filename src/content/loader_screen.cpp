@@ -3,11 +3,11 @@
 #include "content/palette.h"
 #include "content/ui_builder.h"
 #include "core/load_manager.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/scene.h"
-#include "platform/slider.h"
+#include "platform/input/camera.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/slider.h"
 
 namespace tumbrix::content {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/time.h"
+#include "platform/routine/time.h"
+#include "platform/scene/game_object.h"
+#include "platform/widgets/image.h"
 
 namespace tumbrix::content {
 

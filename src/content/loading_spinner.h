@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix::content {
 

@@ -11,11 +11,11 @@
 #include "economy/score_manager.h"
 #include "online/rank_manager.h"
 #include "online/remote_config_manager.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
-#include "platform/text.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/rect_transform.h"
+#include "platform/widgets/text.h"
 #include "ui/game_button_manager.h"
 
 namespace tumbrix::content {

@@ -6,9 +6,9 @@
 #include "content/palette.h"
 #include "content/screens.h"
 #include "core/global_variables.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/scene.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/image.h"
 
 namespace tumbrix::content {
 

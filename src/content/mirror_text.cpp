@@ -2,8 +2,8 @@
 
 #include "core/global_variables.h"
 #include "economy/fuel_recover_manager.h"
-#include "platform/game_object.h"
-#include "platform/text.h"
+#include "platform/scene/game_object.h"
+#include "platform/widgets/text.h"
 
 namespace tumbrix::content {
 

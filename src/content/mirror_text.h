@@ -1,7 +1,7 @@
 #pragma once
 // A label that shows the fuel-recovery countdown wherever it sits.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix::content {
 

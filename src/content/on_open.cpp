@@ -1,6 +1,6 @@
 #include "content/on_open.h"
 
-#include "platform/game_object.h"
+#include "platform/scene/game_object.h"
 
 namespace tumbrix::content {
 

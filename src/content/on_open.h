@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix::content {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The colours every screen and world piece is drawn with.
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace tumbrix::content {
 

@@ -4,11 +4,11 @@
 #include "content/on_open.h"
 #include "content/palette.h"
 #include "economy/gift_manager.h"
-#include "platform/button.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/rect_transform.h"
 
 namespace tumbrix::content {
 

@@ -12,11 +12,11 @@
 #include "content/screens.h"
 #include "core/global_variables.h"
 #include "levels/level_generator.h"
-#include "platform/box_collider2d.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/sprite_renderer.h"
+#include "platform/input/camera.h"
+#include "platform/physics/box_collider2d.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "ui/tutorial_manager.h"
 
 namespace tumbrix::content {

@@ -9,7 +9,7 @@
 // touch: the gates of the areas (met by the area tracker at the camera's top edge) and the
 // checkpoints (met by the trigger at its bottom edge). Nothing else ever goes there.
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace tumbrix::content::layout {
 

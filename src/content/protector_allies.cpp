@@ -10,12 +10,12 @@
 #include "combat/time_and_destroy.h"
 #include "content/play_layout.h"
 #include "economy/booster_manager.h"
-#include "platform/circle_collider2d.h"
-#include "platform/game_object.h"
-#include "platform/rigidbody2d.h"
-#include "platform/scene.h"
-#include "platform/sprite_renderer.h"
-#include "platform/trail_renderer.h"
+#include "platform/physics/circle_collider2d.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace tumbrix::content {
 

@@ -4,7 +4,7 @@
 #include "content/game_content.h"
 #include "content/loader_screen.h"
 #include "content/screens.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace tumbrix {
 

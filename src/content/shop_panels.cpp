@@ -12,12 +12,12 @@
 #include "economy/fuel_recover_manager.h"
 #include "economy/upgrade_manager.h"
 #include "online/internet_manager.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
-#include "platform/slider.h"
-#include "platform/text.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/rect_transform.h"
+#include "platform/widgets/slider.h"
+#include "platform/widgets/text.h"
 #include "ui/game_button_manager.h"
 
 namespace tumbrix::content {

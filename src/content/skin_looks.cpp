@@ -3,11 +3,11 @@
 #include "content/data_entry.h"
 #include "content/game_content.h"
 #include "content/play_rig.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/scene.h"
-#include "platform/sprite_renderer.h"
-#include "platform/trail_renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/image.h"
 
 namespace tumbrix::content {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/obj_ref.h"
-#include "platform/shape_mesh.h"
+#include "platform/base/math.h"
+#include "platform/render/shape_mesh.h"
+#include "platform/scene/obj_ref.h"
 
 namespace tumbrix::content {
 

@@ -9,12 +9,12 @@
 #include "core/global_variables.h"
 #include "economy/skin_earn_action.h"
 #include "economy/skin_manager.h"
-#include "platform/button.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/scene.h"
-#include "platform/slider.h"
-#include "platform/text.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/slider.h"
+#include "platform/widgets/text.h"
 #include "ui/game_button_manager.h"
 
 namespace tumbrix::content {

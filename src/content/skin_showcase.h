@@ -1,7 +1,7 @@
 #pragma once
 // A slot that shows the picture of the chosen skin among one picture per skin.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix::content {
 

@@ -5,14 +5,14 @@
 
 #include "content/loading_spinner.h"
 #include "content/palette.h"
-#include "platform/button.h"
-#include "platform/canvas.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
-#include "platform/slider.h"
-#include "platform/text.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/rect_transform.h"
+#include "platform/widgets/slider.h"
+#include "platform/widgets/text.h"
 
 namespace tumbrix::content {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/math.h"
-#include "platform/obj_ref.h"
+#include "platform/base/math.h"
+#include "platform/scene/obj_ref.h"
 
 namespace engine {
 class Scene;

@@ -15,11 +15,11 @@
 #include "content/panel_parts.h"
 #include "economy/multiplier_manager.h"
 #include "economy/spin_manager.h"
-#include "platform/box_collider2d.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/scene.h"
-#include "platform/text.h"
+#include "platform/physics/box_collider2d.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/text.h"
 #include "ui/game_button_manager.h"
 
 namespace tumbrix::content {

@@ -2,8 +2,8 @@
 // The spin wheels (menu, wheel-level and retry variants) and the level-end multiplier bar.
 
 #include "content/game_content.h"
-#include "platform/math.h"
-#include "platform/obj_ref.h"
+#include "platform/base/math.h"
+#include "platform/scene/obj_ref.h"
 
 namespace tumbrix::content {
 

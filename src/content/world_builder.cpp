@@ -1,10 +1,10 @@
 #include "content/world_builder.h"
 
 #include "content/palette.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/sprite_renderer.h"
-#include "platform/world_text.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/world_text.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace tumbrix::content {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/math.h"
-#include "platform/obj_ref.h"
-#include "platform/shape_mesh.h"
+#include "platform/base/math.h"
+#include "platform/render/shape_mesh.h"
+#include "platform/scene/obj_ref.h"
 
 namespace engine {
 class Scene;

@@ -1,6 +1,6 @@
 #include "core/app_set.h"
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace tumbrix {
 

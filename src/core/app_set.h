@@ -1,7 +1,7 @@
 #pragma once
 // Application settings applied at start.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A component kept on the hub object; it holds nothing and does nothing.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/obj_ref.h"
-#include "platform/routine.h"
-#include "platform/time.h"
+#include "platform/routine/routine.h"
+#include "platform/routine/time.h"
+#include "platform/scene/component.h"
+#include "platform/scene/obj_ref.h"
 
 namespace tumbrix {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/slider.h"
+#include "platform/base/log.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/slider.h"
 
 namespace tumbrix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The loader scene: loads the game scene and shows the progress.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Slider;

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <exception>
 
-#include "platform/bounded.h"
-#include "platform/error.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/store.h"
+#include "platform/base/bounded.h"
+#include "platform/base/error.h"
+#include "platform/base/log.h"
+#include "platform/scene/scene.h"
+#include "platform/store/store.h"
 
 namespace tumbrix {
 

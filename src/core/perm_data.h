@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/time.h"
+#include "platform/routine/time.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Store;

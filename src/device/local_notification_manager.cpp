@@ -6,13 +6,13 @@
 #include <exception>
 #include <limits>
 
-#include "platform/error.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/text.h"
-#include "platform/tween_sequence.h"
-#include "platform/tweens.h"
+#include "platform/base/error.h"
+#include "platform/base/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/tween/tween_sequence.h"
+#include "platform/tween/tweens.h"
+#include "platform/widgets/text.h"
 
 namespace tumbrix {
 

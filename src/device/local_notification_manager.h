@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/notifications.h"
-#include "platform/time.h"
+#include "platform/routine/time.h"
+#include "platform/scene/component.h"
+#include "platform/services/notifications.h"
 
 namespace tumbrix {
 

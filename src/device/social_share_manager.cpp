@@ -6,12 +6,12 @@
 
 #include "core/global_variables.h"
 #include "online/rank_manager.h"
-#include "platform/analytics.h"
-#include "platform/error.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/share.h"
+#include "platform/base/error.h"
+#include "platform/base/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/services/analytics.h"
+#include "platform/services/share.h"
 
 namespace tumbrix {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/obj_ref.h"
-#include "platform/routine.h"
+#include "platform/routine/routine.h"
+#include "platform/scene/component.h"
+#include "platform/scene/obj_ref.h"
 
 namespace tumbrix {
 

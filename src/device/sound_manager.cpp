@@ -5,11 +5,11 @@
 
 #include "core/global_variables.h"
 #include "core/perm_data.h"
-#include "platform/audio_source.h"
-#include "platform/error.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/audio/audio_source.h"
+#include "platform/base/error.h"
+#include "platform/base/log.h"
+#include "platform/routine/time.h"
+#include "platform/scene/game_object.h"
 
 namespace tumbrix {
 

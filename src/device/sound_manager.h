@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class AudioClip;

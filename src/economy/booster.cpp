@@ -1,8 +1,8 @@
 #include "economy/booster.h"
 
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/store.h"
+#include "platform/base/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/store/store.h"
 
 namespace tumbrix {
 

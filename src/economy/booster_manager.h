@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "economy/booster.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Text;

@@ -1,7 +1,7 @@
 #pragma once
 // Booster missions: play a number of levels to earn booster levels.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Slider;

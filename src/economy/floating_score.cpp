@@ -1,9 +1,9 @@
 #include "economy/floating_score.h"
 
-#include "platform/ease.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/tween/ease.h"
+#include "platform/tween/tween.h"
 
 namespace tumbrix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The "+points" text that rises from a hit and removes itself.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

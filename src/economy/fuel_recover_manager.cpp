@@ -11,9 +11,9 @@
 #include "economy/upgrade_manager.h"
 #include "online/network_manager.h"
 #include "online/remote_data_manager.h"
-#include "platform/log.h"
-#include "platform/routine.h"
-#include "platform/text.h"
+#include "platform/base/log.h"
+#include "platform/routine/routine.h"
+#include "platform/widgets/text.h"
 
 namespace tumbrix {
 

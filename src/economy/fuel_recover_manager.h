@@ -1,9 +1,9 @@
 #pragma once
 // The countdown that refills an empty fuel tank after a while.
 
-#include "platform/component.h"
-#include "platform/routine.h"
-#include "platform/time.h"
+#include "platform/routine/routine.h"
+#include "platform/routine/time.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Text;

@@ -12,9 +12,9 @@
 #include "levels/level_generator.h"
 #include "online/internet_manager.h"
 #include "online/rank_manager.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/base/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "ui/game_button_manager.h"
 
 namespace tumbrix {

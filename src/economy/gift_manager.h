@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/routine/routine.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

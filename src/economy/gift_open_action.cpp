@@ -2,9 +2,9 @@
 
 #include "core/global_variables.h"
 #include "device/sound_manager.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/tweens.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/tween/tweens.h"
 
 namespace tumbrix {
 

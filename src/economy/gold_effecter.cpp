@@ -4,9 +4,9 @@
 
 #include "core/global_variables.h"
 #include "device/sound_manager.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/base/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace tumbrix {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/tween_sequence.h"
+#include "platform/scene/component.h"
+#include "platform/tween/tween_sequence.h"
 
 namespace tumbrix {
 

@@ -7,9 +7,9 @@
 #include "core/perm_data.h"
 #include "economy/short_number.h"
 #include "economy/upgrade_manager.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/text.h"
+#include "platform/base/log.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/text.h"
 #include "ui/game_button_manager.h"
 
 namespace tumbrix {

@@ -1,7 +1,7 @@
 #pragma once
 // The gold balance and its label.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Text;

@@ -6,9 +6,9 @@
 #include "core/global_variables.h"
 #include "economy/gold_manager.h"
 #include "economy/segment_colliders.h"
-#include "platform/collider2d.h"
-#include "platform/game_object.h"
-#include "platform/text.h"
+#include "platform/physics/collider2d.h"
+#include "platform/scene/game_object.h"
+#include "platform/widgets/text.h"
 
 namespace tumbrix {
 

@@ -5,12 +5,12 @@
 
 #include "ads/ad_manager.h"
 #include "core/global_variables.h"
-#include "platform/analytics.h"
-#include "platform/button.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/scene.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/services/analytics.h"
+#include "platform/widgets/button.h"
 
 namespace tumbrix {
 

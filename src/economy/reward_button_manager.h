@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "economy/reward_data.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Button;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/obj_ref.h"
+#include "platform/scene/obj_ref.h"
 
 namespace tumbrix {
 

@@ -8,12 +8,12 @@
 #include "core/perm_data.h"
 #include "economy/short_number.h"
 #include "online/rank_manager.h"
-#include "platform/bounded.h"
-#include "platform/error.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/text.h"
-#include "platform/world_text.h"
+#include "platform/base/bounded.h"
+#include "platform/base/error.h"
+#include "platform/base/log.h"
+#include "platform/render/world_text.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/text.h"
 
 namespace tumbrix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Level score, the running total, the time bonus and the floating score texts.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Text;

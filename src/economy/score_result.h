@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "economy/score_item.h"
-#include "platform/json.h"
+#include "platform/net/json.h"
 
 namespace tumbrix {
 

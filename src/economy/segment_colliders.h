@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/collider2d.h"
-#include "platform/scene.h"
+#include "platform/physics/collider2d.h"
+#include "platform/scene/scene.h"
 
 namespace tumbrix {
 

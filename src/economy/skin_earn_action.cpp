@@ -5,11 +5,11 @@
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "economy/skin_manager.h"
-#include "platform/button.h"
-#include "platform/error.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/log.h"
+#include "platform/base/error.h"
+#include "platform/base/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/image.h"
 
 namespace tumbrix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The skin-earn offer: shows the skin that a video would unlock.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Image;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "economy/skin_model.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Slider;

@@ -6,10 +6,10 @@
 
 #include "core/global_variables.h"
 #include "economy/skin_manager.h"
-#include "platform/log.h"
-#include "platform/slider.h"
-#include "platform/text.h"
-#include "platform/time.h"
+#include "platform/base/log.h"
+#include "platform/routine/time.h"
+#include "platform/widgets/slider.h"
+#include "platform/widgets/text.h"
 
 namespace tumbrix {
 

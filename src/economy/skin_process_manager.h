@@ -1,8 +1,8 @@
 #pragma once
 // The level-end bar that counts up toward the next skin.
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/routine/routine.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/obj_ref.h"
-#include "platform/time.h"
+#include "platform/routine/time.h"
+#include "platform/scene/component.h"
+#include "platform/scene/obj_ref.h"
 
 namespace engine {
 class Collider2D;

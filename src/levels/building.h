@@ -1,7 +1,7 @@
 #pragma once
 // A building target and the saved level it appears at.
 
-#include "platform/obj_ref.h"
+#include "platform/scene/obj_ref.h"
 
 namespace tumbrix {
 

@@ -7,14 +7,14 @@
 #include "core/perm_data.h"
 #include "economy/booster_manager.h"
 #include "online/remote_data_manager.h"
-#include "platform/error.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/routine.h"
-#include "platform/scene.h"
-#include "platform/store.h"
-#include "platform/text.h"
+#include "platform/base/error.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
+#include "platform/routine/routine.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/store/store.h"
+#include "platform/widgets/text.h"
 
 namespace tumbrix {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "levels/building.h"
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/routine/routine.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Store;

@@ -2,10 +2,10 @@
 
 #include "core/global_variables.h"
 #include "online/remote_data_manager.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/store.h"
-#include "platform/text.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/store/store.h"
+#include "platform/widgets/text.h"
 
 namespace tumbrix {
 

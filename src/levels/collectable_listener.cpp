@@ -2,8 +2,8 @@
 
 #include "core/global_variables.h"
 #include "levels/collectable_manager.h"
-#include "platform/collision2d.h"
-#include "platform/game_object.h"
+#include "platform/physics/collision2d.h"
+#include "platform/scene/game_object.h"
 
 namespace tumbrix {
 

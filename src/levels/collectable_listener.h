@@ -1,7 +1,7 @@
 #pragma once
 // Lets a spear collect a dropped item.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "levels/collectable.h"
-#include "platform/component.h"
-#include "platform/routine.h"
-#include "platform/time.h"
+#include "platform/routine/routine.h"
+#include "platform/routine/time.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

@@ -2,7 +2,7 @@
 
 #include "core/global_variables.h"
 #include "core/perm_data.h"
-#include "platform/material.h"
+#include "platform/render/material.h"
 
 namespace tumbrix {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "levels/color_template.h"
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Material;

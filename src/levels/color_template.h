@@ -1,7 +1,7 @@
 #pragma once
 // One area colour theme.
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace tumbrix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A pair of bosses placed together in one boss area.
 
-#include "platform/obj_ref.h"
+#include "platform/scene/obj_ref.h"
 
 namespace tumbrix {
 

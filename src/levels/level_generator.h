@@ -27,8 +27,8 @@
 #include "levels/double_boss.h"
 #include "levels/enemy.h"
 #include "levels/level_catalogue.h"
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/base/math.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

@@ -4,8 +4,8 @@
 
 #include "core/global_variables.h"
 #include "core/perm_data.h"
-#include "platform/game_object.h"
-#include "platform/text.h"
+#include "platform/scene/game_object.h"
+#include "platform/widgets/text.h"
 
 namespace tumbrix {
 

@@ -10,12 +10,12 @@
 #include "core/global_variables.h"
 #include "online/network_manager.h"
 #include "online/remote_data_manager.h"
-#include "platform/analytics.h"
-#include "platform/game_object.h"
-#include "platform/http.h"
-#include "platform/log.h"
-#include "platform/remote_config.h"
-#include "platform/scene.h"
+#include "platform/base/log.h"
+#include "platform/net/http.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/services/analytics.h"
+#include "platform/services/remote_config.h"
 
 namespace tumbrix {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/routine/routine.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

@@ -10,14 +10,14 @@
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "online/rank_manager.h"
-#include "platform/game_object.h"
-#include "platform/http.h"
-#include "platform/json.h"
-#include "platform/log.h"
-#include "platform/remote_config.h"
-#include "platform/scene.h"
-#include "platform/store.h"
-#include "platform/token.h"
+#include "platform/base/log.h"
+#include "platform/base/token.h"
+#include "platform/net/http.h"
+#include "platform/net/json.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/services/remote_config.h"
+#include "platform/store/store.h"
 
 namespace tumbrix {
 

@@ -6,9 +6,9 @@
 
 #include "economy/score_result.h"
 #include "online/remote_data.h"
-#include "platform/component.h"
-#include "platform/routine.h"
-#include "platform/time.h"
+#include "platform/routine/routine.h"
+#include "platform/routine/time.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Http;

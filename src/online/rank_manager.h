@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/obj_ref.h"
-#include "platform/routine.h"
+#include "platform/routine/routine.h"
+#include "platform/scene/component.h"
+#include "platform/scene/obj_ref.h"
 
 namespace engine {
 class Text;

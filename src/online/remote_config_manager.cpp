@@ -3,11 +3,11 @@
 #include <exception>
 #include <utility>
 
-#include "platform/error.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/remote_config.h"
-#include "platform/scene.h"
+#include "platform/base/error.h"
+#include "platform/base/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/services/remote_config.h"
 
 namespace tumbrix {
 namespace {

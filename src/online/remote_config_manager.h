@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/obj_ref.h"
+#include "platform/scene/component.h"
+#include "platform/scene/obj_ref.h"
 
 namespace engine {
 class RemoteConfig;

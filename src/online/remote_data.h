@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/json.h"
-#include "platform/time.h"
+#include "platform/net/json.h"
+#include "platform/routine/time.h"
 
 namespace tumbrix {
 

@@ -4,9 +4,9 @@
 #include <exception>
 #include <limits>
 
-#include "platform/error.h"
-#include "platform/remote_config.h"
-#include "platform/scene.h"
+#include "platform/base/error.h"
+#include "platform/scene/scene.h"
+#include "platform/services/remote_config.h"
 
 namespace tumbrix {
 namespace {

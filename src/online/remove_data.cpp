@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/store.h"
+#include "platform/base/log.h"
+#include "platform/scene/scene.h"
+#include "platform/store/store.h"
 
 namespace tumbrix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Full reset of the stored settings when its object is shown.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

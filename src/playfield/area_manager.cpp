@@ -4,11 +4,11 @@
 
 #include "core/global_variables.h"
 #include "levels/level_generator.h"
-#include "platform/collider2d.h"
-#include "platform/error.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/base/error.h"
+#include "platform/base/log.h"
+#include "platform/physics/collider2d.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace tumbrix {
 

@@ -4,8 +4,8 @@
 
 #include "core/global_variables.h"
 #include "core/perm_data.h"
-#include "platform/collider2d.h"
-#include "platform/game_object.h"
+#include "platform/physics/collider2d.h"
+#include "platform/scene/game_object.h"
 #include "ui/game_button_manager.h"
 
 namespace tumbrix {

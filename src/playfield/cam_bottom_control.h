@@ -1,7 +1,7 @@
 #pragma once
 // The trigger at the camera's bottom edge: passing a checkpoint raises the camera's floor.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Collider2D;

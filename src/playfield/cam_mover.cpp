@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/global_variables.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/input/camera.h"
+#include "platform/routine/time.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace tumbrix {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The camera driver that follows the ball itself, under the hub's gate and checkpoint limits.
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/obj_ref.h"
+#include "platform/base/math.h"
+#include "platform/scene/component.h"
+#include "platform/scene/obj_ref.h"
 
 namespace tumbrix {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/routine/time.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "playfield/lock_cam.h"
 
 namespace tumbrix {

@@ -3,9 +3,9 @@
 // state, lets its extensions (LockCam) post-process the state after every stage, and then
 // places its camera object where the state ended.
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/obj_ref.h"
+#include "platform/base/math.h"
+#include "platform/scene/component.h"
+#include "platform/scene/obj_ref.h"
 
 namespace tumbrix {
 

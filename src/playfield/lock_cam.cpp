@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "core/global_variables.h"
-#include "platform/error.h"
-#include "platform/game_object.h"
+#include "platform/base/error.h"
+#include "platform/scene/game_object.h"
 
 namespace tumbrix {
 

@@ -2,8 +2,8 @@
 // The rig-side camera driver: pins x and applies the hub's gate and checkpoint limits to the
 // position the rig computed.
 
-#include "platform/component.h"
-#include "platform/obj_ref.h"
+#include "platform/scene/component.h"
+#include "platform/scene/obj_ref.h"
 #include "playfield/cam_rig.h"
 
 namespace tumbrix {

@@ -1,8 +1,8 @@
 #include "playfield/parallax.h"
 
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "platform/input/camera.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace tumbrix {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A background layer that moves with the camera at a fraction of its height.
 
-#include "platform/component.h"
-#include "platform/obj_ref.h"
+#include "platform/scene/component.h"
+#include "platform/scene/obj_ref.h"
 
 namespace tumbrix {
 

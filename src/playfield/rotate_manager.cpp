@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/game_object.h"
-#include "platform/time.h"
+#include "platform/routine/time.h"
+#include "platform/scene/game_object.h"
 
 namespace tumbrix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Spins a decoration about the view axis.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

@@ -1,9 +1,9 @@
 #include "playfield/wall_border_manager.h"
 
-#include "platform/box_collider2d.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "platform/input/camera.h"
+#include "platform/physics/box_collider2d.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace tumbrix {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Keeps the two side walls just outside the visible screen, whatever its aspect ratio.
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/obj_ref.h"
+#include "platform/base/math.h"
+#include "platform/scene/component.h"
+#include "platform/scene/obj_ref.h"
 
 namespace engine {
 class Camera;

@@ -3,10 +3,10 @@
 #include <exception>
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/text.h"
-#include "platform/tweens.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/tween/tweens.h"
+#include "platform/widgets/text.h"
 
 namespace tumbrix {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The revive offer's countdown.
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/routine/routine.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Text;

@@ -2,7 +2,7 @@
 
 #include "core/global_variables.h"
 #include "economy/upgrade_manager.h"
-#include "platform/game_object.h"
+#include "platform/scene/game_object.h"
 #include "ui/game_button_manager.h"
 
 namespace tumbrix {

@@ -1,7 +1,7 @@
 #pragma once
 // Takes the fuel warning down once the tank has enough.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

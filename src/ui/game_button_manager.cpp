@@ -23,12 +23,12 @@
 #include "online/internet_manager.h"
 #include "online/remote_config_manager.h"
 #include "online/remote_data_manager.h"
-#include "platform/analytics.h"
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/tween_sequence.h"
-#include "platform/tweens.h"
+#include "platform/base/log.h"
+#include "platform/scene/scene.h"
+#include "platform/services/analytics.h"
+#include "platform/services/device.h"
+#include "platform/tween/tween_sequence.h"
+#include "platform/tween/tweens.h"
 
 namespace tumbrix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The staged entrance of the ordinary level-complete panel.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

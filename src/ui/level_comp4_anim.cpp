@@ -5,11 +5,11 @@
 
 #include "core/global_variables.h"
 #include "core/perm_data.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/text.h"
-#include "platform/tween_sequence.h"
-#include "platform/tweens.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/tween/tween_sequence.h"
+#include "platform/tween/tweens.h"
+#include "platform/widgets/text.h"
 
 namespace tumbrix {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The entrance of the level-complete panel with the world rank, and its rank count-down.
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/routine/routine.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Text;

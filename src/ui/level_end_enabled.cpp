@@ -1,10 +1,10 @@
 #include "ui/level_end_enabled.h"
 
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/tween_sequence.h"
-#include "platform/tweens.h"
+#include "platform/base/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/tween/tween_sequence.h"
+#include "platform/tween/tweens.h"
 
 namespace tumbrix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Holds a panel's continue button back for a moment.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

@@ -1,9 +1,9 @@
 #include "ui/open_anim.h"
 
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/tween_sequence.h"
-#include "platform/tweens.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/tween/tween_sequence.h"
+#include "platform/tween/tweens.h"
 
 namespace tumbrix {
 

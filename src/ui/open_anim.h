@@ -1,7 +1,7 @@
 #pragma once
 // A panel that pops in when shown.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

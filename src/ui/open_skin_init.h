@@ -1,7 +1,7 @@
 #pragma once
 // Refreshes the skin cells each time the skin panel opens.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

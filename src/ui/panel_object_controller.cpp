@@ -4,10 +4,10 @@
 
 #include "core/global_variables.h"
 #include "levels/mid_task_manager.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/tween_sequence.h"
-#include "platform/tweens.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/tween/tween_sequence.h"
+#include "platform/tween/tweens.h"
 #include "ui/game_button_manager.h"
 
 namespace tumbrix {

@@ -3,7 +3,7 @@
 #include "core/global_variables.h"
 #include "economy/booster_manager.h"
 #include "levels/level_generator.h"
-#include "platform/slider.h"
+#include "platform/widgets/slider.h"
 
 namespace tumbrix {
 

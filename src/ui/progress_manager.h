@@ -1,7 +1,7 @@
 #pragma once
 // The level progress bar and the booster progress bar.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Slider;

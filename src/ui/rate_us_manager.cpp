@@ -4,9 +4,9 @@
 
 #include "core/global_variables.h"
 #include "core/perm_data.h"
-#include "platform/image.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/base/log.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/image.h"
 #include "ui/game_button_manager.h"
 
 namespace tumbrix {

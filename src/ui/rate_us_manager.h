@@ -1,8 +1,8 @@
 #pragma once
 // The rate-us popup: five stars, rate and close.
 
-#include "platform/component.h"
-#include "platform/obj_ref.h"
+#include "platform/scene/component.h"
+#include "platform/scene/obj_ref.h"
 
 namespace tumbrix {
 

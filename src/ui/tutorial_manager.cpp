@@ -7,14 +7,14 @@
 #include "ads/event_controller.h"
 #include "combat/player_control.h"
 #include "core/global_variables.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/rigidbody2d.h"
-#include "platform/scene.h"
-#include "platform/text.h"
-#include "platform/time.h"
-#include "platform/trail_renderer.h"
+#include "platform/base/log.h"
+#include "platform/input/input.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/routine/time.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/text.h"
 
 namespace tumbrix {
 

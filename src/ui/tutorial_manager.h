@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Text;

@@ -6,8 +6,8 @@
 #include "combat/player_control.h"
 #include "core/global_variables.h"
 #include "economy/upgrade_manager.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
+#include "platform/scene/game_object.h"
 
 namespace tumbrix {
 

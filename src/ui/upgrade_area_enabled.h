@@ -1,7 +1,7 @@
 #pragma once
 // Show-time behaviour of the booster and upgrade area.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace tumbrix {
 

@@ -17,9 +17,9 @@
 #include "economy/skin_manager.h"
 #include "economy/upgrade_manager.h"
 #include "online/remote_data_manager.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/base/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/widgets/ui.h"
 #include "support/game_fixture.h"
 #include "ui/game_button_manager.h"
 

@@ -11,10 +11,10 @@
 #include "combat/agression_manager.h"
 #include "combat/armor_manager.h"
 #include "combat/player_control.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/slider.h"
+#include "platform/base/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/slider.h"
 #include "support/game_fixture.h"
 
 namespace {

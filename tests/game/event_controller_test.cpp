@@ -8,7 +8,7 @@
 #include "ads/event_controller.h"
 #include "ads/social_events_manager.h"
 #include "core/global_variables.h"
-#include "platform/event_param.h"
+#include "platform/services/event_param.h"
 #include "support/game_fixture.h"
 #include "ui/game_button_manager.h"
 

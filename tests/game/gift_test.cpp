@@ -15,10 +15,10 @@
 #include "levels/level_generator.h"
 #include "online/internet_manager.h"
 #include "online/rank_manager.h"
-#include "platform/button.h"
-#include "platform/game_object.h"
-#include "platform/http.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
+#include "platform/net/http.h"
+#include "platform/scene/game_object.h"
+#include "platform/widgets/button.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_manager.h"
-#include "platform/ui.h"
+#include "platform/widgets/ui.h"
 #include "support/game_fixture.h"
 
 using testing_support::GameFixture;

@@ -8,8 +8,8 @@
 #include "build_settings.h"
 #include "online/internet_manager.h"
 #include "online/network_manager.h"
-#include "platform/game_object.h"
-#include "platform/http.h"
+#include "platform/net/http.h"
+#include "platform/scene/game_object.h"
 #include "support/game_fixture.h"
 
 namespace {

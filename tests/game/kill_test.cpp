@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/store.h"
+#include "platform/store/store.h"
 #include "support/program_run.h"
 
 namespace {

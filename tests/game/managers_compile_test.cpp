@@ -35,7 +35,7 @@
 #include "online/network_manager.h"
 #include "online/rank_manager.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 #include "ui/game_button_manager.h"
 #include "ui/progress_manager.h"
 #include "ui/tutorial_manager.h"

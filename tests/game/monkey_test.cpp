@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/button.h"
-#include "platform/canvas.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/image.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/rect_transform.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/game_object.h"
+#include "platform/base/log.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/store.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/store/store.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/store.h"
+#include "platform/store/store.h"
 #include "support/child_process.h"
 #include "support/program_run.h"
 

@@ -15,11 +15,11 @@
 #include "combat/protector_ai.h"
 #include "combat/protector_manager.h"
 #include "economy/booster_manager.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/rigidbody2d.h"
-#include "platform/time.h"
+#include "platform/base/log.h"
+#include "platform/input/camera.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/routine/time.h"
+#include "platform/scene/game_object.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -11,15 +11,15 @@
 #include "online/remote_config_manager.h"
 #include "online/remote_data_manager.h"
 #include "online/remove_data.h"
-#include "platform/desktop_remote_config.h"
-#include "platform/game_object.h"
+#include "platform/base/log.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/http.h"
-#include "platform/log.h"
-#include "platform/remote_config.h"
-#include "platform/scene.h"
-#include "platform/scripted_remote_config.h"
-#include "platform/store.h"
+#include "platform/net/http.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/services/desktop/desktop_remote_config.h"
+#include "platform/services/remote_config.h"
+#include "platform/services/scripted/scripted_remote_config.h"
+#include "platform/store/store.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "economy/gold_effecter.h"
 #include "economy/gold_manager.h"
 #include "economy/score_manager.h"
+#include "platform/base/log.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/store.h"
-#include "platform/text.h"
-#include "platform/world_text.h"
+#include "platform/render/world_text.h"
+#include "platform/scene/scene.h"
+#include "platform/store/store.h"
+#include "platform/widgets/text.h"
 
 namespace {
 

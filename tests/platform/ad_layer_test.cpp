@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "platform/camera.h"
-#include "platform/desktop_ads.h"
-#include "platform/scene.h"
+#include "platform/input/camera.h"
+#include "platform/scene/scene.h"
 #include "platform/sdl/ad_layer.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/services/desktop/desktop_ads.h"
 
 using namespace engine;
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_source.h"
-#include "platform/audio_synth.h"
-#include "platform/error.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_synth.h"
+#include "platform/audio/silent_audio.h"
+#include "platform/base/error.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/silent_audio.h"
 
 namespace {
 

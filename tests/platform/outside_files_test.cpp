@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/desktop_remote_config.h"
-#include "platform/event_log.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
+#include "platform/services/desktop/desktop_remote_config.h"
+#include "platform/services/event_log.h"
 
 namespace {
 

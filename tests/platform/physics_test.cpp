@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/rect_transform.h"
 
 using namespace engine;
 

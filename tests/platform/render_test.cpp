@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "platform/camera.h"
-#include "platform/estimated_text_renderer.h"
-#include "platform/render.h"
-#include "platform/render_queue.h"
-#include "platform/scene.h"
-#include "platform/shape_mesh_cache.h"
+#include "platform/input/camera.h"
+#include "platform/render/estimated_text_renderer.h"
+#include "platform/render/render.h"
+#include "platform/render/render_queue.h"
+#include "platform/render/shape_mesh_cache.h"
+#include "platform/scene/scene.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/base/log.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 using namespace engine;
 

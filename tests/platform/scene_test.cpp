@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_runner.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 #include "support/recorder.h"
 
 using namespace engine;

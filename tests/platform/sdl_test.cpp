@@ -11,15 +11,11 @@
 
 #include <SDL.h>
 
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/image.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/rect_mask.h"
-#include "platform/rect_transform.h"
-#include "platform/render.h"
-#include "platform/scene.h"
+#include "platform/base/log.h"
+#include "platform/input/camera.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
+#include "platform/scene/scene.h"
 #include "platform/sdl/demo_scene.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/offscreen_target.h"
@@ -27,7 +23,11 @@
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/ttf_text_renderer.h"
-#include "platform/tweens.h"
+#include "platform/tween/tweens.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/rect_mask.h"
+#include "platform/widgets/rect_transform.h"
 
 using namespace engine;
 

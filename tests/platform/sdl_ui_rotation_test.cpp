@@ -8,11 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/image.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
+#include "platform/input/camera.h"
+#include "platform/render/shape_mesh_cache.h"
+#include "platform/scene/scene.h"
 #include "platform/sdl/geometry_batch.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/offscreen_target.h"
@@ -21,8 +19,10 @@
 #include "platform/sdl/text_texture_cache.h"
 #include "platform/sdl/ttf_text_renderer.h"
 #include "platform/sdl/ui_drawer.h"
-#include "platform/shape_mesh_cache.h"
-#include "platform/text.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/rect_transform.h"
+#include "platform/widgets/text.h"
 
 using namespace engine;
 

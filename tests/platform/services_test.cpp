@@ -10,19 +10,19 @@
 #include <thread>
 #include <vector>
 
-#include "platform/desktop_ads.h"
-#include "platform/desktop_analytics.h"
-#include "platform/desktop_attribution.h"
-#include "platform/desktop_device.h"
-#include "platform/desktop_haptics.h"
-#include "platform/desktop_notifications.h"
-#include "platform/desktop_share.h"
-#include "platform/desktop_social.h"
-#include "platform/error.h"
-#include "platform/event_log.h"
-#include "platform/log.h"
-#include "platform/scripted_ads.h"
-#include "platform/scripted_analytics.h"
+#include "platform/base/error.h"
+#include "platform/base/log.h"
+#include "platform/services/desktop/desktop_ads.h"
+#include "platform/services/desktop/desktop_analytics.h"
+#include "platform/services/desktop/desktop_attribution.h"
+#include "platform/services/desktop/desktop_device.h"
+#include "platform/services/desktop/desktop_haptics.h"
+#include "platform/services/desktop/desktop_notifications.h"
+#include "platform/services/desktop/desktop_share.h"
+#include "platform/services/desktop/desktop_social.h"
+#include "platform/services/event_log.h"
+#include "platform/services/scripted/scripted_ads.h"
+#include "platform/services/scripted/scripted_analytics.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/log.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/image.h"
-#include "platform/log.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
+#include "platform/scene/scene.h"
+#include "platform/tween/tween.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/rect_transform.h"
 
 using namespace engine;
 

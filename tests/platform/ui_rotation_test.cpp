@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/box_collider2d.h"
-#include "platform/button.h"
-#include "platform/canvas.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/image.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
-#include "platform/shape_piece.h"
-#include "platform/ui.h"
+#include "platform/physics/box_collider2d.h"
+#include "platform/physics/shape_piece.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/rect_transform.h"
+#include "platform/widgets/ui.h"
 
 using namespace engine;
 

@@ -4,21 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/button.h"
-#include "platform/canvas.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/image.h"
-#include "platform/input_field.h"
-#include "platform/rect_mask.h"
-#include "platform/rect_transform.h"
-#include "platform/rich_text.h"
-#include "platform/scene.h"
-#include "platform/scroll_view.h"
-#include "platform/slider.h"
-#include "platform/text.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
-#include "platform/vertical_layout_group.h"
+#include "platform/scene/scene.h"
+#include "platform/tween/tween.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/input_field.h"
+#include "platform/widgets/rect_mask.h"
+#include "platform/widgets/rect_transform.h"
+#include "platform/widgets/rich_text.h"
+#include "platform/widgets/scroll_view.h"
+#include "platform/widgets/slider.h"
+#include "platform/widgets/text.h"
+#include "platform/widgets/ui.h"
+#include "platform/widgets/vertical_layout_group.h"
 
 using namespace engine;
 

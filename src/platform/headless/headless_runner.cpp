@@ -1,6 +1,6 @@
 #include "platform/headless/headless_runner.h"
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace engine {
 

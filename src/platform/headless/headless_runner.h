@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace engine {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "platform/desktop_ads.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 #include "platform/sdl/geometry_batch.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/text_painter.h"
+#include "platform/services/desktop/desktop_ads.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // The simulated ad network on screen: the banner strip and the full-screen ad with its
 // countdown and close control, drawn over everything; the close control takes the pointer.
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace engine {
 

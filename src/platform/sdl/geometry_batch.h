@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/shape_mesh.h"
+#include "platform/base/math.h"
+#include "platform/render/shape_mesh.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -1,7 +1,7 @@
 #pragma once
 // Fitting the 9:16 reference screen into a window of any shape.
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace engine {
 

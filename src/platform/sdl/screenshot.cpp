@@ -5,8 +5,8 @@
 
 #include <unordered_set>
 
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/base/log.h"
+#include "platform/scene/scene.h"
 #include "platform/sdl/offscreen_target.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/ttf_text_renderer.h"

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "platform/desktop_ads.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/scene.h"
+#include "platform/base/log.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/scene.h"
 #include "platform/sdl/ad_layer.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/ttf_text_renderer.h"
+#include "platform/services/desktop/desktop_ads.h"
 
 namespace engine {
 

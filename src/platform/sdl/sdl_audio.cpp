@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/silent_audio.h"
+#include "platform/audio/silent_audio.h"
+#include "platform/base/log.h"
 
 namespace engine {
 namespace {

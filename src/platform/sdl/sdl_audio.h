@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 namespace engine {
 

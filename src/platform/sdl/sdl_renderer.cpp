@@ -1,25 +1,25 @@
 #include "platform/sdl/sdl_renderer.h"
 
-#include "platform/desktop_ads.h"
 #include "platform/sdl/ad_layer.h"
+#include "platform/services/desktop/desktop_ads.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/camera.h"
-#include "platform/particle_burst.h"
-#include "platform/render_queue.h"
+#include "platform/input/camera.h"
+#include "platform/render/particle_burst.h"
+#include "platform/render/render_queue.h"
+#include "platform/render/shape_mesh_cache.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/render/world_text.h"
 #include "platform/sdl/geometry_batch.h"
 #include "platform/sdl/text_painter.h"
 #include "platform/sdl/text_texture_cache.h"
 #include "platform/sdl/ttf_text_renderer.h"
 #include "platform/sdl/ui_drawer.h"
-#include "platform/shape_mesh_cache.h"
-#include "platform/sprite_renderer.h"
-#include "platform/trail_renderer.h"
-#include "platform/world_text.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 #include "platform/sdl/letterbox.h"
 
 struct SDL_Renderer;

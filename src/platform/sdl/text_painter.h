@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace engine {
 

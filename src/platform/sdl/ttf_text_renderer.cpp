@@ -11,7 +11,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace engine {
 

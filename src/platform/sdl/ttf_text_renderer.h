@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text_renderer.h"
+#include "platform/render/text_renderer.h"
 
 struct SDL_Surface;
 

@@ -6,20 +6,20 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/button.h"
-#include "platform/canvas.h"
-#include "platform/image.h"
-#include "platform/input_field.h"
-#include "platform/rect_mask.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
-#include "platform/scroll_view.h"
+#include "platform/render/shape_mesh_cache.h"
+#include "platform/render/text_renderer.h"
+#include "platform/scene/scene.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/text_painter.h"
-#include "platform/shape_mesh_cache.h"
-#include "platform/text.h"
-#include "platform/text_renderer.h"
-#include "platform/ui.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/input_field.h"
+#include "platform/widgets/rect_mask.h"
+#include "platform/widgets/rect_transform.h"
+#include "platform/widgets/scroll_view.h"
+#include "platform/widgets/text.h"
+#include "platform/widgets/ui.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 #include "platform/sdl/geometry_batch.h"
 
 namespace engine {
