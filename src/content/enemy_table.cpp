@@ -105,6 +105,10 @@ EnemyTable readEnemyTable(const DataEntry& file) {
         t.pairs.push_back({e.whole("first", 0, lastBoss), e.whole("second", 0, lastBoss)});
         e.finish();
     }
+    DataEntry gun = file.item("wallGun", "wall gun");
+    t.wallGun = {gun.number("shotInterval", 0.05f, 60), gun.number("firstShot", 0, 60),
+                 gun.number("bulletSpeed", 0, 50)};
+    gun.finish();
     file.finish();
     return t;
 }

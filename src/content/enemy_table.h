@@ -106,6 +106,15 @@ struct NamedKinds {
     EnemyKind hitterThree;
 };
 
+/// The guns on the walls of some enemy areas: they aim at a fixed angle and never move.
+struct WallGun {
+    /// Seconds between shots, and before the first one.
+    float interval;
+    float firstShot;
+    /// Units per second.
+    float bulletSpeed;
+};
+
 /// Every kind of the game.
 struct EnemyTable {
     /// The bullet styles the kinds name by index.
@@ -119,6 +128,7 @@ struct EnemyTable {
     std::vector<EnemyKind> bosses;
     /// Boss pairs for the double-boss mix (at least one).
     std::vector<BossPairRow> pairs;
+    WallGun wallGun;
 };
 
 class DataEntry;
