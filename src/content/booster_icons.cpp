@@ -13,36 +13,68 @@ using engine::Vec2;
 namespace {
 
 void spear(UiBuilder& ui, ObjRef on, Vec2 at, float d, Color tip) {
-    ui.shape("shaft", on, {at.x, at.y - d * 0.1f}, {d * 0.09f, d * 0.55f}, "rounded",
-             Color::hex(0xc98b4a), d * 0.03f);
-    ui.shape("tip", on, {at.x, at.y + d * 0.25f}, {d * 0.22f, d * 0.32f}, "diamond", tip);
+    ui.shape(on, {.name = "shaft",
+                  .pos = {at.x, at.y - d * 0.1f},
+                  .size = {d * 0.09f, d * 0.55f},
+                  .shape = "rounded",
+                  .color = Color::hex(0xc98b4a),
+                  .radius = d * 0.03f});
+    ui.shape(on, {.name = "tip",
+                  .pos = {at.x, at.y + d * 0.25f},
+                  .size = {d * 0.22f, d * 0.32f},
+                  .shape = "diamond",
+                  .color = tip});
 }
 
 void knife(UiBuilder& ui, ObjRef on, Vec2 at, float d) {
-    ui.shape("blade", on, {at.x, at.y + d * 0.08f}, {d * 0.16f, d * 0.42f}, "capsule",
-             Color::hex(0xe6ecff));
-    ui.shape("guard", on, {at.x, at.y - d * 0.14f}, {d * 0.26f, d * 0.06f}, "rounded",
-             Palette::goldTop, d * 0.02f);
-    ui.shape("grip", on, {at.x, at.y - d * 0.24f}, {d * 0.08f, d * 0.14f}, "rect",
-             Color::hex(0x6b3f1d));
+    ui.shape(on, {.name = "blade",
+                  .pos = {at.x, at.y + d * 0.08f},
+                  .size = {d * 0.16f, d * 0.42f},
+                  .shape = "capsule",
+                  .color = Color::hex(0xe6ecff)});
+    ui.shape(on, {.name = "guard",
+                  .pos = {at.x, at.y - d * 0.14f},
+                  .size = {d * 0.26f, d * 0.06f},
+                  .shape = "rounded",
+                  .color = Palette::goldTop,
+                  .radius = d * 0.02f});
+    ui.shape(on, {.name = "grip",
+                  .pos = {at.x, at.y - d * 0.24f},
+                  .size = {d * 0.08f, d * 0.14f},
+                  .color = Color::hex(0x6b3f1d)});
 }
 
 void drone(UiBuilder& ui, ObjRef on, float d, Color body, Color wing) {
-    ui.shape("wingL", on, {-d * 0.24f, d * 0.05f}, {d * 0.3f, d * 0.16f}, "ellipse", wing);
-    ui.shape("wingR", on, {d * 0.24f, d * 0.05f}, {d * 0.3f, d * 0.16f}, "ellipse", wing);
-    ui.shape("body", on, {0, 0}, {d * 0.36f, d * 0.36f}, "circle", body);
-    ui.shape("eye", on, {0, d * 0.02f}, {d * 0.14f, d * 0.14f}, "circle", Color::white());
-    ui.shape("gun", on, {0, -d * 0.22f}, {d * 0.07f, d * 0.14f}, "rect", Palette::greyBottom);
+    ui.shape(on, {.name = "wingL",
+                  .pos = {-d * 0.24f, d * 0.05f},
+                  .size = {d * 0.3f, d * 0.16f},
+                  .shape = "ellipse",
+                  .color = wing});
+    ui.shape(on, {.name = "wingR",
+                  .pos = {d * 0.24f, d * 0.05f},
+                  .size = {d * 0.3f, d * 0.16f},
+                  .shape = "ellipse",
+                  .color = wing});
+    ui.shape(on,
+             {.name = "body", .size = {d * 0.36f, d * 0.36f}, .shape = "circle", .color = body});
+    ui.shape(
+        on,
+        {.name = "eye", .pos = {0, d * 0.02f}, .size = {d * 0.14f, d * 0.14f}, .shape = "circle"});
+    ui.shape(on, {.name = "gun",
+                  .pos = {0, -d * 0.22f},
+                  .size = {d * 0.07f, d * 0.14f},
+                  .color = Palette::greyBottom});
 }
 
 }  // namespace
 
-ObjRef boosterIcon(UiBuilder& ui, const std::string& name, ObjRef parent, Vec2 pos, float diameter,
-                   BoosterIcon kind) {
-    float d = diameter;
-    ObjRef icon = ui.rect(name, parent, pos, {d, d});
+ObjRef boosterIcon(UiBuilder& ui, ObjRef parent, const BoosterIconDef& def) {
+    const float d = def.size;
+    const BoosterIcon kind = def.kind;
+    ObjRef icon = ui.rect(parent, {.name = def.name, .pos = def.pos, .size = {d, d}});
     ui.image(icon, "circle", Palette::outline.withAlpha(0.6f));
-    ObjRef face = ui.rect("face", icon, {0, d * 0.02f}, {d * 0.92f, d * 0.92f});
+    ObjRef face =
+        ui.rect(icon, {.name = "face", .pos = {0, d * 0.02f}, .size = {d * 0.92f, d * 0.92f}});
     ui.gradient(face, "circle", Palette::navyLight, Palette::well);
     ObjRef rim = ui.stretched("rim", icon);
     ui.image(rim, "circle", Palette::cardEdge)->thickness = d * 0.05f;
@@ -60,12 +92,22 @@ ObjRef boosterIcon(UiBuilder& ui, const std::string& name, ObjRef parent, Vec2 p
             break;
         case BoosterIcon::Musta:
             // A heavy hammer.
-            ui.shape("handle", icon, {0, -d * 0.1f}, {d * 0.09f, d * 0.5f}, "rounded",
-                     Color::hex(0xc98b4a), d * 0.03f);
-            ui.shape("head", icon, {0, d * 0.17f}, {d * 0.48f, d * 0.22f}, "rounded",
-                     Palette::orangeBottom, d * 0.05f);
-            ui.shape("band", icon, {0, d * 0.17f}, {d * 0.08f, d * 0.22f}, "rect",
-                     Palette::goldTop);
+            ui.shape(icon, {.name = "handle",
+                            .pos = {0, -d * 0.1f},
+                            .size = {d * 0.09f, d * 0.5f},
+                            .shape = "rounded",
+                            .color = Color::hex(0xc98b4a),
+                            .radius = d * 0.03f});
+            ui.shape(icon, {.name = "head",
+                            .pos = {0, d * 0.17f},
+                            .size = {d * 0.48f, d * 0.22f},
+                            .shape = "rounded",
+                            .color = Palette::orangeBottom,
+                            .radius = d * 0.05f});
+            ui.shape(icon, {.name = "band",
+                            .pos = {0, d * 0.17f},
+                            .size = {d * 0.08f, d * 0.22f},
+                            .color = Palette::goldTop});
             break;
         case BoosterIcon::Protector:
             drone(ui, icon, d, Palette::blueTop, Color::white());
@@ -74,8 +116,14 @@ ObjRef boosterIcon(UiBuilder& ui, const std::string& name, ObjRef parent, Vec2 p
             drone(ui, icon, d, Palette::purpleTop, Palette::goldTop);
             break;
         case BoosterIcon::Shield:
-            ui.shape("shield", icon, {0, 0}, {d * 0.5f, d * 0.58f}, "hexagon", Palette::blueTop);
-            ui.shape("emblem", icon, {0, 0}, {d * 0.26f, d * 0.26f}, "star", Palette::goldTop);
+            ui.shape(icon, {.name = "shield",
+                            .size = {d * 0.5f, d * 0.58f},
+                            .shape = "hexagon",
+                            .color = Palette::blueTop});
+            ui.shape(icon, {.name = "emblem",
+                            .size = {d * 0.26f, d * 0.26f},
+                            .shape = "star",
+                            .color = Palette::goldTop});
             break;
     }
     return icon;

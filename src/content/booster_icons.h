@@ -10,8 +10,14 @@ namespace tumbrix::content {
 /// The booster kinds with an icon of their own.
 enum class BoosterIcon { Spear, TwinSpear, TwinKnife, Musta, Protector, Protector2, Shield };
 
-/// Draws a booster's icon: a round badge of `diameter` with the kind's symbol on it.
-engine::ObjRef boosterIcon(UiBuilder& ui, const std::string& name, engine::ObjRef parent,
-                           engine::Vec2 pos, float diameter, BoosterIcon kind);
+/// A booster's icon: a round badge `size` across with the kind's symbol on it.
+struct BoosterIconDef {
+    std::string name{};
+    engine::Vec2 pos{};
+    float size = 0;
+    BoosterIcon kind = BoosterIcon::Spear;
+};
+
+engine::ObjRef boosterIcon(UiBuilder& ui, engine::ObjRef parent, const BoosterIconDef& def);
 
 }  // namespace tumbrix::content

@@ -32,46 +32,77 @@ constexpr Vec2 kBottom{0.5f, 0};
 // Soft dark bands at the top and bottom edges, behind the overlay texts.
 void buildEnvironment(GameContent& c) {
     ObjRef env = c.ui.stretched("environmentPanel", c.hudCanvas);
-    ObjRef top = c.ui.rect("topShade", env, {0, -170}, {1080, 340}, kTop);
+    ObjRef top =
+        c.ui.rect(env, {.name = "topShade", .pos = {0, -170}, .size = {1080, 340}, .anchor = kTop});
     c.ui.gradient(top, "rect", Palette::night.withAlpha(0.8f), Palette::night.withAlpha(0));
-    ObjRef bottom = c.ui.rect("bottomShade", env, {0, 130}, {1080, 260}, kBottom);
+    ObjRef bottom = c.ui.rect(
+        env, {.name = "bottomShade", .pos = {0, 130}, .size = {1080, 260}, .anchor = kBottom});
     c.ui.gradient(bottom, "rect", Palette::night.withAlpha(0), Palette::night.withAlpha(0.7f));
     c.hub->environmentPanel = env;
 }
 
 void buildProgress(GameContent& c, ObjRef gameui) {
-    ObjRef area = c.ui.rect("progressarea", gameui, {0, -265}, {860, 150}, kTop);
-    engine::Slider* bar = c.ui.bar("levelprogress", area, {0, -30}, {700, 56}, Palette::greenTop,
-                                   Palette::greenBottom, 0);
+    ObjRef area = c.ui.rect(
+        gameui, {.name = "progressarea", .pos = {0, -265}, .size = {860, 150}, .anchor = kTop});
+    engine::Slider* bar = c.ui.bar(area, {.name = "levelprogress",
+                                          .pos = {0, -30},
+                                          .size = {700, 56},
+                                          .top = Palette::greenTop,
+                                          .bottom = Palette::greenBottom});
     c.get<ProgressManager>().progressBarSlider = bar;
-    ObjRef label = c.ui.label("levelLabel", area, "关卡 1", 60, {0, 45}, {600, 80});
+    ObjRef label = c.ui.label(area, {.name = "levelLabel",
+                                     .pos = {0, 45},
+                                     .size = {600, 80},
+                                     .text = "关卡 1",
+                                     .fontSize = 60});
     c.hub->progressBarText = label;
     // Start and goal markers at the two ends of the bar.
-    ObjRef startDot =
-        c.ui.shape("startDot", area, {-380, -30}, {84, 84}, "circle", Palette::greenLip);
-    c.ui.gradient(c.ui.rect("face", startDot, {0, 3}, {72, 72}), "circle", Palette::greenTop,
-                  Palette::greenBottom);
-    ObjRef goal = c.ui.shape("goalDot", area, {380, -30}, {84, 84}, "circle", Palette::goldLip);
-    c.ui.star("star", goal, {0, 3}, 64, Palette::goldBottom);
+    ObjRef startDot = c.ui.shape(area, {.name = "startDot",
+                                        .pos = {-380, -30},
+                                        .size = {84, 84},
+                                        .shape = "circle",
+                                        .color = Palette::greenLip});
+    c.ui.gradient(c.ui.rect(startDot, {.name = "face", .pos = {0, 3}, .size = {72, 72}}), "circle",
+                  Palette::greenTop, Palette::greenBottom);
+    ObjRef goal = c.ui.shape(area, {.name = "goalDot",
+                                    .pos = {380, -30},
+                                    .size = {84, 84},
+                                    .shape = "circle",
+                                    .color = Palette::goldLip});
+    c.ui.star(goal, {.name = "star", .pos = {0, 3}, .size = 64, .color = Palette::goldBottom});
 }
 
 void buildGoUp(GameContent& c, ObjRef gameui) {
-    ObjRef hint = c.ui.rect("goup", gameui, {0, 560}, {700, 420}, kBottom);
-    ObjRef arrow = c.ui.rect("arrow", hint, {0, 70}, {220, 260});
-    c.ui.gradient(c.ui.rect("head", arrow, {0, 60}, {220, 150}), "triangle", Palette::goldTop,
-                  Palette::orangeBottom);
-    c.ui.gradient(c.ui.rect("shaft", arrow, {0, -55}, {90, 120}), "rounded", Palette::orangeTop,
-                  Palette::orangeBottom, 18);
-    c.ui.label("text", hint, "DRAG & RELEASE TO FLING UP!", 56, {0, -140}, {700, 90});
+    ObjRef hint =
+        c.ui.rect(gameui, {.name = "goup", .pos = {0, 560}, .size = {700, 420}, .anchor = kBottom});
+    ObjRef arrow = c.ui.rect(hint, {.name = "arrow", .pos = {0, 70}, .size = {220, 260}});
+    c.ui.gradient(c.ui.rect(arrow, {.name = "head", .pos = {0, 60}, .size = {220, 150}}),
+                  "triangle", Palette::goldTop, Palette::orangeBottom);
+    c.ui.gradient(c.ui.rect(arrow, {.name = "shaft", .pos = {0, -55}, .size = {90, 120}}),
+                  "rounded", Palette::orangeTop, Palette::orangeBottom, 18);
+    c.ui.label(hint, {.name = "text",
+                      .pos = {0, -140},
+                      .size = {700, 90},
+                      .text = "DRAG & RELEASE TO FLING UP!",
+                      .fontSize = 56});
     hint->setActive(false);
 }
 
 void buildBoosterProgress(GameContent& c, ObjRef gameui) {
-    ObjRef area = c.ui.rect("boosterprogress", gameui, {0, -265}, {860, 150}, kTop);
-    engine::Slider* bar = c.ui.bar("boosterbar", area, {0, -30}, {700, 56}, Palette::purpleTop,
-                                   Palette::purpleBottom, 0);
+    ObjRef area = c.ui.rect(
+        gameui, {.name = "boosterprogress", .pos = {0, -265}, .size = {860, 150}, .anchor = kTop});
+    engine::Slider* bar = c.ui.bar(area, {.name = "boosterbar",
+                                          .pos = {0, -30},
+                                          .size = {700, 56},
+                                          .top = Palette::purpleTop,
+                                          .bottom = Palette::purpleBottom});
     c.get<ProgressManager>().progressBarSliderBooster = bar;
-    c.ui.label("title", area, "BOOSTER PROGRESS", 52, {0, 45}, {700, 70}, Palette::textSoft);
+    c.ui.label(area, {.name = "title",
+                      .pos = {0, 45},
+                      .size = {700, 70},
+                      .text = "BOOSTER PROGRESS",
+                      .fontSize = 52,
+                      .color = Palette::textSoft});
     area->setActive(false);
 }
 
@@ -79,11 +110,19 @@ void buildBoosterProgress(GameContent& c, ObjRef gameui) {
 // on; the whole bar only comes up when the remote switch turns the feature on.
 void buildAgressionBar(GameContent& c, ObjRef gameui) {
     AgressionManager& agression = c.get<AgressionManager>();
-    engine::Slider* bar = c.ui.bar("agressionbar", gameui, {-30, -375}, {420, 40}, Palette::goldTop,
-                                   Palette::redBottom, 0);
+    engine::Slider* bar = c.ui.bar(gameui, {.name = "agressionbar",
+                                            .pos = {-30, -375},
+                                            .size = {420, 40},
+                                            .top = Palette::goldTop,
+                                            .bottom = Palette::redBottom});
     ObjRef barObj = bar->obj();
     barObj->getComponent<engine::RectTransform>()->setAnchors(kTop, kTop);
-    ObjRef max = c.ui.label("maxAnim", barObj, "MAX!", 52, {0, 2}, {240, 70}, Palette::goldTop);
+    ObjRef max = c.ui.label(barObj, {.name = "maxAnim",
+                                     .pos = {0, 2},
+                                     .size = {240, 70},
+                                     .text = "MAX!",
+                                     .fontSize = 52,
+                                     .color = Palette::goldTop});
     max->setActive(false);
     barObj->setActive(false);
     agression.agressionSlider = bar;
@@ -97,40 +136,79 @@ void buildInfo(GameContent& c) {
     gbm.infoCanvas = info;
 
     ObjRef pause = c.ui.roundButton(
-        "pauseButton", info, {110, -95}, 120, ButtonStyle::blue(),
-        HubCall::buttons([](GameButtonManager& g) { g.quitAction(); }), [&](ObjRef icon) {
-            c.ui.shape("barL", icon, {-16, 0}, {20, 56}, "rounded", Color::white(), 6);
-            c.ui.shape("barR", icon, {16, 0}, {20, 56}, "rounded", Color::white(), 6);
-        });
+        info, {.name = "pauseButton",
+               .pos = {110, -95},
+               .diameter = 120,
+               .style = ButtonStyle::blue(),
+               .onClick = HubCall::buttons([](GameButtonManager& g) { g.quitAction(); }),
+               .icon = [&](ObjRef icon) {
+                   c.ui.shape(icon, {.name = "barL",
+                                     .pos = {-16, 0},
+                                     .size = {20, 56},
+                                     .shape = "rounded",
+                                     .radius = 6});
+                   c.ui.shape(icon, {.name = "barR",
+                                     .pos = {16, 0},
+                                     .size = {20, 56},
+                                     .shape = "rounded",
+                                     .radius = 6});
+               }});
     pause->getComponent<engine::RectTransform>()->setAnchors({0, 1}, {0, 1});
 
-    ObjRef scoreCard = c.ui.rect("score", info, {-170, -105}, {300, 150}, {1, 1});
+    ObjRef scoreCard = c.ui.rect(
+        info, {.name = "score", .pos = {-170, -105}, .size = {300, 150}, .anchor = {1, 1}});
     c.ui.image(scoreCard, "rounded", Palette::well.withAlpha(0.8f), 50);
-    c.ui.label("title", scoreCard, "SCORE", 48, {0, 35}, {260, 60}, Palette::textSoft);
-    ObjRef scoreText = c.ui.label("value", scoreCard, "0", 60, {0, -25}, {270, 70});
+    c.ui.label(scoreCard, {.name = "title",
+                           .pos = {0, 35},
+                           .size = {260, 60},
+                           .text = "SCORE",
+                           .fontSize = 48,
+                           .color = Palette::textSoft});
+    ObjRef scoreText = c.ui.label(
+        scoreCard,
+        {.name = "value", .pos = {0, -25}, .size = {270, 70}, .text = "0", .fontSize = 60});
     c.get<ScoreManager>().scoreText = scoreText->getComponent<engine::Text>();
 
     // Left column: booster by video and the fuel gauge.
     ObjRef booster = c.ui.roundButton(
-        "inGameboosterButton", info, {100, 700}, 150, ButtonStyle::purple(),
-        HubCall::buttons([](GameButtonManager& g) { g.inGameBoosterButton(); }), [&](ObjRef icon) {
-            c.ui.shape("blade", icon, {0, 8}, {40, 90}, "diamond", Color::white());
-            c.ui.shape("guard", icon, {0, -30}, {70, 14}, "rounded", Palette::goldTop, 6);
-        });
+        info, {.name = "inGameboosterButton",
+               .pos = {100, 700},
+               .diameter = 150,
+               .style = ButtonStyle::purple(),
+               .onClick = HubCall::buttons([](GameButtonManager& g) { g.inGameBoosterButton(); }),
+               .icon = [&](ObjRef icon) {
+                   c.ui.shape(
+                       icon,
+                       {.name = "blade", .pos = {0, 8}, .size = {40, 90}, .shape = "diamond"});
+                   c.ui.shape(icon, {.name = "guard",
+                                     .pos = {0, -30},
+                                     .size = {70, 14},
+                                     .shape = "rounded",
+                                     .color = Palette::goldTop,
+                                     .radius = 6});
+               }});
     booster->getComponent<engine::RectTransform>()->setAnchors({0, 0}, {0, 0});
-    c.ui.videoBadge("ad", booster, {45, -50}, 50);
+    c.ui.videoBadge(booster, {.name = "ad", .pos = {45, -50}, .size = 50});
     booster->setActive(false);
     gbm.inGameboosterButton = booster;
 
-    ObjRef fuel =
-        c.ui.roundButton("fuelGButton", info, {100, 520}, 150, ButtonStyle::red(),
-                         HubCall::buttons([](GameButtonManager& g) { g.showingameBuyFuelPanel(); }),
-                         [&](ObjRef icon) {
-                             c.ui.fuelCan("can", icon, {0, 0}, 80);
-                         });
+    ObjRef fuel = c.ui.roundButton(
+        info,
+        {.name = "fuelGButton",
+         .pos = {100, 520},
+         .diameter = 150,
+         .style = ButtonStyle::red(),
+         .onClick = HubCall::buttons([](GameButtonManager& g) { g.showingameBuyFuelPanel(); }),
+         .icon = [&](ObjRef icon) { c.ui.fuelCan(icon, {.name = "can", .size = 80}); }});
     fuel->getComponent<engine::RectTransform>()->setAnchors({0, 0}, {0, 0});
-    ObjRef alert = c.ui.shape("fuelAlert", fuel, {55, 55}, {64, 64}, "circle", Palette::goldTop);
-    c.ui.label("mark", alert, "!", 48, {0, 0}, {64, 64}, Palette::outline);
+    ObjRef alert = c.ui.shape(fuel, {.name = "fuelAlert",
+                                     .pos = {55, 55},
+                                     .size = {64, 64},
+                                     .shape = "circle",
+                                     .color = Palette::goldTop});
+    c.ui.label(
+        alert,
+        {.name = "mark", .size = {64, 64}, .text = "!", .fontSize = 48, .color = Palette::outline});
     alert->setActive(false);
     gbm.fuelAlert = alert;
     fuel->setActive(false);
@@ -138,22 +216,31 @@ void buildInfo(GameContent& c) {
 
     // Right column: skins and the spin wheel, when the remote flags switch them on.
     ObjRef skin = c.ui.roundButton(
-        "inGameSkinButton", info, {-100, 700}, 150, ButtonStyle::orange(),
-        HubCall::buttons([](GameButtonManager& g) { g.openSkinMenu(); }), [&](ObjRef icon) {
-            c.ui.gradient(c.ui.rect("ball", icon, {0, 0}, {80, 80}), "circle", Color::white(),
-                          Palette::cyan);
-        });
+        info, {.name = "inGameSkinButton",
+               .pos = {-100, 700},
+               .diameter = 150,
+               .style = ButtonStyle::orange(),
+               .onClick = HubCall::buttons([](GameButtonManager& g) { g.openSkinMenu(); }),
+               .icon = [&](ObjRef icon) {
+                   c.ui.gradient(c.ui.rect(icon, {.name = "ball", .size = {80, 80}}), "circle",
+                                 Color::white(), Palette::cyan);
+               }});
     skin->getComponent<engine::RectTransform>()->setAnchors({1, 0}, {1, 0});
     skin->setActive(false);
     gbm.inGameSkinButton = skin;
 
     ObjRef spin = c.ui.roundButton(
-        "inGameSpinnerButton", info, {-100, 520}, 150, ButtonStyle::gold(),
-        HubCall::buttons([](GameButtonManager& g) { g.openMainSpinner(); }), [&](ObjRef icon) {
-            c.ui.image(c.ui.rect("wheel", icon, {0, 0}, {86, 86}), "ring", Color::white())
-                ->thickness = 12;
-            c.ui.shape("hub", icon, {0, 0}, {26, 26}, "circle", Color::white());
-        });
+        info, {.name = "inGameSpinnerButton",
+               .pos = {-100, 520},
+               .diameter = 150,
+               .style = ButtonStyle::gold(),
+               .onClick = HubCall::buttons([](GameButtonManager& g) { g.openMainSpinner(); }),
+               .icon = [&](ObjRef icon) {
+                   c.ui.image(c.ui.rect(icon, {.name = "wheel", .size = {86, 86}}), "ring",
+                              Color::white())
+                       ->thickness = 12;
+                   c.ui.shape(icon, {.name = "hub", .size = {26, 26}, .shape = "circle"});
+               }});
     spin->getComponent<engine::RectTransform>()->setAnchors({1, 0}, {1, 0});
     spin->setActive(false);
     gbm.inGameSpinnerButton = spin;
@@ -163,10 +250,17 @@ void buildInfo(GameContent& c) {
 
 // The time bonus counting down at the top right while a level runs.
 void buildAward(GameContent& c) {
-    ObjRef award = c.ui.rect("awardPanel", c.hudCanvas, {-170, -410}, {300, 100}, {1, 1});
+    ObjRef award = c.ui.rect(
+        c.hudCanvas,
+        {.name = "awardPanel", .pos = {-170, -410}, .size = {300, 100}, .anchor = {1, 1}});
     c.ui.image(award, "rounded", Palette::well.withAlpha(0.8f), 46);
-    c.ui.star("star", award, {-100, 0}, 72, Palette::goldBottom);
-    ObjRef bonus = c.ui.label("bonus", award, "700", 56, {35, 0}, {190, 76}, Palette::goldTop);
+    c.ui.star(award, {.name = "star", .pos = {-100, 0}, .size = 72, .color = Palette::goldBottom});
+    ObjRef bonus = c.ui.label(award, {.name = "bonus",
+                                      .pos = {35, 0},
+                                      .size = {190, 76},
+                                      .text = "700",
+                                      .fontSize = 56,
+                                      .color = Palette::goldTop});
     c.get<ScoreManager>().bonusText = bonus->getComponent<engine::Text>();
     award->setActive(false);
     c.hub->awardPanel = award;
@@ -175,46 +269,80 @@ void buildAward(GameContent& c) {
 void buildLevelStartBar(GameContent& c) {
     GameButtonManager& gbm = *c.buttons;
     // Above the ball's start, so the ball is in sight while the bar waits for the first touch.
-    ObjRef bar = c.ui.card("LevelStartBar", c.hudCanvas, {0, 250}, {980, 250}, 44);
-    c.ui.label("title", bar, "GET READY!", 56, {-130, 70}, {560, 70});
-    c.ui.button("boosters", bar, "BOOSTERS", {-300, -40}, {320, 120}, ButtonStyle::purple(),
-                HubCall::buttons([](GameButtonManager& g) { g.showBoosterAreaByInGameButton(); }),
-                48);
-    c.ui.button("shop", bar, "SHOP", {30, -40}, {300, 120}, ButtonStyle::gold(),
-                HubCall::buttons([](GameButtonManager& g) { g.openBoosterBuyPanel(); }), 48);
-    ObjRef fuel =
-        c.ui.button("inGamefuelButton", bar, "FUEL", {330, -40}, {260, 120}, ButtonStyle::red(),
-                    HubCall::buttons([](GameButtonManager& g) { g.showingameBuyFuelPanel(); }), 48);
-    c.ui.fuelCan("can", fuel, {-85, 7}, 60);
+    ObjRef bar = c.ui.card(
+        c.hudCanvas, {.name = "LevelStartBar", .pos = {0, 250}, .size = {980, 250}, .radius = 44});
+    c.ui.label(bar, {.name = "title",
+                     .pos = {-130, 70},
+                     .size = {560, 70},
+                     .text = "GET READY!",
+                     .fontSize = 56});
+    c.ui.button(bar, {.name = "boosters",
+                      .pos = {-300, -40},
+                      .size = {320, 120},
+                      .caption = "BOOSTERS",
+                      .fontSize = 48,
+                      .style = ButtonStyle::purple(),
+                      .onClick = HubCall::buttons(
+                          [](GameButtonManager& g) { g.showBoosterAreaByInGameButton(); })});
+    c.ui.button(
+        bar, {.name = "shop",
+              .pos = {30, -40},
+              .size = {300, 120},
+              .caption = "SHOP",
+              .fontSize = 48,
+              .style = ButtonStyle::gold(),
+              .onClick = HubCall::buttons([](GameButtonManager& g) { g.openBoosterBuyPanel(); })});
+    ObjRef fuel = c.ui.button(
+        bar,
+        {.name = "inGamefuelButton",
+         .pos = {330, -40},
+         .size = {260, 120},
+         .caption = "FUEL",
+         .fontSize = 48,
+         .style = ButtonStyle::red(),
+         .onClick = HubCall::buttons([](GameButtonManager& g) { g.showingameBuyFuelPanel(); })});
+    c.ui.fuelCan(fuel, {.name = "can", .pos = {-85, 7}, .size = 60});
     fuel->find("label")->setLocalPosition({30, 8, 0});
     gbm.inGamefuelButton = fuel;
-    c.ui.roundButton("close", bar, {430, 85}, 96, ButtonStyle::grey(),
-                     HubCall::buttons([](GameButtonManager& g) { g.closeLevelStartBar(); }),
-                     [&](ObjRef icon) {
-                         c.ui.label("x", icon, "X", 48, {0, 0}, {60, 60});
-                     });
+    c.ui.roundButton(
+        bar, {.name = "close",
+              .pos = {430, 85},
+              .diameter = 96,
+              .style = ButtonStyle::grey(),
+              .onClick = HubCall::buttons([](GameButtonManager& g) { g.closeLevelStartBar(); }),
+              .icon = [&](ObjRef icon) {
+                  c.ui.label(icon, {.name = "x", .size = {60, 60}, .text = "X", .fontSize = 48});
+              }});
     bar->setActive(false);
     c.hub->levelStartBar = bar;
 }
 
 void buildVictory(GameContent& c) {
-    ObjRef v = c.ui.rect("victoryAnim", c.hudCanvas, {0, 260}, {1000, 420});
-    ObjRef ribbon = c.ui.rect("ribbon", v, {0, 0}, {960, 190});
+    ObjRef v =
+        c.ui.rect(c.hudCanvas, {.name = "victoryAnim", .pos = {0, 260}, .size = {1000, 420}});
+    ObjRef ribbon = c.ui.rect(v, {.name = "ribbon", .size = {960, 190}});
     c.ui.image(ribbon, "rounded", Palette::orangeLip, 60);
     ObjRef face = c.ui.stretched("face", ribbon);
     face->getComponent<engine::RectTransform>()->stretch(0, 14, 0, 0);
     c.ui.gradient(face, "rounded", Palette::goldTop, Palette::orangeBottom, 60);
-    c.ui.label("text", ribbon, "LEVEL CLEARED!", 92, {0, 6}, {900, 150});
-    c.ui.star("star1", v, {-250, 170}, 120, Palette::goldBottom);
-    c.ui.star("star2", v, {0, 200}, 160, Palette::goldBottom);
-    c.ui.star("star3", v, {250, 170}, 120, Palette::goldBottom);
+    c.ui.label(ribbon, {.name = "text",
+                        .pos = {0, 6},
+                        .size = {900, 150},
+                        .text = "LEVEL CLEARED!",
+                        .fontSize = 92});
+    c.ui.star(v, {.name = "star1", .pos = {-250, 170}, .size = 120, .color = Palette::goldBottom});
+    c.ui.star(v, {.name = "star2", .pos = {0, 200}, .size = 160, .color = Palette::goldBottom});
+    c.ui.star(v, {.name = "star3", .pos = {250, 170}, .size = 120, .color = Palette::goldBottom});
     // Confetti around the ribbon.
     const Color bits[] = {Palette::pink, Palette::cyan, Palette::lime, Palette::goldTop};
     for (int i = 0; i < 12; ++i) {
         float x = -450.0f + 82.0f * float(i);
         float y = (i % 2 ? -150.0f : -125.0f) - float((i * 37) % 40);
-        c.ui.shape("confetti" + std::to_string(i), v, {x, y}, {26, 26},
-                   i % 3 ? "diamond" : "circle", bits[i % 4]);
+        c.ui.shape(v, {.name = "confetti" + std::to_string(i),
+                       .pos = {x, y},
+                       .size = {26, 26},
+                       .shape = i % 3 ? "diamond" : "circle",
+                       .color = bits[i % 4]});
     }
     v->setActive(false);
     c.hub->victoryAnim = v;
@@ -245,8 +373,12 @@ void buildGameHud(GameContent& c) {
 
     buildInfo(c);
     buildAward(c);
-    ObjRef goUp =
-        c.ui.label("goUpText", c.hudCanvas, "GO UP!", 96, {0, 180}, {800, 140}, Palette::goldTop);
+    ObjRef goUp = c.ui.label(c.hudCanvas, {.name = "goUpText",
+                                           .pos = {0, 180},
+                                           .size = {800, 140},
+                                           .text = "GO UP!",
+                                           .fontSize = 96,
+                                           .color = Palette::goldTop});
     goUp->setActive(false);
     hub.goUpText = goUp;
     buildLevelStartBar(c);

@@ -28,14 +28,22 @@ std::function<void()> goOn() {
 
 // A wrapped present drawn from flat shapes.
 ObjRef giftBox(GameContent& c, const std::string& name, ObjRef parent, Vec2 pos) {
-    ObjRef box = c.ui.rect(name, parent, pos, {340, 320});
-    c.ui.gradient(c.ui.rect("box", box, {0, -40}, {300, 220}), "rounded", Palette::orangeTop,
-                  Palette::orangeBottom, 28);
-    c.ui.gradient(c.ui.rect("lid", box, {0, 90}, {340, 80}), "rounded", Palette::goldTop,
-                  Palette::orangeBottom, 22);
-    c.ui.shape("ribbon", box, {0, -10}, {54, 300}, "rect", Palette::pink);
-    c.ui.shape("bowL", box, {-54, 146}, {108, 72}, "heart", Palette::pink);
-    c.ui.shape("bowR", box, {54, 146}, {108, 72}, "heart", Palette::pink);
+    ObjRef box = c.ui.rect(parent, {.name = name, .pos = pos, .size = {340, 320}});
+    c.ui.gradient(c.ui.rect(box, {.name = "box", .pos = {0, -40}, .size = {300, 220}}), "rounded",
+                  Palette::orangeTop, Palette::orangeBottom, 28);
+    c.ui.gradient(c.ui.rect(box, {.name = "lid", .pos = {0, 90}, .size = {340, 80}}), "rounded",
+                  Palette::goldTop, Palette::orangeBottom, 22);
+    c.ui.shape(box, {.name = "ribbon", .pos = {0, -10}, .size = {54, 300}, .color = Palette::pink});
+    c.ui.shape(box, {.name = "bowL",
+                     .pos = {-54, 146},
+                     .size = {108, 72},
+                     .shape = "heart",
+                     .color = Palette::pink});
+    c.ui.shape(box, {.name = "bowR",
+                     .pos = {54, 146},
+                     .size = {108, 72},
+                     .shape = "heart",
+                     .color = Palette::pink});
     return box;
 }
 
@@ -47,7 +55,7 @@ void popIn(ObjRef panel, std::vector<ObjRef> pieces) {
 ObjRef iconTemplate(GameContent& c, const std::string& name, BoosterIcon kind) {
     ObjRef t = c.scene.createTemplate(name);
     t->addComponent<engine::RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {180, 180});
-    boosterIcon(c.ui, "icon", t, {0, 0}, 180, kind);
+    boosterIcon(c.ui, t, {.name = "icon", .size = 180, .kind = kind});
     return t;
 }
 
@@ -55,17 +63,38 @@ ObjRef iconTemplate(GameContent& c, const std::string& name, BoosterIcon kind) {
 
 ObjRef buildGiftPanel(GameContent& c) {
     ObjRef card;
-    ObjRef panel = c.ui.modal("giftPanel", c.popupCanvas, "GIFT", {920, 1200},
-                              ButtonStyle::orange(), &card, {0, 40});
+    ObjRef panel = c.ui.modal(c.popupCanvas,
+                              {.name = "giftPanel",
+                               .title = "GIFT",
+                               .cardSize = {920, 1200},
+                               .cardPos = {0, 40},
+                               .accent = ButtonStyle::orange()},
+                              &card);
     ObjRef box = giftBox(c, "gift", card, {0, 300});
-    ObjRef text = c.ui.label("text", card, "A shield for the next level!", 58, {0, 60}, {800, 90},
-                             Palette::textSoft);
-    ObjRef shield = boosterIcon(c.ui, "shield", card, {0, -80}, 150, BoosterIcon::Shield);
-    ObjRef claim =
-        c.ui.button("claim", card, "GET IT", {0, -270}, {600, 170}, ButtonStyle::green(),
-                    HubCall::buttons([](GameButtonManager& g) { g.showShieldNextLevel(); }), 80);
-    c.ui.videoBadge("ad", claim, {220, 6}, 64);
-    c.ui.button("lose", card, "No, thanks", {0, -460}, {460, 130}, ButtonStyle::grey(), goOn(), 56);
+    ObjRef text = c.ui.label(card, {.name = "text",
+                                    .pos = {0, 60},
+                                    .size = {800, 90},
+                                    .text = "A shield for the next level!",
+                                    .fontSize = 58,
+                                    .color = Palette::textSoft});
+    ObjRef shield = boosterIcon(
+        c.ui, card, {.name = "shield", .pos = {0, -80}, .size = 150, .kind = BoosterIcon::Shield});
+    ObjRef claim = c.ui.button(
+        card, {.name = "claim",
+               .pos = {0, -270},
+               .size = {600, 170},
+               .caption = "GET IT",
+               .fontSize = 80,
+               .style = ButtonStyle::green(),
+               .onClick = HubCall::buttons([](GameButtonManager& g) { g.showShieldNextLevel(); })});
+    c.ui.videoBadge(claim, {.name = "ad", .pos = {220, 6}, .size = 64});
+    c.ui.button(card, {.name = "lose",
+                       .pos = {0, -460},
+                       .size = {460, 130},
+                       .caption = "No, thanks",
+                       .fontSize = 56,
+                       .style = ButtonStyle::grey(),
+                       .onClick = goOn()});
     popIn(panel, {box, text, shield, claim});
     panel->setActive(false);
     return panel;
@@ -73,13 +102,28 @@ ObjRef buildGiftPanel(GameContent& c) {
 
 ObjRef buildAfterGiftPanel(GameContent& c) {
     ObjRef card;
-    ObjRef panel = c.ui.modal("afterGiftPanel", c.popupCanvas, "GIFT OPENED", {900, 1050},
-                              ButtonStyle::green(), &card, {0, 40});
-    ObjRef shield = boosterIcon(c.ui, "shield", card, {0, 230}, 260, BoosterIcon::Shield);
-    ObjRef text = c.ui.label("text", card, "Your shield waits in the next level.", 54, {0, -10},
-                             {800, 90}, Palette::textSoft);
-    ObjRef next = c.ui.button("continue", card, "CONTINUE", {0, -250}, {600, 170},
-                              ButtonStyle::green(), goOn(), 80);
+    ObjRef panel = c.ui.modal(c.popupCanvas,
+                              {.name = "afterGiftPanel",
+                               .title = "GIFT OPENED",
+                               .cardSize = {900, 1050},
+                               .cardPos = {0, 40},
+                               .accent = ButtonStyle::green()},
+                              &card);
+    ObjRef shield = boosterIcon(
+        c.ui, card, {.name = "shield", .pos = {0, 230}, .size = 260, .kind = BoosterIcon::Shield});
+    ObjRef text = c.ui.label(card, {.name = "text",
+                                    .pos = {0, -10},
+                                    .size = {800, 90},
+                                    .text = "Your shield waits in the next level.",
+                                    .fontSize = 54,
+                                    .color = Palette::textSoft});
+    ObjRef next = c.ui.button(card, {.name = "continue",
+                                     .pos = {0, -250},
+                                     .size = {600, 170},
+                                     .caption = "CONTINUE",
+                                     .fontSize = 80,
+                                     .style = ButtonStyle::green(),
+                                     .onClick = goOn()});
     popIn(panel, {shield, text, next});
     panel->setActive(false);
     return panel;
@@ -89,10 +133,11 @@ ObjRef buildRewardSlot(GameContent& c, const std::string& name, ObjRef parent, V
     const Vec2 size{360, 380};
     // The face and caption are the button's own children; the icon container sits above
     // them, so emptying it on a refill never takes the button apart.
-    ObjRef slot = c.ui.button(name, parent, "", pos, size, ButtonStyle::purple(), nullptr);
-    c.ui.rect("item", slot, {0, 40}, {180, 180});
+    ObjRef slot = c.ui.button(
+        parent, {.name = name, .pos = pos, .size = size, .style = ButtonStyle::purple()});
+    c.ui.rect(slot, {.name = "item", .pos = {0, 40}, .size = {180, 180}});
     c.ui.stretched("thearea", slot);
-    c.ui.videoBadge("ad", slot, {0, -120}, 70);
+    c.ui.videoBadge(slot, {.name = "ad", .pos = {0, -120}, .size = 70});
     return slot;
 }
 

@@ -48,21 +48,36 @@ std::function<void()> onHub(HubHandler h) {
 }
 
 void stars(GameContent& c, ObjRef card, float y) {
-    c.ui.star("star1", card, {-200, y - 20}, 150, Palette::goldBottom);
-    c.ui.star("star2", card, {0, y + 10}, 200, Palette::goldBottom);
-    c.ui.star("star3", card, {200, y - 20}, 150, Palette::goldBottom);
+    c.ui.star(card,
+              {.name = "star1", .pos = {-200, y - 20}, .size = 150, .color = Palette::goldBottom});
+    c.ui.star(card,
+              {.name = "star2", .pos = {0, y + 10}, .size = 200, .color = Palette::goldBottom});
+    c.ui.star(card,
+              {.name = "star3", .pos = {200, y - 20}, .size = 150, .color = Palette::goldBottom});
 }
 
 // Coins that burst out over the panels when the level's gold is paid (shown by
 // showlevelEndGold): child 0 is the centre they fly from, the later children the spots they fly
 // to. A level-end panel clears the burst away when it opens.
-ObjRef goldBurst(GameContent& c, const std::string& name, Vec2 at, float radius, int coins) {
-    ObjRef burst = c.ui.rect(name, c.popupCanvas, at, {2 * radius, 2 * radius});
-    c.ui.rect("centerpoint", burst, {0, 0}, {10, 10});
+// `coins` spots lie on an ellipse of half-width `radius` around `pos`.
+struct GoldBurstDef {
+    std::string name{};
+    Vec2 pos{};
+    float radius = 0;
+    int coins = 0;
+};
+
+ObjRef goldBurst(GameContent& c, const GoldBurstDef& def) {
+    const float radius = def.radius;
+    const int coins = def.coins;
+    ObjRef burst = c.ui.rect(c.popupCanvas,
+                             {.name = def.name, .pos = def.pos, .size = {2 * radius, 2 * radius}});
+    c.ui.rect(burst, {.name = "centerpoint", .size = {10, 10}});
     for (int i = 0; i < coins; ++i) {
         float a = engine::kPi * 2 * float(i) / float(coins);
-        c.ui.rect("spot" + std::to_string(i), burst,
-                  {radius * std::cos(a), radius * 0.7f * std::sin(a)}, {10, 10});
+        c.ui.rect(burst, {.name = "spot" + std::to_string(i),
+                          .pos = {radius * std::cos(a), radius * 0.7f * std::sin(a)},
+                          .size = {10, 10}});
     }
     burst->addComponent<GoldEffecter>();
     burst->setActive(false);
@@ -74,16 +89,21 @@ ObjRef goldCoin(GameContent& c, float size) {
     ObjRef t = c.scene.createTemplate("goldPrefab");
     t->addComponent<engine::RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
                                                     {size, size});
-    c.ui.coin("coin", t, {0, 0}, size);
+    c.ui.coin(t, {.name = "coin", .size = size});
     return t;
 }
 
 // The level's gold: a coin and the amount. The label is named `labelName`.
 ObjRef earnings(GameContent& c, ObjRef card, float y, const std::string& labelName) {
-    ObjRef row = c.ui.rect("earnings", card, {0, y}, {640, 130});
+    ObjRef row = c.ui.rect(card, {.name = "earnings", .pos = {0, y}, .size = {640, 130}});
     c.ui.image(row, "rounded", Palette::well.withAlpha(0.9f), 60);
-    c.ui.coin("coin", row, {-220, 0}, 100);
-    return c.ui.label(labelName, row, "100", 80, {60, 0}, {420, 110}, Palette::goldTop);
+    c.ui.coin(row, {.name = "coin", .pos = {-220, 0}, .size = 100});
+    return c.ui.label(row, {.name = labelName,
+                            .pos = {60, 0},
+                            .size = {420, 110},
+                            .text = "100",
+                            .fontSize = 80,
+                            .color = Palette::goldTop});
 }
 
 // A panel whose earnings the hub does not write shows the level's gold when it opens.
@@ -98,28 +118,42 @@ void earningsOnOpen(ObjRef panel, ObjRef label) {
 
 // The multiplier bar and its claim button. While the panel shows, its needle is the one the
 // claim freezes.
-ObjRef multiplier(GameContent& c, ObjRef panel, ObjRef card, float barY, float buttonY) {
-    ObjRef bar = buildMultiplierBar(c.ui, card, {0, barY});
+struct MultiplierDef {
+    float barY = 0;
+    float buttonY = 0;
+};
+
+ObjRef multiplier(GameContent& c, ObjRef panel, ObjRef card, const MultiplierDef& def) {
+    ObjRef bar = buildMultiplierBar(c.ui, card, {0, def.barY});
     ObjRef cursor = bar->find("cursor");
     onOpen(panel).actions.push_back([cursor] {
         GlobalVariables* hub = GlobalVariables::instance;
         if (hub && hub->gameButtonManager) hub->gameButtonManager->cursor = cursor;
     });
     if (!c.buttons->cursor) c.buttons->cursor = cursor;
-    return buildMultiplierButton(c, card, {0, buttonY});
+    return buildMultiplierButton(c, card, {0, def.buttonY});
 }
 
 ObjRef continueButton(GameContent& c, ObjRef panel, ObjRef card, float y,
                       std::vector<ObjRef> others = {}) {
-    ObjRef b = c.ui.button("continue", card, "CONTINUE", {0, y}, {520, 140}, ButtonStyle::blue(),
-                           nullptr, 68);
+    ObjRef b = c.ui.button(card, {.name = "continue",
+                                  .pos = {0, y},
+                                  .size = {520, 140},
+                                  .caption = "CONTINUE",
+                                  .fontSize = 68,
+                                  .style = ButtonStyle::blue()});
     continueThroughGifts(panel, b, std::move(others));
     return b;
 }
 
 ObjRef levelComplete(GameContent& c, const std::string& name, ObjRef* card, float height) {
-    return c.ui.modal(name, c.popupCanvas, "LEVEL COMPLETE", {920, height}, ButtonStyle::orange(),
-                      card, {0, 20});
+    return c.ui.modal(c.popupCanvas,
+                      {.name = name,
+                       .title = "LEVEL COMPLETE",
+                       .cardSize = {920, height},
+                       .cardPos = {0, 20},
+                       .accent = ButtonStyle::orange()},
+                      card);
 }
 
 // The ordinary panel: stars, gold, time bonus, the multiplier and continue.
@@ -129,17 +163,33 @@ ObjRef buildOrdinary(GameContent& c) {
     ObjRef panel = levelComplete(c, "levelCompPanel3", &card, 1400);
     stars(c, card, 430);
     hub.earnText = earnings(c, card, 250, "earnText");
-    c.ui.label("bonusCaption", card, "TIME BONUS", 52, {-110, 140}, {320, 70}, Palette::textSoft);
-    ObjRef bonus = c.ui.label("bonusText", card, "0", 56, {130, 140}, {200, 70}, Palette::goldTop);
+    c.ui.label(card, {.name = "bonusCaption",
+                      .pos = {-110, 140},
+                      .size = {320, 70},
+                      .text = "TIME BONUS",
+                      .fontSize = 52,
+                      .color = Palette::textSoft});
+    ObjRef bonus = c.ui.label(card, {.name = "bonusText",
+                                     .pos = {130, 140},
+                                     .size = {200, 70},
+                                     .text = "0",
+                                     .fontSize = 56,
+                                     .color = Palette::goldTop});
     c.get<ScoreManager>().bonusTextEndLevel = bonus->getComponent<engine::Text>();
 
-    hub.goldButton = multiplier(c, panel, card, -100, -380);
+    hub.goldButton = multiplier(c, panel, card, {.barY = -100, .buttonY = -380});
     // Offered by the shield flows in the multiplier's place.
-    ObjRef shield =
-        c.ui.button("shieldButton", card, "SHIELD", {0, -380}, {600, 160}, ButtonStyle::blue(),
-                    HubCall::buttons([](GameButtonManager& g) { g.showShieldNextLevel(); }), 72);
-    boosterIcon(c.ui, "icon", shield, {-220, 6}, 110, BoosterIcon::Shield);
-    c.ui.videoBadge("ad", shield, {220, 6}, 64);
+    ObjRef shield = c.ui.button(
+        card, {.name = "shieldButton",
+               .pos = {0, -380},
+               .size = {600, 160},
+               .caption = "SHIELD",
+               .fontSize = 72,
+               .style = ButtonStyle::blue(),
+               .onClick = HubCall::buttons([](GameButtonManager& g) { g.showShieldNextLevel(); })});
+    boosterIcon(c.ui, shield,
+                {.name = "icon", .pos = {-220, 6}, .size = 110, .kind = BoosterIcon::Shield});
+    c.ui.videoBadge(shield, {.name = "ad", .pos = {220, 6}, .size = 64});
     shield->setActive(false);
     hub.shieldButton = shield;
     continueButton(c, panel, card, -575, {hub.goldButton});
@@ -154,14 +204,27 @@ ObjRef buildSkinProgress(GameContent& c) {
     stars(c, card, 500);
     earningsOnOpen(panel, earnings(c, card, 320, "amount"));
     // The progress part counts up from the progress before the level when it shows.
-    ObjRef progress = c.ui.rect("skinProgress", card, {0, 140}, {840, 220});
+    ObjRef progress =
+        c.ui.rect(card, {.name = "skinProgress", .pos = {0, 140}, .size = {840, 220}});
     c.ui.image(progress, "rounded", Palette::well.withAlpha(0.6f), 50);
-    c.ui.label("skinTitle", progress, "NEXT SKIN", 56, {-150, 50}, {400, 80}, Palette::textSoft);
-    ObjRef percent =
-        c.ui.label("percent", progress, "%0", 64, {200, 50}, {220, 80}, Palette::goldTop);
-    engine::Slider* bar = c.ui.bar("skinSlider", progress, {-80, -40}, {600, 64}, Palette::pink,
-                                   Palette::purpleBottom, 0);
-    ObjRef slot = c.ui.rect("nextSkin", progress, {330, -10}, {150, 150});
+    c.ui.label(progress, {.name = "skinTitle",
+                          .pos = {-150, 50},
+                          .size = {400, 80},
+                          .text = "NEXT SKIN",
+                          .fontSize = 56,
+                          .color = Palette::textSoft});
+    ObjRef percent = c.ui.label(progress, {.name = "percent",
+                                           .pos = {200, 50},
+                                           .size = {220, 80},
+                                           .text = "%0",
+                                           .fontSize = 64,
+                                           .color = Palette::goldTop});
+    engine::Slider* bar = c.ui.bar(progress, {.name = "skinSlider",
+                                              .pos = {-80, -40},
+                                              .size = {600, 64},
+                                              .top = Palette::pink,
+                                              .bottom = Palette::purpleBottom});
+    ObjRef slot = c.ui.rect(progress, {.name = "nextSkin", .pos = {330, -10}, .size = {150, 150}});
     const auto& looks = c.data.skins;
     for (size_t i = 0; i < looks.size(); ++i)
         skinPicture(c, looks[i].key, slot, looks[i], {0, 0}, 130)->setActive(false);
@@ -178,7 +241,7 @@ ObjRef buildSkinProgress(GameContent& c) {
     auto& skins = c.get<SkinManager>();
     skins.skinSlider = bar;
     skins.percentText = percent->getComponent<engine::Text>();
-    ObjRef claim = multiplier(c, panel, card, -140, -420);
+    ObjRef claim = multiplier(c, panel, card, {.barY = -140, .buttonY = -420});
     continueButton(c, panel, card, -620, {claim});
     panel->setActive(false);
     return panel;
@@ -190,20 +253,37 @@ ObjRef buildRank(GameContent& c) {
     ObjRef panel = levelComplete(c, "levelCompPanel4", &card, 1200);
     stars(c, card, 330);
     earningsOnOpen(panel, earnings(c, card, 140, "amount"));
-    ObjRef rankRow = c.ui.rect("rank", card, {0, -60}, {640, 170});
+    ObjRef rankRow = c.ui.rect(card, {.name = "rank", .pos = {0, -60}, .size = {640, 170}});
     c.ui.image(rankRow, "rounded", Palette::well.withAlpha(0.9f), 60);
-    c.ui.label("caption", rankRow, "WORLD RANK", 52, {-110, 40}, {380, 70}, Palette::textSoft);
-    ObjRef value = c.ui.label("value", rankRow, "-", 80, {-110, -35}, {380, 100}, Palette::goldTop);
+    c.ui.label(rankRow, {.name = "caption",
+                         .pos = {-110, 40},
+                         .size = {380, 70},
+                         .text = "WORLD RANK",
+                         .fontSize = 52,
+                         .color = Palette::textSoft});
+    ObjRef value = c.ui.label(rankRow, {.name = "value",
+                                        .pos = {-110, -35},
+                                        .size = {380, 100},
+                                        .text = "-",
+                                        .fontSize = 80,
+                                        .color = Palette::goldTop});
     auto& rank = c.get<RankManager>();
     rank.levelEndRankText = value->getComponent<engine::Text>();
     // Halves of a diamond make the up and down arrows.
-    ObjRef up = c.ui.shape("rankUp", rankRow, {220, -30}, {120, 160}, "diamond", Palette::greenTop);
+    ObjRef up = c.ui.shape(rankRow, {.name = "rankUp",
+                                     .pos = {220, -30},
+                                     .size = {120, 160},
+                                     .shape = "diamond",
+                                     .color = Palette::greenTop});
     engine::Image* upImg = up->getComponent<engine::Image>();
     upImg->fillMethod = engine::FillMethod::Vertical;
     upImg->fillOrigin = 1;
     upImg->setFillAmount(0.5f);
-    ObjRef down =
-        c.ui.shape("rankDown", rankRow, {220, 30}, {120, 160}, "diamond", Palette::redTop);
+    ObjRef down = c.ui.shape(rankRow, {.name = "rankDown",
+                                       .pos = {220, 30},
+                                       .size = {120, 160},
+                                       .shape = "diamond",
+                                       .color = Palette::redTop});
     engine::Image* downImg = down->getComponent<engine::Image>();
     downImg->fillMethod = engine::FillMethod::Vertical;
     downImg->fillOrigin = 0;
@@ -218,13 +298,33 @@ ObjRef buildRank(GameContent& c) {
 
 ObjRef buildRestart(GameContent& c) {
     ObjRef card;
-    ObjRef panel = c.ui.modal("restartPanel", c.popupCanvas, "WELL DONE", {880, 820},
-                              ButtonStyle::blue(), &card);
-    c.ui.label("text", card, "Ready for the next one?", 60, {0, 150}, {760, 100});
-    c.ui.button("retry", card, "PLAY AGAIN", {0, -40}, {560, 150}, ButtonStyle::blue(),
-                HubCall::buttons([](GameButtonManager& g) { g.retryWithNoAds(); }), 66);
-    c.ui.button("continue", card, "NEXT LEVEL", {0, -240}, {600, 170}, ButtonStyle::green(),
-                HubCall::buttons([](GameButtonManager& g) { g.nextLevelWithNoAds(); }), 76);
+    ObjRef panel = c.ui.modal(c.popupCanvas,
+                              {.name = "restartPanel",
+                               .title = "WELL DONE",
+                               .cardSize = {880, 820},
+                               .accent = ButtonStyle::blue()},
+                              &card);
+    c.ui.label(card, {.name = "text",
+                      .pos = {0, 150},
+                      .size = {760, 100},
+                      .text = "Ready for the next one?",
+                      .fontSize = 60});
+    c.ui.button(card,
+                {.name = "retry",
+                 .pos = {0, -40},
+                 .size = {560, 150},
+                 .caption = "PLAY AGAIN",
+                 .fontSize = 66,
+                 .style = ButtonStyle::blue(),
+                 .onClick = HubCall::buttons([](GameButtonManager& g) { g.retryWithNoAds(); })});
+    c.ui.button(
+        card, {.name = "continue",
+               .pos = {0, -240},
+               .size = {600, 170},
+               .caption = "NEXT LEVEL",
+               .fontSize = 76,
+               .style = ButtonStyle::green(),
+               .onClick = HubCall::buttons([](GameButtonManager& g) { g.nextLevelWithNoAds(); })});
     panel->setActive(false);
     return panel;
 }
@@ -250,35 +350,63 @@ ObjRef buildBoosterOffer(GameContent& c, const std::string& name, int uses) {
     const Vec2 size{900, 1220};
     ObjRef panel = c.ui.stretched(name, c.popupCanvas);
     c.ui.image(panel, "rect", Palette::dim)->raycastTarget = true;
-    ObjRef card = c.ui.card("card", panel, {0, 20}, size, 48);
-    ObjRef pictures = c.ui.rect("booster", card, {0, 200}, {460, 460});
+    ObjRef card = c.ui.card(panel, {.name = "card", .pos = {0, 20}, .size = size, .radius = 48});
+    ObjRef pictures = c.ui.rect(card, {.name = "booster", .pos = {0, 200}, .size = {460, 460}});
     pictures->setAsFirstSibling();
-    titleRibbon(c, card, size.x, "FREE BOOSTER", ButtonStyle::blue());
+    c.ui.titleRibbon(card,
+                     {.title = "FREE BOOSTER", .cardWidth = size.x, .accent = ButtonStyle::blue()});
 
     prizeGlow(c, pictures, {0, 30}, 440);
     for (const OfferedBooster& b : kOffered) {
-        ObjRef picture = c.ui.rect(b.picture, pictures, {0, 0}, {460, 460});
-        boosterIcon(c.ui, "icon", picture, {0, 30}, 300, b.icon);
-        c.ui.label("name", picture, b.caption, 68, {0, -175}, {620, 90}, Palette::goldTop);
+        ObjRef picture = c.ui.rect(pictures, {.name = b.picture, .size = {460, 460}});
+        boosterIcon(c.ui, picture, {.name = "icon", .pos = {0, 30}, .size = 300, .kind = b.icon});
+        c.ui.label(picture, {.name = "name",
+                             .pos = {0, -175},
+                             .size = {620, 90},
+                             .text = b.caption,
+                             .fontSize = 68,
+                             .color = Palette::goldTop});
         picture->setActive(&b == &kOffered[0]);
     }
-    ObjRef badge = c.ui.rect("uses", pictures, {140, 150}, {150, 96});
+    ObjRef badge = c.ui.rect(pictures, {.name = "uses", .pos = {140, 150}, .size = {150, 96}});
     c.ui.image(badge, "rounded", Palette::redLip, 48);
-    c.ui.gradient(c.ui.rect("face", badge, {0, 4}, {150, 88}), "rounded", Palette::redTop,
-                  Palette::redBottom, 44);
-    c.ui.label("text", badge, "x" + std::to_string(uses), 64, {0, 4}, {130, 80});
+    c.ui.gradient(c.ui.rect(badge, {.name = "face", .pos = {0, 4}, .size = {150, 88}}), "rounded",
+                  Palette::redTop, Palette::redBottom, 44);
+    c.ui.label(badge, {.name = "text",
+                       .pos = {0, 4},
+                       .size = {130, 80},
+                       .text = "x" + std::to_string(uses),
+                       .fontSize = 64});
 
-    c.ui.label("text", card, uses == 1 ? "For your next level" : "For your next 5 levels", 56,
-               {0, -100}, {800, 80}, Palette::textSoft);
-    ObjRef claim = c.ui.button("claim", card, "CLAIM", {0, -280}, {600, 170}, ButtonStyle::green(),
-                               onHub(&GlobalVariables::claimLevelEndBooster), 80);
-    c.ui.videoBadge("ad", claim, {220, 6}, 64);
-    ObjRef free =
-        c.ui.button("claim2", card, "CLAIM FREE", {0, -280}, {600, 170}, ButtonStyle::gold(),
-                    onHub(&GlobalVariables::claimLevelEndBoosterFree), 76);
+    c.ui.label(card, {.name = "text",
+                      .pos = {0, -100},
+                      .size = {800, 80},
+                      .text = uses == 1 ? "For your next level" : "For your next 5 levels",
+                      .fontSize = 56,
+                      .color = Palette::textSoft});
+    ObjRef claim = c.ui.button(card, {.name = "claim",
+                                      .pos = {0, -280},
+                                      .size = {600, 170},
+                                      .caption = "CLAIM",
+                                      .fontSize = 80,
+                                      .style = ButtonStyle::green(),
+                                      .onClick = onHub(&GlobalVariables::claimLevelEndBooster)});
+    c.ui.videoBadge(claim, {.name = "ad", .pos = {220, 6}, .size = 64});
+    ObjRef free = c.ui.button(card, {.name = "claim2",
+                                     .pos = {0, -280},
+                                     .size = {600, 170},
+                                     .caption = "CLAIM FREE",
+                                     .fontSize = 76,
+                                     .style = ButtonStyle::gold(),
+                                     .onClick = onHub(&GlobalVariables::claimLevelEndBoosterFree)});
     free->setActive(false);
-    c.ui.button("noThanks", card, "No, thanks", {0, -465}, {460, 130}, ButtonStyle::grey(),
-                onHub(&GlobalVariables::noThanksLevelEndBooster), 56);
+    c.ui.button(card, {.name = "noThanks",
+                       .pos = {0, -465},
+                       .size = {460, 130},
+                       .caption = "No, thanks",
+                       .fontSize = 56,
+                       .style = ButtonStyle::grey(),
+                       .onClick = onHub(&GlobalVariables::noThanksLevelEndBooster)});
     panel->setActive(false);
     return panel;
 }
@@ -286,13 +414,18 @@ ObjRef buildBoosterOffer(GameContent& c, const std::string& name, int uses) {
 // One prize of the gift pack: its picture and what it gives, hidden until won.
 ObjRef packPrize(GameContent& c, const std::string& name, ObjRef card, const std::string& caption,
                  const BoosterIcon* icon) {
-    ObjRef prize = c.ui.rect(name, card, {0, 130}, {460, 460});
+    ObjRef prize = c.ui.rect(card, {.name = name, .pos = {0, 130}, .size = {460, 460}});
     prizeGlow(c, prize, {0, 30}, 420);
     if (icon)
-        boosterIcon(c.ui, "icon", prize, {0, 30}, 280, *icon);
+        boosterIcon(c.ui, prize, {.name = "icon", .pos = {0, 30}, .size = 280, .kind = *icon});
     else
-        c.ui.coin("icon", prize, {0, 30}, 260);
-    c.ui.label("text", prize, caption, 72, {0, -175}, {620, 96}, Palette::goldTop);
+        c.ui.coin(prize, {.name = "icon", .pos = {0, 30}, .size = 260});
+    c.ui.label(prize, {.name = "text",
+                       .pos = {0, -175},
+                       .size = {620, 96},
+                       .text = caption,
+                       .fontSize = 72,
+                       .color = Palette::goldTop});
     prize->setActive(false);
     return prize;
 }
@@ -300,18 +433,36 @@ ObjRef packPrize(GameContent& c, const std::string& name, ObjRef card, const std
 void buildGiftPack(GameContent& c) {
     GlobalVariables& hub = *c.hub;
     ObjRef card;
-    ObjRef panel = c.ui.modal("giftPackPanel", c.popupCanvas, "GIFT PACK", {920, 1200},
-                              ButtonStyle::purple(), &card, {0, 20});
-    c.ui.label("text", card, "Gold or a booster inside!", 56, {0, 390}, {800, 80},
-               Palette::textSoft);
-    ObjRef box = c.ui.rect("giftPackImage", card, {0, 130}, {380, 340});
-    c.ui.gradient(c.ui.rect("box", box, {0, -40}, {340, 250}), "rounded", Palette::purpleTop,
-                  Palette::purpleBottom, 30);
-    c.ui.gradient(c.ui.rect("lid", box, {0, 100}, {380, 90}), "rounded", Palette::pink,
-                  Palette::purpleBottom, 24);
-    c.ui.shape("ribbon", box, {0, -10}, {60, 340}, "rect", Palette::goldTop);
-    c.ui.shape("bowL", box, {-60, 160}, {120, 80}, "heart", Palette::goldTop);
-    c.ui.shape("bowR", box, {60, 160}, {120, 80}, "heart", Palette::goldTop);
+    ObjRef panel = c.ui.modal(c.popupCanvas,
+                              {.name = "giftPackPanel",
+                               .title = "GIFT PACK",
+                               .cardSize = {920, 1200},
+                               .cardPos = {0, 20},
+                               .accent = ButtonStyle::purple()},
+                              &card);
+    c.ui.label(card, {.name = "text",
+                      .pos = {0, 390},
+                      .size = {800, 80},
+                      .text = "Gold or a booster inside!",
+                      .fontSize = 56,
+                      .color = Palette::textSoft});
+    ObjRef box = c.ui.rect(card, {.name = "giftPackImage", .pos = {0, 130}, .size = {380, 340}});
+    c.ui.gradient(c.ui.rect(box, {.name = "box", .pos = {0, -40}, .size = {340, 250}}), "rounded",
+                  Palette::purpleTop, Palette::purpleBottom, 30);
+    c.ui.gradient(c.ui.rect(box, {.name = "lid", .pos = {0, 100}, .size = {380, 90}}), "rounded",
+                  Palette::pink, Palette::purpleBottom, 24);
+    c.ui.shape(box,
+               {.name = "ribbon", .pos = {0, -10}, .size = {60, 340}, .color = Palette::goldTop});
+    c.ui.shape(box, {.name = "bowL",
+                     .pos = {-60, 160},
+                     .size = {120, 80},
+                     .shape = "heart",
+                     .color = Palette::goldTop});
+    c.ui.shape(box, {.name = "bowR",
+                     .pos = {60, 160},
+                     .size = {120, 80},
+                     .shape = "heart",
+                     .color = Palette::goldTop});
     hub.giftPackImage = box;
 
     // The prizes sit where the pack was; the one won shows when it opens.
@@ -324,16 +475,25 @@ void buildGiftPack(GameContent& c) {
     hub.giftPackProtector2 =
         packPrize(c, "giftPackProtector2", card, "PROTECTOR II x1", &protector2);
 
-    ObjRef open =
-        c.ui.button("giftPackOpenButton", card, "OPEN", {0, -270}, {600, 170}, ButtonStyle::green(),
-                    onHub(&GlobalVariables::claimLevelEndGiftPack), 80);
-    c.ui.videoBadge("ad", open, {220, 6}, 64);
+    ObjRef open = c.ui.button(card, {.name = "giftPackOpenButton",
+                                     .pos = {0, -270},
+                                     .size = {600, 170},
+                                     .caption = "OPEN",
+                                     .fontSize = 80,
+                                     .style = ButtonStyle::green(),
+                                     .onClick = onHub(&GlobalVariables::claimLevelEndGiftPack)});
+    c.ui.videoBadge(open, {.name = "ad", .pos = {220, 6}, .size = 64});
     hub.giftPackOpenButton = open;
     hub.giftPackloseitButton = c.ui.button(
-        "giftPackloseitButton", card, "Lose it", {0, -460}, {460, 130}, ButtonStyle::grey(),
-        HubCall::manager<BuildingManager>(&GlobalVariables::buildingManager,
-                                          [](BuildingManager& b) { b.loseGiftButton(); }),
-        56);
+        card,
+        {.name = "giftPackloseitButton",
+         .pos = {0, -460},
+         .size = {460, 130},
+         .caption = "Lose it",
+         .fontSize = 56,
+         .style = ButtonStyle::grey(),
+         .onClick = HubCall::manager<BuildingManager>(
+             &GlobalVariables::buildingManager, [](BuildingManager& b) { b.loseGiftButton(); })});
     // The building opens the panel; opening puts the closed pack and both buttons back.
     onOpen(panel).actions.push_back(onHub(&GlobalVariables::openLevelEndGiftPanel));
     panel->setActive(false);
@@ -365,8 +525,10 @@ void buildLevelEndPanels(GameContent& c) {
     gifts.afterGiftPanel = buildAfterGiftPanel(c);
     // Over every panel, around where the earnings are.
     hub.goldPrefab = goldCoin(c, 90);
-    c.buttons->goldEffect = goldBurst(c, "goldEffect", {0, 260}, 300, 8);
-    c.buttons->goldEffect2 = goldBurst(c, "goldEffect2", {0, 260}, 170, 6);
+    c.buttons->goldEffect =
+        goldBurst(c, {.name = "goldEffect", .pos = {0, 260}, .radius = 300, .coins = 8});
+    c.buttons->goldEffect2 =
+        goldBurst(c, {.name = "goldEffect2", .pos = {0, 260}, .radius = 170, .coins = 6});
 }
 
 }  // namespace tumbrix::content

@@ -23,18 +23,29 @@ void buildLoaderScreen(engine::Scene& scene) {
     ObjRef canvas = ui.canvas("LoaderCanvas", 0);
     ObjRef screen = ui.stretched("loadingScreen", canvas);
     ui.gradient(screen, "rect", Palette::navyLight, Palette::night)->raycastTarget = true;
-    ObjRef logo = ui.rect("logo", screen, {0, 300}, {640, 640});
-    ui.gradient(ui.rect("glow", logo, {0, 0}, {640, 640}), "circle",
+    ObjRef logo = ui.rect(screen, {.name = "logo", .pos = {0, 300}, .size = {640, 640}});
+    ui.gradient(ui.rect(logo, {.name = "glow", .size = {640, 640}}), "circle",
                 Palette::purpleTop.withAlpha(0.45f), Palette::blueBottom.withAlpha(0));
-    ui.gradient(ui.rect("ball", logo, {0, 0}, {300, 300}), "circle", Color::white(), Palette::cyan);
-    ObjRef plate = ui.rect("plate", screen, {0, -80}, {820, 190});
+    ui.gradient(ui.rect(logo, {.name = "ball", .size = {300, 300}}), "circle", Color::white(),
+                Palette::cyan);
+    ObjRef plate = ui.rect(screen, {.name = "plate", .pos = {0, -80}, .size = {820, 190}});
     ui.image(plate, "rounded", Palette::purpleLip, 70);
-    ui.gradient(ui.rect("face", plate, {0, 8}, {820, 176}), "rounded", Palette::purpleTop,
-                Palette::blueBottom, 70);
-    ui.label("title", plate, "TUMBRIX", 96, {0, 8}, {760, 150});
-    engine::Slider* slider =
-        ui.bar("slider", screen, {0, -420}, {760, 70}, Palette::greenTop, Palette::greenBottom, 0);
-    ui.label("text", screen, "Loading...", 60, {0, -530}, {600, 90}, Palette::textSoft);
+    ui.gradient(ui.rect(plate, {.name = "face", .pos = {0, 8}, .size = {820, 176}}), "rounded",
+                Palette::purpleTop, Palette::blueBottom, 70);
+    ui.label(
+        plate,
+        {.name = "title", .pos = {0, 8}, .size = {760, 150}, .text = "TUMBRIX", .fontSize = 96});
+    engine::Slider* slider = ui.bar(screen, {.name = "slider",
+                                             .pos = {0, -420},
+                                             .size = {760, 70},
+                                             .top = Palette::greenTop,
+                                             .bottom = Palette::greenBottom});
+    ui.label(screen, {.name = "text",
+                      .pos = {0, -530},
+                      .size = {600, 90},
+                      .text = "Loading...",
+                      .fontSize = 60,
+                      .color = Palette::textSoft});
 
     ObjRef managerObj = scene.createObject("LoadManager");
     auto* manager = managerObj->addComponent<LoadManager>();

@@ -25,12 +25,17 @@ struct Figure {
     // A flat piece.
     ObjRef put(const char* name, Vec2 pos, Vec2 size, const char* shape, Color color,
                float radius = 0) {
-        return ui.shape(name, root, pos, size, shape, color, radius);
+        return ui.shape(root, {.name = name,
+                               .pos = pos,
+                               .size = size,
+                               .shape = shape,
+                               .color = color,
+                               .radius = radius});
     }
     // A piece with a top-to-bottom gradient.
     ObjRef grad(const char* name, Vec2 pos, Vec2 size, const char* shape, Color top, Color bottom,
                 float radius = 0) {
-        ObjRef o = ui.rect(name, root, pos, size);
+        ObjRef o = ui.rect(root, {.name = name, .pos = pos, .size = size});
         ui.gradient(o, shape, top, bottom, radius);
         return o;
     }
@@ -166,25 +171,32 @@ const Drawer kFigures[14] = {
 void buildStatues(GameContent& c, ObjRef stand) {
     GlobalVariables& hub = *c.hub;
     // Decorations around the stand: sparkles (shown) and a ray burst (the other look).
-    ObjRef sparkles = c.ui.rect("statue1", stand, {0, 30}, {760, 560});
+    ObjRef sparkles = c.ui.rect(stand, {.name = "statue1", .pos = {0, 30}, .size = {760, 560}});
     const Vec2 spots[] = {{-300, 150}, {290, 190}, {-250, -60}, {320, -20}, {-330, 20}};
     for (int i = 0; i < 5; ++i)
-        c.ui.shape("sparkle" + std::to_string(i), sparkles, spots[i],
-                   {i % 2 ? 36.0f : 52.0f, i % 2 ? 36.0f : 52.0f}, "star",
-                   Palette::goldTop.withAlpha(0.85f));
+        c.ui.shape(sparkles, {.name = "sparkle" + std::to_string(i),
+                              .pos = spots[i],
+                              .size = {i % 2 ? 36.0f : 52.0f, i % 2 ? 36.0f : 52.0f},
+                              .shape = "star",
+                              .color = Palette::goldTop.withAlpha(0.85f)});
     hub.statue1 = sparkles;
-    ObjRef rays = c.ui.rect("statue2", stand, {0, 30}, {760, 560});
+    ObjRef rays = c.ui.rect(stand, {.name = "statue2", .pos = {0, 30}, .size = {760, 560}});
     for (int i = 0; i < 8; ++i) {
         float x = -315.0f + 90.0f * float(i);
-        c.ui.shape("ray" + std::to_string(i), rays, {x, 200.0f - float((i % 4) * 20)}, {24, 140},
-                   "capsule", Palette::cyan.withAlpha(0.35f));
+        c.ui.shape(rays, {.name = "ray" + std::to_string(i),
+                          .pos = {x, 200.0f - float((i % 4) * 20)},
+                          .size = {24, 140},
+                          .shape = "capsule",
+                          .color = Palette::cyan.withAlpha(0.35f)});
     }
     rays->setActive(false);
     hub.statue2 = rays;
 
     hub.statues.clear();
     for (int i = 0; i < 14; ++i) {
-        ObjRef s = c.ui.rect("levelStatue" + std::to_string(i + 1), stand, {0, 40}, {400, 400});
+        ObjRef s = c.ui.rect(
+            stand,
+            {.name = "levelStatue" + std::to_string(i + 1), .pos = {0, 40}, .size = {400, 400}});
         Figure f{c.ui, s};
         kFigures[i](f);
         // The hub shows the one of the level when it prepares it.

@@ -181,22 +181,42 @@ void uiSymbol(GameContent& c, ObjRef badge, int i, float d) {
     const Color w = Color::white();
     switch (i) {
         case 0:
-            c.ui.shape("egg", badge, {0, 0}, {d * 0.46f, d * 0.6f}, "ellipse", w);
-            c.ui.shape("spot", badge, {-d * 0.08f, d * 0.1f}, {d * 0.1f, d * 0.1f}, "circle",
-                       Palette::pink);
-            c.ui.shape("spot", badge, {d * 0.09f, -d * 0.04f}, {d * 0.08f, d * 0.08f}, "circle",
-                       Palette::cyan);
-            c.ui.shape("spot", badge, {-d * 0.02f, -d * 0.16f}, {d * 0.07f, d * 0.07f}, "circle",
-                       Palette::lime);
+            c.ui.shape(
+                badge,
+                {.name = "egg", .size = {d * 0.46f, d * 0.6f}, .shape = "ellipse", .color = w});
+            c.ui.shape(badge, {.name = "spot",
+                               .pos = {-d * 0.08f, d * 0.1f},
+                               .size = {d * 0.1f, d * 0.1f},
+                               .shape = "circle",
+                               .color = Palette::pink});
+            c.ui.shape(badge, {.name = "spot",
+                               .pos = {d * 0.09f, -d * 0.04f},
+                               .size = {d * 0.08f, d * 0.08f},
+                               .shape = "circle",
+                               .color = Palette::cyan});
+            c.ui.shape(badge, {.name = "spot",
+                               .pos = {-d * 0.02f, -d * 0.16f},
+                               .size = {d * 0.07f, d * 0.07f},
+                               .shape = "circle",
+                               .color = Palette::lime});
             break;
         case 1:
-            c.ui.image(c.ui.rect("bow", badge, {-d * 0.16f, 0}, {d * 0.3f, d * 0.3f}), "ring", w)
+            c.ui.image(c.ui.rect(
+                           badge,
+                           {.name = "bow", .pos = {-d * 0.16f, 0}, .size = {d * 0.3f, d * 0.3f}}),
+                       "ring", w)
                 ->thickness = d * 0.08f;
-            c.ui.shape("shaft", badge, {d * 0.1f, 0}, {d * 0.36f, d * 0.09f}, "rect", w);
-            c.ui.shape("tooth", badge, {d * 0.2f, -d * 0.07f}, {d * 0.07f, d * 0.13f}, "rect", w);
+            c.ui.shape(badge, {.name = "shaft",
+                               .pos = {d * 0.1f, 0},
+                               .size = {d * 0.36f, d * 0.09f},
+                               .color = w});
+            c.ui.shape(badge, {.name = "tooth",
+                               .pos = {d * 0.2f, -d * 0.07f},
+                               .size = {d * 0.07f, d * 0.13f},
+                               .color = w});
             break;
         case 2: {
-            ObjRef shoe = c.ui.rect("shoe", badge, {0, 0}, {d * 0.56f, d * 0.56f});
+            ObjRef shoe = c.ui.rect(badge, {.name = "shoe", .size = {d * 0.56f, d * 0.56f}});
             engine::Image* img = c.ui.image(shoe, "ring", w);
             img->thickness = d * 0.11f;
             img->fillMethod = engine::FillMethod::Radial360;
@@ -206,33 +226,60 @@ void uiSymbol(GameContent& c, ObjRef badge, int i, float d) {
             break;
         }
         default:
-            c.ui.shape("star", badge, {0, 0}, {d * 0.62f, d * 0.62f}, "star", w);
+            c.ui.shape(
+                badge,
+                {.name = "star", .size = {d * 0.62f, d * 0.62f}, .shape = "star", .color = w});
             break;
     }
 }
 
-// A set's icon: a badge with the symbol and its count under it (the child "Text").
-ObjRef setIcon(GameContent& c, const std::string& name, ObjRef parent, int i, Vec2 at, float d,
-               bool withText) {
-    ObjRef badge = c.ui.rect(name, parent, at, {d, d});
+// A set's icon: a badge `size` across with the symbol of set `set`, and its count under it
+// (the child "Text") when `withCount`.
+struct SetIconDef {
+    std::string name{};
+    Vec2 pos{};
+    float size = 0;
+    int set = 0;
+    bool withCount = false;
+};
+
+ObjRef setIcon(GameContent& c, ObjRef parent, const SetIconDef& def) {
+    const int i = def.set;
+    const float d = def.size;
+    ObjRef badge = c.ui.rect(parent, {.name = def.name, .pos = def.pos, .size = {d, d}});
     c.ui.gradient(badge, "circle", kSets[i].top, kSets[i].bottom);
     ObjRef rim = c.ui.stretched("rim", badge);
     c.ui.image(rim, "ring", Palette::outline.withAlpha(0.5f))->thickness = d * 0.05f;
     uiSymbol(c, badge, i, d);
-    if (withText) c.ui.label("Text", badge, "0/0", 48, {0, -d * 0.5f - 24}, {170, 52});
+    if (def.withCount)
+        c.ui.label(badge, {.name = "Text",
+                           .pos = {0, -d * 0.5f - 24},
+                           .size = {170, 52},
+                           .text = "0/0",
+                           .fontSize = 48});
     return badge;
 }
 
 void buildCollection(GameContent& c, ObjRef startPanel) {
     CollectableManager& cm = c.get<CollectableManager>();
-    ObjRef column = c.ui.rect("collection", startPanel, {-460, -80}, {160, 620});
+    ObjRef column =
+        c.ui.rect(startPanel, {.name = "collection", .pos = {-460, -80}, .size = {160, 620}});
     c.ui.image(column, "rounded", Palette::well.withAlpha(0.8f), 50);
-    c.ui.label("title", column, "SETS", 48, {0, 265}, {150, 60}, Palette::textSoft);
+    c.ui.label(column, {.name = "title",
+                        .pos = {0, 265},
+                        .size = {150, 60},
+                        .text = "SETS",
+                        .fontSize = 48,
+                        .color = Palette::textSoft});
     for (int i = 0; i < 4; ++i) {
         Collectable set;
         set.name = kSets[i].name;
-        set.UIItem = setIcon(c, std::string("set-") + kSets[i].name, column, i,
-                             {0, 170.0f - 140.0f * float(i)}, 90, true);
+        set.UIItem = setIcon(c, column,
+                             {.name = std::string("set-") + kSets[i].name,
+                              .pos = {0, 170.0f - 140.0f * float(i)},
+                              .size = 90,
+                              .set = i,
+                              .withCount = true});
         set.prefab = itemTemplate(c, i);
         cm.collectables.push_back(set);
     }
@@ -243,29 +290,54 @@ void buildCollection(GameContent& c, ObjRef startPanel) {
 void buildCollectReward(GameContent& c) {
     CollectableManager& cm = c.get<CollectableManager>();
     ObjRef card;
-    ObjRef panel = c.ui.modal("collectRewardPanel", c.popupCanvas, "SET COMPLETE!", {900, 1060},
-                              ButtonStyle::gold(), &card, {0, 20});
-    c.ui.label("text", card, "You collected them all!", 56, {0, 350}, {800, 80}, Palette::textSoft);
+    ObjRef panel = c.ui.modal(c.popupCanvas,
+                              {.name = "collectRewardPanel",
+                               .title = "SET COMPLETE!",
+                               .cardSize = {900, 1060},
+                               .cardPos = {0, 20},
+                               .accent = ButtonStyle::gold()},
+                              &card);
+    c.ui.label(card, {.name = "text",
+                      .pos = {0, 350},
+                      .size = {800, 80},
+                      .text = "You collected them all!",
+                      .fontSize = 56,
+                      .color = Palette::textSoft});
     prizeGlow(c, card, {0, 140}, 480);
     ObjRef* icons[] = {&cm.collectRewardEgg, &cm.collectRewardKey, &cm.collectRewardNal,
                        &cm.collectRewardStar};
     for (int i = 0; i < 4; ++i) {
-        ObjRef holder =
-            c.ui.rect(std::string("reward-") + kSets[i].name, card, {0, 140}, {400, 400});
-        setIcon(c, "icon", holder, i, {0, 20}, 280, false);
-        c.ui.label("name", holder, kSets[i].title, 64, {0, -175}, {600, 90}, Palette::goldTop);
+        ObjRef holder = c.ui.rect(
+            card,
+            {.name = std::string("reward-") + kSets[i].name, .pos = {0, 140}, .size = {400, 400}});
+        setIcon(c, holder, {.name = "icon", .pos = {0, 20}, .size = 280, .set = i});
+        c.ui.label(holder, {.name = "name",
+                            .pos = {0, -175},
+                            .size = {600, 90},
+                            .text = kSets[i].title,
+                            .fontSize = 64,
+                            .color = Palette::goldTop});
         holder->setActive(false);
         *icons[i] = holder;
     }
-    ObjRef prize = c.ui.rect("prize", card, {0, -150}, {420, 110});
+    ObjRef prize = c.ui.rect(card, {.name = "prize", .pos = {0, -150}, .size = {420, 110}});
     c.ui.image(prize, "rounded", Palette::well.withAlpha(0.9f), 55);
-    c.ui.coin("coin", prize, {-120, 0}, 86);
-    c.ui.label("amount", prize, "+1000", 76, {50, 0}, {260, 100}, Palette::goldTop);
-    c.ui.button(
-        "claimReward", card, "CLAIM", {0, -340}, {600, 170}, ButtonStyle::green(),
-        HubCall::manager<CollectableManager>(&GlobalVariables::collectableManager,
-                                             [](CollectableManager& m) { m.claimReward(); }),
-        80);
+    c.ui.coin(prize, {.name = "coin", .pos = {-120, 0}, .size = 86});
+    c.ui.label(prize, {.name = "amount",
+                       .pos = {50, 0},
+                       .size = {260, 100},
+                       .text = "+1000",
+                       .fontSize = 76,
+                       .color = Palette::goldTop});
+    c.ui.button(card, {.name = "claimReward",
+                       .pos = {0, -340},
+                       .size = {600, 170},
+                       .caption = "CLAIM",
+                       .fontSize = 80,
+                       .style = ButtonStyle::green(),
+                       .onClick = HubCall::manager<CollectableManager>(
+                           &GlobalVariables::collectableManager,
+                           [](CollectableManager& m) { m.claimReward(); })});
     panel->setActive(false);
     cm.collectRewardPanel = panel;
 }
@@ -274,23 +346,43 @@ void buildCollectReward(GameContent& c) {
 
 // A waving flag on a pole.
 ObjRef flagIcon(GameContent& c, const std::string& name, ObjRef parent, Vec2 at, float h) {
-    ObjRef f = c.ui.rect(name, parent, at, {h, h});
-    c.ui.shape("pole", f, {-h * 0.3f, 0}, {h * 0.08f, h}, "rounded", Palette::greyTop, h * 0.04f);
-    ObjRef cloth = c.ui.rect("cloth", f, {h * 0.05f, h * 0.22f}, {h * 0.58f, h * 0.5f});
+    ObjRef f = c.ui.rect(parent, {.name = name, .pos = at, .size = {h, h}});
+    c.ui.shape(f, {.name = "pole",
+                   .pos = {-h * 0.3f, 0},
+                   .size = {h * 0.08f, h},
+                   .shape = "rounded",
+                   .color = Palette::greyTop,
+                   .radius = h * 0.04f});
+    ObjRef cloth = c.ui.rect(
+        f, {.name = "cloth", .pos = {h * 0.05f, h * 0.22f}, .size = {h * 0.58f, h * 0.5f}});
     c.ui.gradient(cloth, "triangle", Palette::redTop, Palette::redBottom);
     cloth->setLocalRotation(-90);
-    c.ui.shape("knob", f, {-h * 0.3f, h * 0.52f}, {h * 0.16f, h * 0.16f}, "circle",
-               Palette::goldTop);
+    c.ui.shape(f, {.name = "knob",
+                   .pos = {-h * 0.3f, h * 0.52f},
+                   .size = {h * 0.16f, h * 0.16f},
+                   .shape = "circle",
+                   .color = Palette::goldTop});
     return f;
 }
 
 void buildFlagBadge(GameContent& c, ObjRef startPanel) {
     BuildingManager& bm = c.get<BuildingManager>();
-    ObjRef badge = c.ui.rect("buildingButton", startPanel, {460, 100}, {160, 260});
+    ObjRef badge =
+        c.ui.rect(startPanel, {.name = "buildingButton", .pos = {460, 100}, .size = {160, 260}});
     c.ui.image(badge, "rounded", Palette::well.withAlpha(0.8f), 50);
-    c.ui.label("title", badge, "FLAGS", 48, {0, 90}, {150, 60}, Palette::textSoft);
+    c.ui.label(badge, {.name = "title",
+                       .pos = {0, 90},
+                       .size = {150, 60},
+                       .text = "FLAGS",
+                       .fontSize = 48,
+                       .color = Palette::textSoft});
     flagIcon(c, "flag", badge, {0, 5}, 100);
-    ObjRef count = c.ui.label("count", badge, "0", 64, {0, -85}, {150, 80}, Palette::goldTop);
+    ObjRef count = c.ui.label(badge, {.name = "count",
+                                      .pos = {0, -85},
+                                      .size = {150, 80},
+                                      .text = "0",
+                                      .fontSize = 64,
+                                      .color = Palette::goldTop});
     bm.mainButton = badge;
     bm.mainButtonText = count->getComponent<engine::Text>();
 }
@@ -303,21 +395,40 @@ std::function<void()> onBuildings(void (BuildingManager::*action)()) {
 // The flag panel after a building falls, showing the total.
 ObjRef buildFlagPanel(GameContent& c) {
     ObjRef card;
-    ObjRef panel = c.ui.modal("buildingRewardPanel", c.popupCanvas, "KNOCKED DOWN!", {900, 1000},
-                              ButtonStyle::red(), &card, {0, 20});
+    ObjRef panel = c.ui.modal(c.popupCanvas,
+                              {.name = "buildingRewardPanel",
+                               .title = "KNOCKED DOWN!",
+                               .cardSize = {900, 1000},
+                               .cardPos = {0, 20},
+                               .accent = ButtonStyle::red()},
+                              &card);
     prizeGlow(c, card, {0, 170}, 440);
     flagIcon(c, "flag", card, {0, 170}, 300);
-    c.ui.label("gain", card, "+1 FLAG", 80, {0, -60}, {700, 100}, Palette::goldTop);
-    ObjRef total =
-        c.ui.label("total", card, "FLAGS: 0", 56, {0, -160}, {700, 80}, Palette::textSoft);
+    c.ui.label(card, {.name = "gain",
+                      .pos = {0, -60},
+                      .size = {700, 100},
+                      .text = "+1 FLAG",
+                      .fontSize = 80,
+                      .color = Palette::goldTop});
+    ObjRef total = c.ui.label(card, {.name = "total",
+                                     .pos = {0, -160},
+                                     .size = {700, 80},
+                                     .text = "FLAGS: 0",
+                                     .fontSize = 56,
+                                     .color = Palette::textSoft});
     onOpen(panel).actions.push_back([total] {
         GlobalVariables* hub = GlobalVariables::instance;
         if (!hub || !hub->buildingManager) return;
         if (auto* t = total->getComponent<engine::Text>())
             t->setText("FLAGS: " + std::to_string(hub->buildingManager->collectedFlags));
     });
-    c.ui.button("claimFlag", card, "CLAIM", {0, -360}, {600, 170}, ButtonStyle::green(),
-                onBuildings(&BuildingManager::claim), 80);
+    c.ui.button(card, {.name = "claimFlag",
+                       .pos = {0, -360},
+                       .size = {600, 170},
+                       .caption = "CLAIM",
+                       .fontSize = 80,
+                       .style = ButtonStyle::green(),
+                       .onClick = onBuildings(&BuildingManager::claim)});
     panel->setActive(false);
     return panel;
 }
@@ -325,35 +436,70 @@ ObjRef buildFlagPanel(GameContent& c) {
 // The castle booster: a hammer for the next level free, or three for a video.
 ObjRef buildCastleBoosterPanel(GameContent& c) {
     ObjRef card;
-    ObjRef panel = c.ui.modal("castleBoosterPanel", c.popupCanvas, "KNOCKED DOWN!", {900, 1240},
-                              ButtonStyle::red(), &card, {0, 20});
-    c.ui.label("text", card, "Take a hammer with you!", 56, {0, 430}, {800, 80}, Palette::textSoft);
+    ObjRef panel = c.ui.modal(c.popupCanvas,
+                              {.name = "castleBoosterPanel",
+                               .title = "KNOCKED DOWN!",
+                               .cardSize = {900, 1240},
+                               .cardPos = {0, 20},
+                               .accent = ButtonStyle::red()},
+                              &card);
+    c.ui.label(card, {.name = "text",
+                      .pos = {0, 430},
+                      .size = {800, 80},
+                      .text = "Take a hammer with you!",
+                      .fontSize = 56,
+                      .color = Palette::textSoft});
     prizeGlow(c, card, {0, 180}, 440);
-    boosterIcon(c.ui, "icon", card, {0, 180}, 300, BoosterIcon::Musta);
+    boosterIcon(c.ui, card,
+                {.name = "icon", .pos = {0, 180}, .size = 300, .kind = BoosterIcon::Musta});
     flagIcon(c, "flag", card, {170, 330}, 130);
     ObjRef watch =
-        c.ui.button("watch", card, "HAMMER x3", {0, -140}, {640, 170}, ButtonStyle::green(),
-                    onBuildings(&BuildingManager::claimCastleBoosterAdsToWatch), 72);
-    c.ui.videoBadge("ad", watch, {245, 6}, 60);
-    c.ui.button("claimFree", card, "HAMMER x1", {0, -340}, {560, 150}, ButtonStyle::gold(),
-                onBuildings(&BuildingManager::claimCastleBoosterFree), 64);
+        c.ui.button(card, {.name = "watch",
+                           .pos = {0, -140},
+                           .size = {640, 170},
+                           .caption = "HAMMER x3",
+                           .fontSize = 72,
+                           .style = ButtonStyle::green(),
+                           .onClick = onBuildings(&BuildingManager::claimCastleBoosterAdsToWatch)});
+    c.ui.videoBadge(watch, {.name = "ad", .pos = {245, 6}, .size = 60});
+    c.ui.button(card, {.name = "claimFree",
+                       .pos = {0, -340},
+                       .size = {560, 150},
+                       .caption = "HAMMER x1",
+                       .fontSize = 64,
+                       .style = ButtonStyle::gold(),
+                       .onClick = onBuildings(&BuildingManager::claimCastleBoosterFree)});
     panel->setActive(false);
     return panel;
 }
 
 // ---- the block of four levels ----
 
-// Four level circles joined by a track, each with its mark of completion.
-void blockRow(GameContent& c, ObjRef parent, std::vector<ObjRef>& levels,
-              std::vector<ObjRef>& marks, float spacing, float d) {
-    c.ui.shape("track", parent, {0, 0}, {spacing * 3, 14}, "rounded", Palette::navyLight, 7);
+// Four level circles `diameter` across, `spacing` apart on a track, each with its mark of
+// completion; the circles go to `levels` and the marks to `marks`.
+struct BlockRowDef {
+    float spacing = 0;
+    float diameter = 0;
+};
+
+void blockRow(GameContent& c, ObjRef parent, const BlockRowDef& def, std::vector<ObjRef>& levels,
+              std::vector<ObjRef>& marks) {
+    const float spacing = def.spacing;
+    const float d = def.diameter;
+    c.ui.shape(parent, {.name = "track",
+                        .size = {spacing * 3, 14},
+                        .shape = "rounded",
+                        .color = Palette::navyLight,
+                        .radius = 7});
     for (int i = 0; i < 4; ++i) {
-        ObjRef level = c.ui.rect("level" + std::to_string(i + 1), parent,
-                                 {spacing * (float(i) - 1.5f), 0}, {d, d});
+        ObjRef level = c.ui.rect(parent, {.name = "level" + std::to_string(i + 1),
+                                          .pos = {spacing * (float(i) - 1.5f), 0},
+                                          .size = {d, d}});
         c.ui.gradient(level, "circle", Palette::blueTop, Palette::blueBottom);
-        ObjRef done = c.ui.rect("completed", level, {0, 0}, {d, d});
+        ObjRef done = c.ui.rect(level, {.name = "completed", .size = {d, d}});
         c.ui.gradient(done, "circle", Palette::greenTop, Palette::greenBottom);
-        c.ui.label("text", level, std::to_string(i + 1), 48, {0, 0}, {d, d});
+        c.ui.label(level,
+                   {.name = "text", .size = {d, d}, .text = std::to_string(i + 1), .fontSize = 48});
         done->setActive(false);
         levels.push_back(level);
         marks.push_back(done);
@@ -369,16 +515,19 @@ void buildBlockProgress(GameContent& c) {
     };
     // Above the card, over the shade.
     if (ObjRef panel = lg.levelCompPanel3) {
-        ObjRef area = c.ui.rect("progressArea", panel, {0, 855}, {760, 110});
+        ObjRef area =
+            c.ui.rect(panel, {.name = "progressArea", .pos = {0, 855}, .size = {760, 110}});
         c.ui.image(area, "rounded", Palette::well.withAlpha(0.9f), 55);
-        blockRow(c, area, mt.levelObject, mt.completedObject, 180, 88);
+        blockRow(c, area, {.spacing = 180, .diameter = 88}, mt.levelObject, mt.completedObject);
         mt.progressPanel = area;
         onOpen(lg.levelCompPanel3).actions.push_back(initTask);
     }
     if (ObjRef panel = lg.levelCompPanel3plus) {
-        ObjRef area = c.ui.rect("progressArea", panel, {0, 900}, {760, 100});
+        ObjRef area =
+            c.ui.rect(panel, {.name = "progressArea", .pos = {0, 900}, .size = {760, 100}});
         c.ui.image(area, "rounded", Palette::well.withAlpha(0.9f), 50);
-        blockRow(c, area, mt.levelObjectNew, mt.completedObjectNew, 180, 80);
+        blockRow(c, area, {.spacing = 180, .diameter = 80}, mt.levelObjectNew,
+                 mt.completedObjectNew);
         // Shown with the gift-pack schedule only, like the old layout.
         onOpen(lg.levelCompPanel3plus).actions.push_back([area, initTask] {
             initTask();
@@ -398,10 +547,15 @@ std::function<void()> onMissions(void (BoosterMissionManager::*action)()) {
 
 // The unlock button of a locked display: a coin and the price.
 ObjRef unlockButton(GameContent& c, ObjRef parent, Vec2 at, Vec2 size) {
-    ObjRef b = c.ui.button("unlockMission", parent, "", at, size, ButtonStyle::gold(), nullptr);
+    ObjRef b = c.ui.button(
+        parent, {.name = "unlockMission", .pos = at, .size = size, .style = ButtonStyle::gold()});
     b->find("label")->setActive(false);
-    c.ui.coin("coin", b, {-size.x * 0.22f, 4}, size.y * 0.62f);
-    c.ui.label("price", b, "1000", 50, {size.x * 0.14f, 4}, {size.x * 0.6f, size.y * 0.8f});
+    c.ui.coin(b, {.name = "coin", .pos = {-size.x * 0.22f, 4}, .size = size.y * 0.62f});
+    c.ui.label(b, {.name = "price",
+                   .pos = {size.x * 0.14f, 4},
+                   .size = {size.x * 0.6f, size.y * 0.8f},
+                   .text = "1000",
+                   .fontSize = 50});
     ObjRef self = b;
     b->getComponent<engine::Button>()->onClick.add(HubCall::manager<BoosterMissionManager>(
         &GlobalVariables::boosterMissionManager,
@@ -412,12 +566,12 @@ ObjRef unlockButton(GameContent& c, ObjRef parent, Vec2 at, Vec2 size) {
 // The icon spot of a mission display: "progressbar" / "Image" holding the marker "item" and
 // the container "thearea" the reward booster's icon goes into.
 void iconSpot(GameContent& c, ObjRef parent, Vec2 at, float d) {
-    ObjRef bar = c.ui.rect("progressbar", parent, at, {d, d});
-    ObjRef image = c.ui.rect("Image", bar, {0, 0}, {d, d});
+    ObjRef bar = c.ui.rect(parent, {.name = "progressbar", .pos = at, .size = {d, d}});
+    ObjRef image = c.ui.rect(bar, {.name = "Image", .size = {d, d}});
     c.ui.image(image, "circle", Palette::navyLight);
-    ObjRef item = c.ui.rect("item", image, {0, 0}, {d, d});
+    ObjRef item = c.ui.rect(image, {.name = "item", .size = {d, d}});
     item->setLocalScale(d / 180.0f);
-    c.ui.rect("thearea", image, {0, 0}, {d, d});
+    c.ui.rect(image, {.name = "thearea", .size = {d, d}});
 }
 
 struct MissionDisplay {
@@ -430,17 +584,30 @@ struct MissionDisplay {
 // A wide display: caption and unlock button, or the reward icon, the bar and "LVL n/m".
 MissionDisplay wideMission(GameContent& c, const std::string& name, ObjRef parent, Vec2 at) {
     MissionDisplay d{};
-    ObjRef root = c.ui.rect(name, parent, at, {820, 100});
-    d.locked = c.ui.rect("lockedArea", root, {0, 0}, {820, 100});
+    ObjRef root = c.ui.rect(parent, {.name = name, .pos = at, .size = {820, 100}});
+    d.locked = c.ui.rect(root, {.name = "lockedArea", .size = {820, 100}});
     c.ui.image(d.locked, "rounded", Palette::well.withAlpha(0.9f), 50);
-    c.ui.label("caption", d.locked, "BOOSTER MISSION", 50, {-160, 0}, {480, 80}, Palette::textSoft);
+    c.ui.label(d.locked, {.name = "caption",
+                          .pos = {-160, 0},
+                          .size = {480, 80},
+                          .text = "BOOSTER MISSION",
+                          .fontSize = 50,
+                          .color = Palette::textSoft});
     unlockButton(c, d.locked, {265, 0}, {260, 84});
-    d.mission = c.ui.rect("missionArea", root, {0, 0}, {820, 100});
+    d.mission = c.ui.rect(root, {.name = "missionArea", .size = {820, 100}});
     c.ui.image(d.mission, "rounded", Palette::well.withAlpha(0.9f), 50);
     iconSpot(c, d.mission, {-355, 0}, 86);
-    d.slider =
-        c.ui.bar("bar", d.mission, {-60, 0}, {420, 48}, Palette::greenTop, Palette::greenBottom, 0);
-    d.text = c.ui.label("text", d.mission, "LVL 1/30", 50, {275, 0}, {240, 80}, Palette::goldTop)
+    d.slider = c.ui.bar(d.mission, {.name = "bar",
+                                    .pos = {-60, 0},
+                                    .size = {420, 48},
+                                    .top = Palette::greenTop,
+                                    .bottom = Palette::greenBottom});
+    d.text = c.ui.label(d.mission, {.name = "text",
+                                    .pos = {275, 0},
+                                    .size = {240, 80},
+                                    .text = "LVL 1/30",
+                                    .fontSize = 50,
+                                    .color = Palette::goldTop})
                  ->getComponent<engine::Text>();
     d.mission->setActive(false);
     return d;
@@ -449,20 +616,39 @@ MissionDisplay wideMission(GameContent& c, const std::string& name, ObjRef paren
 // A narrow display for the menu's side column.
 MissionDisplay narrowMission(GameContent& c, ObjRef parent, Vec2 at) {
     MissionDisplay d{};
-    ObjRef root = c.ui.rect("missionDisplay", parent, at, {160, 300});
-    d.locked = c.ui.rect("lockedArea", root, {0, 0}, {160, 300});
+    ObjRef root = c.ui.rect(parent, {.name = "missionDisplay", .pos = at, .size = {160, 300}});
+    d.locked = c.ui.rect(root, {.name = "lockedArea", .size = {160, 300}});
     c.ui.image(d.locked, "rounded", Palette::well.withAlpha(0.8f), 50);
-    c.ui.label("caption", d.locked, "TASK", 48, {0, 110}, {150, 60}, Palette::textSoft);
-    boosterIcon(c.ui, "icon", d.locked, {0, 15}, 100, BoosterIcon::TwinSpear);
+    c.ui.label(d.locked, {.name = "caption",
+                          .pos = {0, 110},
+                          .size = {150, 60},
+                          .text = "TASK",
+                          .fontSize = 48,
+                          .color = Palette::textSoft});
+    boosterIcon(c.ui, d.locked,
+                {.name = "icon", .pos = {0, 15}, .size = 100, .kind = BoosterIcon::TwinSpear});
     unlockButton(c, d.locked, {0, -95}, {150, 80})->find("coin")->setActive(false);
-    d.mission = c.ui.rect("missionArea", root, {0, 0}, {160, 300});
+    d.mission = c.ui.rect(root, {.name = "missionArea", .size = {160, 300}});
     c.ui.image(d.mission, "rounded", Palette::well.withAlpha(0.8f), 50);
-    c.ui.label("caption", d.mission, "TASK", 48, {0, 110}, {150, 60}, Palette::textSoft);
+    c.ui.label(d.mission, {.name = "caption",
+                           .pos = {0, 110},
+                           .size = {150, 60},
+                           .text = "TASK",
+                           .fontSize = 48,
+                           .color = Palette::textSoft});
     iconSpot(c, d.mission, {0, 20}, 100);
-    d.text = c.ui.label("text", d.mission, "1/30", 48, {0, -62}, {150, 56}, Palette::goldTop)
+    d.text = c.ui.label(d.mission, {.name = "text",
+                                    .pos = {0, -62},
+                                    .size = {150, 56},
+                                    .text = "1/30",
+                                    .fontSize = 48,
+                                    .color = Palette::goldTop})
                  ->getComponent<engine::Text>();
-    d.slider = c.ui.bar("bar", d.mission, {0, -112}, {130, 30}, Palette::greenTop,
-                        Palette::greenBottom, 0);
+    d.slider = c.ui.bar(d.mission, {.name = "bar",
+                                    .pos = {0, -112},
+                                    .size = {130, 30},
+                                    .top = Palette::greenTop,
+                                    .bottom = Palette::greenBottom});
     d.mission->setActive(false);
     return d;
 }

@@ -23,11 +23,17 @@ namespace {
 
 // A pointing hand made of rounded shapes.
 ObjRef hand(GameContent& c, const std::string& name, ObjRef parent, Vec2 pos) {
-    ObjRef h = c.ui.rect(name, parent, pos, {200, 260});
-    c.ui.shape("finger", h, {-20, 70}, {56, 140}, "capsule", Color::white());
-    c.ui.shape("palm", h, {10, -40}, {150, 150}, "rounded", Color::white(), 50);
-    c.ui.shape("thumb", h, {-85, -20}, {50, 100}, "capsule", Color::white());
-    c.ui.shape("touch", h, {-20, 150}, {90, 90}, "ring", Palette::goldTop)
+    ObjRef h = c.ui.rect(parent, {.name = name, .pos = pos, .size = {200, 260}});
+    c.ui.shape(h, {.name = "finger", .pos = {-20, 70}, .size = {56, 140}, .shape = "capsule"});
+    c.ui.shape(
+        h,
+        {.name = "palm", .pos = {10, -40}, .size = {150, 150}, .shape = "rounded", .radius = 50});
+    c.ui.shape(h, {.name = "thumb", .pos = {-85, -20}, .size = {50, 100}, .shape = "capsule"});
+    c.ui.shape(h, {.name = "touch",
+                   .pos = {-20, 150},
+                   .size = {90, 90},
+                   .shape = "ring",
+                   .color = Palette::goldTop})
         ->getComponent<engine::Image>()
         ->thickness = 8;
     return h;
@@ -36,14 +42,21 @@ ObjRef hand(GameContent& c, const std::string& name, ObjRef parent, Vec2 pos) {
 void buildPreparing(GameContent& c) {
     ObjRef p = c.ui.stretched("preparing", c.overlayCanvas);
     c.ui.gradient(p, "rect", Palette::navyLight, Palette::night)->raycastTarget = true;
-    ObjRef logo = c.ui.rect("logo", p, {0, 260}, {600, 600});
-    c.ui.gradient(c.ui.rect("glow", logo, {0, 0}, {600, 600}), "circle",
+    ObjRef logo = c.ui.rect(p, {.name = "logo", .pos = {0, 260}, .size = {600, 600}});
+    c.ui.gradient(c.ui.rect(logo, {.name = "glow", .size = {600, 600}}), "circle",
                   Palette::purpleTop.withAlpha(0.45f), Palette::blueBottom.withAlpha(0));
-    c.ui.gradient(c.ui.rect("ball", logo, {0, 0}, {280, 280}), "circle", Color::white(),
+    c.ui.gradient(c.ui.rect(logo, {.name = "ball", .size = {280, 280}}), "circle", Color::white(),
                   Palette::cyan);
-    c.ui.label("title", p, "TUMBRIX", 96, {0, -120}, {800, 140});
-    c.ui.spinner("spinner", p, {0, -360}, 170, Palette::goldTop);
-    c.ui.label("text", p, "Preparing...", 64, {0, -540}, {700, 100}, Palette::textSoft);
+    c.ui.label(
+        p,
+        {.name = "title", .pos = {0, -120}, .size = {800, 140}, .text = "TUMBRIX", .fontSize = 96});
+    c.ui.spinner(p, {.name = "spinner", .pos = {0, -360}, .size = 170, .color = Palette::goldTop});
+    c.ui.label(p, {.name = "text",
+                   .pos = {0, -540},
+                   .size = {700, 100},
+                   .text = "Preparing...",
+                   .fontSize = 64,
+                   .color = Palette::textSoft});
     p->setActive(false);
     c.hub->preparing = p;
 }
@@ -52,27 +65,39 @@ void buildPreparing(GameContent& c) {
 void buildTutorial(GameContent& c) {
     auto& tm = c.get<TutorialManager>();
     ObjRef panel = c.ui.stretched("tutorialPanel", c.overlayCanvas);
-    ObjRef banner = c.ui.rect("banner", panel, {0, -340}, {940, 200}, {0.5f, 1});
+    ObjRef banner = c.ui.rect(
+        panel, {.name = "banner", .pos = {0, -340}, .size = {940, 200}, .anchor = {0.5f, 1}});
     c.ui.image(banner, "rounded", Palette::well.withAlpha(0.85f), 60);
-    ObjRef holdText = c.ui.label("holdText", banner, "HOLD ANYWHERE", 72, {0, 0}, {880, 120});
+    ObjRef holdText = c.ui.label(
+        banner, {.name = "holdText", .size = {880, 120}, .text = "HOLD ANYWHERE", .fontSize = 72});
     tm.holdText = holdText;
-    ObjRef aimText =
-        c.ui.label("aimText", banner, "DRAG TO AIM, RELEASE TO FLING", 60, {0, 20}, {880, 100});
+    ObjRef aimText = c.ui.label(banner, {.name = "aimText",
+                                         .pos = {0, 20},
+                                         .size = {880, 100},
+                                         .text = "DRAG TO AIM, RELEASE TO FLING",
+                                         .fontSize = 60});
     aimText->setActive(false);
     tm.aimText = aimText;
-    ObjRef left = c.ui.rect("flingsLeft", aimText, {0, -80}, {600, 80});
-    ObjRef value = c.ui.label("value", left, "3", 60, {0, 0}, {200, 80}, Palette::goldTop);
+    ObjRef left = c.ui.rect(aimText, {.name = "flingsLeft", .pos = {0, -80}, .size = {600, 80}});
+    ObjRef value = c.ui.label(left, {.name = "value",
+                                     .size = {200, 80},
+                                     .text = "3",
+                                     .fontSize = 60,
+                                     .color = Palette::goldTop});
     tm.aimTextVal = value->getComponent<engine::Text>();
-    ObjRef hit = c.ui.label("hitTheEnemyText", banner, "HIT THE ENEMY!", 80, {0, 0}, {880, 120},
-                            Palette::redTop);
+    ObjRef hit = c.ui.label(banner, {.name = "hitTheEnemyText",
+                                     .size = {880, 120},
+                                     .text = "HIT THE ENEMY!",
+                                     .fontSize = 80,
+                                     .color = Palette::redTop});
     hit->setActive(false);
     tm.hitTheEnemyText = hit;
 
     tm.holdAnim = hand(c, "holdAnim", panel, {60, -520});
-    ObjRef aim = c.ui.rect("aimAnim", panel, {0, -480}, {600, 500});
+    ObjRef aim = c.ui.rect(panel, {.name = "aimAnim", .pos = {0, -480}, .size = {600, 500}});
     hand(c, "hand", aim, {120, -80});
-    c.ui.gradient(c.ui.rect("arrow", aim, {-120, 120}, {120, 160}), "triangle", Palette::goldTop,
-                  Palette::orangeBottom);
+    c.ui.gradient(c.ui.rect(aim, {.name = "arrow", .pos = {-120, 120}, .size = {120, 160}}),
+                  "triangle", Palette::goldTop, Palette::orangeBottom);
     aim->setActive(false);
     tm.aimAnim = aim;
     tm.infoCanvas = c.buttons->infoCanvas;
@@ -83,13 +108,24 @@ void buildTutorial(GameContent& c) {
 
 // The level-1 hint, closed by its own button.
 void buildMainTutorial(GameContent& c) {
-    ObjRef panel = c.ui.rect("mainTutorial", c.overlayCanvas, {0, 520}, {900, 520}, {0.5f, 0});
-    ObjRef card = c.ui.card("card", panel, {0, 0}, {900, 520}, 50);
+    ObjRef panel = c.ui.rect(
+        c.overlayCanvas,
+        {.name = "mainTutorial", .pos = {0, 520}, .size = {900, 520}, .anchor = {0.5f, 0}});
+    ObjRef card = c.ui.card(panel, {.name = "card", .size = {900, 520}, .radius = 50});
     hand(c, "hand", card, {-300, 20});
-    c.ui.label("text", card, "Drag back, aim and release to fling the ball up!", 56, {110, 90},
-               {620, 240});
-    c.ui.button("gotIt", card, "GOT IT", {110, -150}, {420, 140}, ButtonStyle::green(),
-                HubCall::buttons([](GameButtonManager& g) { g.closeMainTutorial(); }), 64);
+    c.ui.label(card, {.name = "text",
+                      .pos = {110, 90},
+                      .size = {620, 240},
+                      .text = "Drag back, aim and release to fling the ball up!",
+                      .fontSize = 56});
+    c.ui.button(card,
+                {.name = "gotIt",
+                 .pos = {110, -150},
+                 .size = {420, 140},
+                 .caption = "GOT IT",
+                 .fontSize = 64,
+                 .style = ButtonStyle::green(),
+                 .onClick = HubCall::buttons([](GameButtonManager& g) { g.closeMainTutorial(); })});
     panel->setActive(false);
     c.buttons->mainTutorial = panel;
 }

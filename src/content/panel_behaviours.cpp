@@ -47,9 +47,14 @@ void levelEndReset(std::initializer_list<ObjRef> panels) {
 
 // Level-block progress of the gift-pack flow: a full bar with its goal star.
 ObjRef progressArea(GameContent& c, ObjRef card, float y) {
-    ObjRef area = c.ui.rect("progressArea", card, {0, y}, {700, 60});
-    c.ui.bar("blocks", area, {-30, 0}, {600, 40}, Palette::greenTop, Palette::greenBottom, 1);
-    c.ui.star("goal", area, {320, 0}, 70, Palette::goldBottom);
+    ObjRef area = c.ui.rect(card, {.name = "progressArea", .pos = {0, y}, .size = {700, 60}});
+    c.ui.bar(area, {.name = "blocks",
+                    .pos = {-30, 0},
+                    .size = {600, 40},
+                    .top = Palette::greenTop,
+                    .bottom = Palette::greenBottom,
+                    .value = 1});
+    c.ui.star(area, {.name = "goal", .pos = {320, 0}, .size = 70, .color = Palette::goldBottom});
     area->setActive(false);
     return area;
 }
@@ -92,13 +97,19 @@ void holdNoThanks(ObjRef panel) {
 }
 
 void buildNotificationToast(GameContent& c) {
-    ObjRef toast =
-        c.ui.rect("notificationToast", c.overlayCanvas, {0, -230}, {960, 200}, {0.5f, 1});
+    ObjRef toast = c.ui.rect(
+        c.overlayCanvas,
+        {.name = "notificationToast", .pos = {0, -230}, .size = {960, 200}, .anchor = {0.5f, 1}});
     c.ui.image(toast, "rounded", Palette::well.withAlpha(0.95f), 50);
-    c.ui.fuelCan("can", toast, {-380, 0}, 110);
-    c.ui.label("title", toast, LocalNotificationManager::kTitle, 48, {60, 50}, {760, 60},
-               Palette::goldTop);
-    c.ui.label("text", toast, "", 48, {60, -25}, {780, 100});
+    c.ui.fuelCan(toast, {.name = "can", .pos = {-380, 0}, .size = 110});
+    c.ui.label(toast, {.name = "title",
+                       .pos = {60, 50},
+                       .size = {760, 60},
+                       .text = LocalNotificationManager::kTitle,
+                       .fontSize = 48,
+                       .color = Palette::goldTop});
+    c.ui.label(toast,
+               {.name = "text", .pos = {60, -25}, .size = {780, 100}, .text = "", .fontSize = 48});
     toast->setActive(false);
     c.get<LocalNotificationManager>().notificationToast = toast;
 }

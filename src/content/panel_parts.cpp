@@ -16,55 +16,51 @@ using engine::ObjRef;
 using engine::Vec2;
 
 ObjRef closeButton(GameContent& c, ObjRef card, Vec2 cardSize, std::function<void()> onClick) {
-    return c.ui.roundButton("close", card, {cardSize.x * 0.5f - 40, cardSize.y * 0.5f - 40}, 120,
-                            ButtonStyle::red(), std::move(onClick), [&](ObjRef icon) {
-                                c.ui.label("x", icon, "X", 60, {0, 0}, {80, 80});
-                            });
+    return c.ui.roundButton(
+        card, {.name = "close",
+               .pos = {cardSize.x * 0.5f - 40, cardSize.y * 0.5f - 40},
+               .diameter = 120,
+               .style = ButtonStyle::red(),
+               .onClick = std::move(onClick),
+               .icon = [&](ObjRef icon) {
+                   c.ui.label(icon, {.name = "x", .size = {80, 80}, .text = "X", .fontSize = 60});
+               }});
 }
 
 namespace {
-void fillToast(GameContent& c, ObjRef t, const std::string& text, const ButtonStyle& accent) {
-    c.ui.image(t, "rounded", accent.lip, 50);
-    c.ui.gradient(c.ui.rect("face", t, {0, 6}, {760, 148}), "rounded", accent.top, accent.bottom,
-                  50);
-    c.ui.label("text", t, text, 64, {0, 6}, {700, 120});
+void fillToast(GameContent& c, ObjRef t, const ToastDef& def) {
+    c.ui.image(t, "rounded", def.accent.lip, 50);
+    c.ui.gradient(c.ui.rect(t, {.name = "face", .pos = {0, 6}, .size = {760, 148}}), "rounded",
+                  def.accent.top, def.accent.bottom, 50);
+    c.ui.label(
+        t, {.name = "text", .pos = {0, 6}, .size = {700, 120}, .text = def.text, .fontSize = 64});
 }
 }  // namespace
 
-ObjRef toast(GameContent& c, const std::string& name, ObjRef parent, const std::string& text,
-             const ButtonStyle& accent) {
-    ObjRef t = c.ui.rect(name, parent, {0, 0}, {760, 160});
-    fillToast(c, t, text, accent);
+ObjRef toast(GameContent& c, ObjRef parent, const ToastDef& def) {
+    ObjRef t = c.ui.rect(parent, {.name = def.name, .size = {760, 160}});
+    fillToast(c, t, def);
     t->setActive(false);
     return t;
 }
 
-ObjRef toastTemplate(GameContent& c, const std::string& name, const std::string& text,
-                     const ButtonStyle& accent) {
-    ObjRef t = c.scene.createTemplate(name);
+ObjRef toastTemplate(GameContent& c, const ToastDef& def) {
+    ObjRef t = c.scene.createTemplate(def.name);
     t->addComponent<engine::RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 160});
-    fillToast(c, t, text, accent);
+    fillToast(c, t, def);
     return t;
 }
 
-ObjRef titleRibbon(GameContent& c, ObjRef card, float cardWidth, const std::string& title,
-                   const ButtonStyle& accent) {
-    ObjRef ribbon = c.ui.rect("title", card, {0, -10}, {cardWidth * 0.78f, 150}, {0.5f, 1.0f});
-    c.ui.image(ribbon, "rounded", accent.lip, 60);
-    ObjRef face = c.scene.createObject("face", ribbon);
-    face->addComponent<engine::RectTransform>()->stretch(0, 12, 0, 0);
-    c.ui.gradient(face, "rounded", accent.top, accent.bottom, 60);
-    ObjRef text = c.scene.createObject("text", ribbon);
-    text->addComponent<engine::RectTransform>()->stretch(30, 16, 30, 4);
-    c.ui.text(text, title, 76, Palette::text);
-    return ribbon;
-}
-
 ObjRef prizeGlow(GameContent& c, ObjRef parent, Vec2 pos, float diameter) {
-    ObjRef glow = c.ui.shape("glow", parent, pos, {diameter, diameter}, "circle",
-                             Palette::blueTop.withAlpha(0.16f));
-    ObjRef inner = c.ui.shape("inner", glow, {0, 0}, {diameter * 0.8f, diameter * 0.8f}, "circle",
-                              Palette::goldTop.withAlpha(0.14f));
+    ObjRef glow = c.ui.shape(parent, {.name = "glow",
+                                      .pos = pos,
+                                      .size = {diameter, diameter},
+                                      .shape = "circle",
+                                      .color = Palette::blueTop.withAlpha(0.16f)});
+    ObjRef inner = c.ui.shape(glow, {.name = "inner",
+                                     .size = {diameter * 0.8f, diameter * 0.8f},
+                                     .shape = "circle",
+                                     .color = Palette::goldTop.withAlpha(0.14f)});
     c.ui.image(c.ui.stretched("ring", inner), "ring", Palette::goldTop.withAlpha(0.55f))
         ->thickness = 6;
     return glow;

@@ -12,15 +12,17 @@ namespace tumbrix::content {
 /// The round "X" at the top right corner of a card of `cardSize`.
 engine::ObjRef closeButton(GameContent& c, engine::ObjRef card, engine::Vec2 cardSize,
                            std::function<void()> onClick);
-/// A small toast card with one line of text, hidden (for "not enough" notices).
-engine::ObjRef toast(GameContent& c, const std::string& name, engine::ObjRef parent,
-                     const std::string& text, const ButtonStyle& accent);
+/// A small toast card with one line of text (for "not enough" notices).
+struct ToastDef {
+    std::string name{};
+    std::string text{};
+    ButtonStyle accent{ButtonStyle::red()};
+};
+
+/// A toast on `parent`, hidden.
+engine::ObjRef toast(GameContent& c, engine::ObjRef parent, const ToastDef& def);
 /// A UI template of a toast (copied in by code).
-engine::ObjRef toastTemplate(GameContent& c, const std::string& name, const std::string& text,
-                             const ButtonStyle& accent);
-/// The gradient title ribbon over the top edge of a card `cardWidth` wide (child "title").
-engine::ObjRef titleRibbon(GameContent& c, engine::ObjRef card, float cardWidth,
-                           const std::string& title, const ButtonStyle& accent);
+engine::ObjRef toastTemplate(GameContent& c, const ToastDef& def);
 /// A soft halo behind a prize picture.
 engine::ObjRef prizeGlow(GameContent& c, engine::ObjRef parent, engine::Vec2 pos, float diameter);
 /// Makes `button` of a level-complete `panel` pay the level's gold and go on through the gift

@@ -52,7 +52,7 @@ ObjRef rowTemplate(GameContent& c) {
     ObjRef row = c.scene.createTemplate("scoreBoardContent");
     row->addComponent<engine::RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
                                                       {kRowWidth, 110});
-    ObjRef selected = c.ui.rect("selected", row, {0, 0}, {kRowWidth + 16, 122});
+    ObjRef selected = c.ui.rect(row, {.name = "selected", .size = {kRowWidth + 16, 122}});
     c.ui.image(selected, "rounded", Palette::goldTop, 34);
     selected->setActive(false);
 
@@ -60,19 +60,28 @@ ObjRef rowTemplate(GameContent& c) {
     c.ui.gradient(top, "rounded", Palette::cardTop, Palette::cardBottom, 30);
     const Color medals[] = {Palette::goldBottom, Color::hex(0xc9d2e8), Color::hex(0xd9894a)};
     for (int i = 0; i < 3; ++i) {
-        ObjRef medal = c.ui.rect("rank" + std::to_string(i + 1), top, {-340, 0}, {92, 92});
+        ObjRef medal = c.ui.rect(
+            top, {.name = "rank" + std::to_string(i + 1), .pos = {-340, 0}, .size = {92, 92}});
         c.ui.gradient(medal, "circle", Color::white(), medals[i]);
-        c.ui.star("star", medal, {0, 0}, 40, Color::white().withAlpha(0.5f));
+        c.ui.star(medal, {.name = "star", .size = 40, .color = Color::white().withAlpha(0.5f)});
         medal->setActive(false);
     }
-    c.ui.label("rank", top, "#", 48, {-340, 0}, {120, 80});
-    leftAligned(c.ui.label("name", top, "", 50, {-40, 0}, {440, 80}));
-    ObjRef score = c.ui.label("score", top, "0", 50, {300, 0}, {180, 80}, Palette::goldTop);
+    c.ui.label(top,
+               {.name = "rank", .pos = {-340, 0}, .size = {120, 80}, .text = "#", .fontSize = 48});
+    leftAligned(c.ui.label(
+        top, {.name = "name", .pos = {-40, 0}, .size = {440, 80}, .text = "", .fontSize = 50}));
+    ObjRef score = c.ui.label(top, {.name = "score",
+                                    .pos = {300, 0},
+                                    .size = {180, 80},
+                                    .text = "0",
+                                    .fontSize = 50,
+                                    .color = Palette::goldTop});
     score->getComponent<engine::Text>()->wrap = false;
 
-    ObjRef you = c.ui.rect("selected2", row, {kRowWidth / 2 - 6, 40}, {96, 44});
+    ObjRef you =
+        c.ui.rect(row, {.name = "selected2", .pos = {kRowWidth / 2 - 6, 40}, .size = {96, 44}});
     c.ui.image(you, "rounded", Palette::greenBottom, 18);
-    c.ui.label("text", you, "YOU", 30, {0, 0}, {90, 40});
+    c.ui.label(you, {.name = "text", .size = {90, 40}, .text = "YOU", .fontSize = 30});
     you->setActive(false);
     return row;
 }
@@ -83,13 +92,17 @@ ObjRef separatorTemplate(GameContent& c) {
     sep->addComponent<engine::RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
                                                       {kRowWidth, 56});
     for (int i = -1; i <= 1; ++i)
-        c.ui.shape("dot", sep, {36.0f * float(i), 0}, {18, 18}, "circle", Palette::textSoft);
+        c.ui.shape(sep, {.name = "dot",
+                         .pos = {36.0f * float(i), 0},
+                         .size = {18, 18},
+                         .shape = "circle",
+                         .color = Palette::textSoft});
     return sep;
 }
 
 // A masked scroll list; the container (rows) sits in a viewport under the scroll view.
 ObjRef scrollList(GameContent& c, ObjRef card, Vec2 pos, Vec2 size) {
-    ObjRef list = c.ui.rect("list", card, pos, size);
+    ObjRef list = c.ui.rect(card, {.name = "list", .pos = pos, .size = size});
     c.ui.image(list, "rounded", Palette::well, 36);
     ObjRef viewport = c.ui.stretched("viewport", list, 14);
     viewport->addComponent<engine::RectMask>();
@@ -114,37 +127,61 @@ ObjRef scrollList(GameContent& c, ObjRef card, Vec2 pos, Vec2 size) {
 void buildScoreBoard(GameContent& c, RankManager& rank) {
     const Vec2 size{960, 1640};
     ObjRef card;
-    ObjRef panel =
-        c.ui.modal("scoreboardArea", c.popupCanvas, "WORLD RANK", size, ButtonStyle::gold(), &card);
+    ObjRef panel = c.ui.modal(c.popupCanvas,
+                              {.name = "scoreboardArea",
+                               .title = "WORLD RANK",
+                               .cardSize = size,
+                               .accent = ButtonStyle::gold()},
+                              &card);
     closeButton(c, card, size, onRank(&RankManager::closeScoreBoardArea))
         ->setName("closeScoreBoardButton");
     rank.container = scrollList(c, card, {0, 40}, {900, 1290});
     rank.scoreBoardContent = rowTemplate(c);
     rank.scoreAyrac = separatorTemplate(c);
 
-    ObjRef loading = c.ui.rect("loadingScoreBoard", card, {0, 40}, {300, 300});
-    c.ui.spinner("spinner", loading, {0, 40}, 160, Palette::goldTop);
-    c.ui.label("text", loading, "LOADING", 48, {0, -100}, {300, 60}, Palette::textSoft);
+    ObjRef loading =
+        c.ui.rect(card, {.name = "loadingScoreBoard", .pos = {0, 40}, .size = {300, 300}});
+    c.ui.spinner(loading,
+                 {.name = "spinner", .pos = {0, 40}, .size = 160, .color = Palette::goldTop});
+    c.ui.label(loading, {.name = "text",
+                         .pos = {0, -100},
+                         .size = {300, 60},
+                         .text = "LOADING",
+                         .fontSize = 48,
+                         .color = Palette::textSoft});
     loading->setActive(false);
     rank.loadingScoreBoard = loading;
 
-    ObjRef failed = c.ui.rect("failedScoreBoard", card, {0, 40}, {760, 260});
+    ObjRef failed =
+        c.ui.rect(card, {.name = "failedScoreBoard", .pos = {0, 40}, .size = {760, 260}});
     c.ui.image(failed, "rounded", Palette::redLip.withAlpha(0.9f), 40);
-    c.ui.label("text", failed, "No connection to the leaderboard.\nTry again later.", 48, {0, 0},
-               {700, 220});
+    c.ui.label(failed, {.name = "text",
+                        .size = {700, 220},
+                        .text = "No connection to the leaderboard.\nTry again later.",
+                        .fontSize = 48});
     failed->setActive(false);
     rank.failedScoreBoard = failed;
 
-    c.ui.button("shareGameButton", card, "INVITE", {-220, -720}, {380, 130}, ButtonStyle::blue(),
-                onShare(&SocialShareManager::shareSocial), 56);
-    c.ui.button("shareRankButton", card, "SHARE RANK", {220, -720}, {420, 130},
-                ButtonStyle::green(), onShare(&SocialShareManager::shareSocialQ), 56);
+    c.ui.button(card, {.name = "shareGameButton",
+                       .pos = {-220, -720},
+                       .size = {380, 130},
+                       .caption = "INVITE",
+                       .fontSize = 56,
+                       .style = ButtonStyle::blue(),
+                       .onClick = onShare(&SocialShareManager::shareSocial)});
+    c.ui.button(card, {.name = "shareRankButton",
+                       .pos = {220, -720},
+                       .size = {420, 130},
+                       .caption = "SHARE RANK",
+                       .fontSize = 56,
+                       .style = ButtonStyle::green(),
+                       .onClick = onShare(&SocialShareManager::shareSocialQ)});
     panel->setActive(false);
     rank.scoreboardArea = panel;
 }
 
 ObjRef nickField(GameContent& c, ObjRef card) {
-    ObjRef field = c.ui.rect("InputField", card, {0, 20}, {760, 130});
+    ObjRef field = c.ui.rect(card, {.name = "InputField", .pos = {0, 20}, .size = {760, 130}});
     c.ui.image(field, "rounded", Palette::well, 36);
     ObjRef text = c.scene.createObject("Text", field);
     text->addComponent<engine::RectTransform>()->stretch(36, 0, 36, 0);
@@ -166,17 +203,28 @@ ObjRef nickField(GameContent& c, ObjRef card) {
 void buildNickDialog(GameContent& c, RankManager& rank) {
     const Vec2 size{920, 1000};
     ObjRef card;
-    ObjRef panel =
-        c.ui.modal("nickArea", c.popupCanvas, "YOUR NICK", size, ButtonStyle::purple(), &card);
+    ObjRef panel = c.ui.modal(c.popupCanvas,
+                              {.name = "nickArea",
+                               .title = "YOUR NICK",
+                               .cardSize = size,
+                               .accent = ButtonStyle::purple()},
+                              &card);
     closeButton(c, card, size, onRank(&RankManager::closeNickArea))->setName("closeNickButton");
-    c.ui.label("body", card, "", 50, {0, 250}, {800, 240});
+    c.ui.label(card,
+               {.name = "body", .pos = {0, 250}, .size = {800, 240}, .text = "", .fontSize = 50});
     nickField(c, card);
-    ObjRef alert = c.ui.label("alert", card, "", 48, {0, -110}, {760, 70});
+    ObjRef alert = c.ui.label(
+        card, {.name = "alert", .pos = {0, -110}, .size = {760, 70}, .text = "", .fontSize = 48});
     alert->setActive(false);
-    c.ui.button("enterNickButton", card, "SAVE", {0, -290}, {520, 160}, ButtonStyle::green(),
-                onRank(&RankManager::enterNickButtonAction), 72);
+    c.ui.button(card, {.name = "enterNickButton",
+                       .pos = {0, -290},
+                       .size = {520, 160},
+                       .caption = "SAVE",
+                       .fontSize = 72,
+                       .style = ButtonStyle::green(),
+                       .onClick = onRank(&RankManager::enterNickButtonAction)});
     // Over the save button while a save runs: it takes the presses.
-    ObjRef disabled = c.ui.rect("disabled", card, {0, -290}, {540, 180});
+    ObjRef disabled = c.ui.rect(card, {.name = "disabled", .pos = {0, -290}, .size = {540, 180}});
     c.ui.image(disabled, "rounded", Palette::dim, 60)->raycastTarget = true;
     disabled->setActive(false);
     panel->setActive(false);
@@ -186,8 +234,9 @@ void buildNickDialog(GameContent& c, RankManager& rank) {
 void buildShareNotice(GameContent& c) {
     auto* share = c.hubObject->getComponent<SocialShareManager>();
     if (!share) return;
-    ObjRef notice =
-        toast(c, "shareNotice", c.overlayCanvas, "Copied to the clipboard!", ButtonStyle::blue());
+    ObjRef notice = toast(
+        c, c.overlayCanvas,
+        {.name = "shareNotice", .text = "Copied to the clipboard!", .accent = ButtonStyle::blue()});
     share->shareNotice = notice;
 }
 

@@ -34,27 +34,61 @@ std::function<void()> menu() {
 }
 
 void retryAndMenu(GameContent& c, ObjRef card, float y) {
-    c.ui.button("retry", card, "RETRY", {-170, y}, {380, 160}, ButtonStyle::green(), retry(), 72);
-    c.ui.button("menu", card, "MENU", {230, y}, {260, 160}, ButtonStyle::grey(), menu(), 64);
+    c.ui.button(card, {.name = "retry",
+                       .pos = {-170, y},
+                       .size = {380, 160},
+                       .caption = "RETRY",
+                       .fontSize = 72,
+                       .style = ButtonStyle::green(),
+                       .onClick = retry()});
+    c.ui.button(card, {.name = "menu",
+                       .pos = {230, y},
+                       .size = {260, 160},
+                       .caption = "MENU",
+                       .fontSize = 64,
+                       .style = ButtonStyle::grey(),
+                       .onClick = menu()});
 }
 
 // The plain failure panel: the retry wheel for a video, a shielded retry, retry and menu.
 ObjRef buildPlainRetry(GameContent& c) {
     GlobalVariables& hub = *c.hub;
     ObjRef card;
-    ObjRef panel = c.ui.modal("retryPanel", c.popupCanvas, "LEVEL FAILED", {940, 1720},
-                              ButtonStyle::red(), &card, {0, 10});
+    ObjRef panel = c.ui.modal(c.popupCanvas,
+                              {.name = "retryPanel",
+                               .title = "LEVEL FAILED",
+                               .cardSize = {940, 1720},
+                               .cardPos = {0, 10},
+                               .accent = ButtonStyle::red()},
+                              &card);
     buildRetryWheel(c, card, {0, 180});
     ObjRef shield = c.ui.button(
-        "retryWithShieldButton", card, "RETRY + SHIELD", {0, -450}, {700, 150}, ButtonStyle::blue(),
-        HubCall::buttons([](GameButtonManager& g) { g.showShieldRetry(); }), 56);
-    boosterIcon(c.ui, "icon", shield, {-270, 6}, 100, BoosterIcon::Shield);
-    c.ui.videoBadge("ad", shield, {290, 6}, 60);
+        card, {.name = "retryWithShieldButton",
+               .pos = {0, -450},
+               .size = {700, 150},
+               .caption = "RETRY + SHIELD",
+               .fontSize = 56,
+               .style = ButtonStyle::blue(),
+               .onClick = HubCall::buttons([](GameButtonManager& g) { g.showShieldRetry(); })});
+    boosterIcon(c.ui, shield,
+                {.name = "icon", .pos = {-270, 6}, .size = 100, .kind = BoosterIcon::Shield});
+    c.ui.videoBadge(shield, {.name = "ad", .pos = {290, 6}, .size = 60});
     hub.retryWithShieldButton = shield;
-    ObjRef r = c.ui.button("retryButton", card, "RETRY", {-170, -650}, {380, 150},
-                           ButtonStyle::green(), retry(), 72);
+    ObjRef r = c.ui.button(card, {.name = "retryButton",
+                                  .pos = {-170, -650},
+                                  .size = {380, 150},
+                                  .caption = "RETRY",
+                                  .fontSize = 72,
+                                  .style = ButtonStyle::green(),
+                                  .onClick = retry()});
     hub.retryButton = r;
-    c.ui.button("menu", card, "MENU", {230, -650}, {260, 150}, ButtonStyle::grey(), menu(), 64);
+    c.ui.button(card, {.name = "menu",
+                       .pos = {230, -650},
+                       .size = {260, 150},
+                       .caption = "MENU",
+                       .fontSize = 64,
+                       .style = ButtonStyle::grey(),
+                       .onClick = menu()});
     panel->setActive(false);
     return panel;
 }
@@ -63,9 +97,19 @@ ObjRef buildPlainRetry(GameContent& c) {
 ObjRef buildRewardRetry(GameContent& c) {
     auto& rewards = c.get<RewardButtonManager>();
     ObjRef card;
-    ObjRef panel = c.ui.modal("retryPanel2", c.popupCanvas, "LEVEL FAILED", {920, 1050},
-                              ButtonStyle::red(), &card, {0, 20});
-    c.ui.label("text", card, "Retry with a boost!", 60, {0, 310}, {760, 90}, Palette::textSoft);
+    ObjRef panel = c.ui.modal(c.popupCanvas,
+                              {.name = "retryPanel2",
+                               .title = "LEVEL FAILED",
+                               .cardSize = {920, 1050},
+                               .cardPos = {0, 20},
+                               .accent = ButtonStyle::red()},
+                              &card);
+    c.ui.label(card, {.name = "text",
+                      .pos = {0, 310},
+                      .size = {760, 90},
+                      .text = "Retry with a boost!",
+                      .fontSize = 60,
+                      .color = Palette::textSoft});
     for (int i = 0; i < 2; ++i) {
         ObjRef slot =
             buildRewardSlot(c, i == 0 ? "area1" : "area2", card, {i == 0 ? -200.0f : 200.0f, 40});
@@ -93,26 +137,57 @@ ObjRef buildRewardRetry(GameContent& c) {
 // retry and menu stay.
 ObjRef buildRevive(GameContent& c) {
     ObjRef card;
-    ObjRef panel = c.ui.modal("retryPanel3", c.popupCanvas, "REVIVE?", {900, 1150},
-                              ButtonStyle::green(), &card, {0, 40});
-    ObjRef offer = c.ui.rect("offer", card, {0, 60}, {860, 700});
-    ObjRef heart = c.ui.rect("heart", offer, {0, 190}, {300, 270});
+    ObjRef panel = c.ui.modal(c.popupCanvas,
+                              {.name = "retryPanel3",
+                               .title = "REVIVE?",
+                               .cardSize = {900, 1150},
+                               .cardPos = {0, 40},
+                               .accent = ButtonStyle::green()},
+                              &card);
+    ObjRef offer = c.ui.rect(card, {.name = "offer", .pos = {0, 60}, .size = {860, 700}});
+    ObjRef heart = c.ui.rect(offer, {.name = "heart", .pos = {0, 190}, .size = {300, 270}});
     c.ui.gradient(heart, "heart", Color::hex(0xff9ab0), Palette::redBottom);
-    c.ui.label("lives", heart, "+6", 80, {0, 10}, {200, 110});
-    c.ui.label("text", offer, "Most enemies are down. Keep going!", 52, {0, -20}, {800, 90},
-               Palette::textSoft);
-    ObjRef revive =
-        c.ui.button("reviveButton", offer, "REVIVE", {0, -200}, {640, 170}, ButtonStyle::green(),
-                    HubCall::buttons([](GameButtonManager& g) { g.reviveAds(); }), 80);
-    c.ui.videoBadge("ad", revive, {240, 6}, 64);
-    ObjRef clock =
-        c.ui.shape("countdown", card, {300, 300}, {130, 130}, "circle", Palette::redBottom);
-    ObjRef count = c.ui.label("value", clock, "10", 72, {0, 0}, {120, 110});
+    c.ui.label(heart,
+               {.name = "lives", .pos = {0, 10}, .size = {200, 110}, .text = "+6", .fontSize = 80});
+    c.ui.label(offer, {.name = "text",
+                       .pos = {0, -20},
+                       .size = {800, 90},
+                       .text = "Most enemies are down. Keep going!",
+                       .fontSize = 52,
+                       .color = Palette::textSoft});
+    ObjRef revive = c.ui.button(
+        offer, {.name = "reviveButton",
+                .pos = {0, -200},
+                .size = {640, 170},
+                .caption = "REVIVE",
+                .fontSize = 80,
+                .style = ButtonStyle::green(),
+                .onClick = HubCall::buttons([](GameButtonManager& g) { g.reviveAds(); })});
+    c.ui.videoBadge(revive, {.name = "ad", .pos = {240, 6}, .size = 64});
+    ObjRef clock = c.ui.shape(card, {.name = "countdown",
+                                     .pos = {300, 300},
+                                     .size = {130, 130},
+                                     .shape = "circle",
+                                     .color = Palette::redBottom});
+    ObjRef count =
+        c.ui.label(clock, {.name = "value", .size = {120, 110}, .text = "10", .fontSize = 72});
     auto* timer = panel->addComponent<ContinueEnabled>();
     timer->countdown = count->getComponent<engine::Text>();
     timer->reviveButton = revive;
-    c.ui.button("retry", card, "RETRY", {-170, -370}, {380, 150}, ButtonStyle::blue(), retry(), 64);
-    c.ui.button("menu", card, "MENU", {230, -370}, {260, 150}, ButtonStyle::grey(), menu(), 60);
+    c.ui.button(card, {.name = "retry",
+                       .pos = {-170, -370},
+                       .size = {380, 150},
+                       .caption = "RETRY",
+                       .fontSize = 64,
+                       .style = ButtonStyle::blue(),
+                       .onClick = retry()});
+    c.ui.button(card, {.name = "menu",
+                       .pos = {230, -370},
+                       .size = {260, 150},
+                       .caption = "MENU",
+                       .fontSize = 60,
+                       .style = ButtonStyle::grey(),
+                       .onClick = menu()});
     panel->setActive(false);
     return panel;
 }
@@ -120,28 +195,74 @@ ObjRef buildRevive(GameContent& c) {
 void buildQuitDialogs(GameContent& c) {
     GameButtonManager& gbm = *c.buttons;
     ObjRef card;
-    ObjRef quit = c.ui.modal("quitpanel", c.overlayCanvas, "LEAVE LEVEL?", {880, 980},
-                             ButtonStyle::blue(), &card);
+    ObjRef quit = c.ui.modal(c.overlayCanvas,
+                             {.name = "quitpanel",
+                              .title = "LEAVE LEVEL?",
+                              .cardSize = {880, 980},
+                              .accent = ButtonStyle::blue()},
+                             &card);
     // Play goes on behind it, so it says nothing of a pause.
-    c.ui.label("text", card, "The level keeps running.", 56, {0, 240}, {760, 100},
-               Palette::textSoft);
-    c.ui.button("playAgain", card, "PLAY AGAIN", {0, 70}, {620, 160}, ButtonStyle::green(),
-                HubCall::buttons([](GameButtonManager& g) { g.quitEnter(); }), 68);
-    c.ui.button("yes", card, "QUIT", {-170, -150}, {330, 150}, ButtonStyle::red(),
-                HubCall::buttons([](GameButtonManager& g) { g.quitYes(g.quitpanel); }), 64);
-    c.ui.button("no", card, "BACK", {170, -150}, {330, 150}, ButtonStyle::blue(),
-                HubCall::buttons([](GameButtonManager& g) { g.quitNo(g.quitpanel); }), 60);
+    c.ui.label(card, {.name = "text",
+                      .pos = {0, 240},
+                      .size = {760, 100},
+                      .text = "The level keeps running.",
+                      .fontSize = 56,
+                      .color = Palette::textSoft});
+    c.ui.button(card, {.name = "playAgain",
+                       .pos = {0, 70},
+                       .size = {620, 160},
+                       .caption = "PLAY AGAIN",
+                       .fontSize = 68,
+                       .style = ButtonStyle::green(),
+                       .onClick = HubCall::buttons([](GameButtonManager& g) { g.quitEnter(); })});
+    c.ui.button(
+        card, {.name = "yes",
+               .pos = {-170, -150},
+               .size = {330, 150},
+               .caption = "QUIT",
+               .fontSize = 64,
+               .style = ButtonStyle::red(),
+               .onClick = HubCall::buttons([](GameButtonManager& g) { g.quitYes(g.quitpanel); })});
+    c.ui.button(card,
+                {.name = "no",
+                 .pos = {170, -150},
+                 .size = {330, 150},
+                 .caption = "BACK",
+                 .fontSize = 60,
+                 .style = ButtonStyle::blue(),
+                 .onClick = HubCall::buttons([](GameButtonManager& g) { g.quitNo(g.quitpanel); })});
     quit->setActive(false);
     gbm.quitpanel = quit;
 
     ObjRef mainCard;
-    ObjRef quitMain = c.ui.modal("quitpanelMain", c.overlayCanvas, "QUIT GAME", {860, 760},
-                                 ButtonStyle::red(), &mainCard);
-    c.ui.label("text", mainCard, "Do you really want to quit?", 60, {0, 130}, {760, 100});
-    c.ui.button("yes", mainCard, "YES", {-170, -110}, {300, 150}, ButtonStyle::red(),
-                HubCall::buttons([](GameButtonManager& g) { g.quitYesMain(); }), 64);
-    c.ui.button("no", mainCard, "NO", {170, -110}, {300, 150}, ButtonStyle::green(),
-                HubCall::buttons([](GameButtonManager& g) { g.quitNoMain(g.quitpanelMain); }), 64);
+    ObjRef quitMain = c.ui.modal(c.overlayCanvas,
+                                 {.name = "quitpanelMain",
+                                  .title = "QUIT GAME",
+                                  .cardSize = {860, 760},
+                                  .accent = ButtonStyle::red()},
+                                 &mainCard);
+    c.ui.label(mainCard, {.name = "text",
+                          .pos = {0, 130},
+                          .size = {760, 100},
+                          .text = "Do you really want to quit?",
+                          .fontSize = 60});
+    c.ui.button(mainCard,
+                {.name = "yes",
+                 .pos = {-170, -110},
+                 .size = {300, 150},
+                 .caption = "YES",
+                 .fontSize = 64,
+                 .style = ButtonStyle::red(),
+                 .onClick = HubCall::buttons([](GameButtonManager& g) { g.quitYesMain(); })});
+    c.ui.button(
+        mainCard,
+        {.name = "no",
+         .pos = {170, -110},
+         .size = {300, 150},
+         .caption = "NO",
+         .fontSize = 64,
+         .style = ButtonStyle::green(),
+         .onClick = HubCall::buttons([](GameButtonManager& g) { g.quitNoMain(g.quitpanelMain); })});
     quitMain->setActive(false);
     gbm.quitpanelMain = quitMain;
 }

@@ -34,20 +34,36 @@ std::function<void()> onRateUs(void (RateUsManager::*h)()) {
     });
 }
 
-// A setting row: caption on the left, a round toggle on the right with an "off" marker over
-// it (the marker is returned).
-ObjRef toggleRow(GameContent& c, ObjRef card, const std::string& name, const std::string& caption,
-                 float y, Handler toggle, const std::function<void(ObjRef)>& icon,
-                 const std::string& markerName) {
-    ObjRef row = c.ui.rect(name, card, {0, y}, {800, 190});
+// A setting row: caption on the left, a round toggle on the right with an "off" marker
+// (named `offMarker`) over it; the marker is returned.
+struct ToggleRowDef {
+    std::string name{};
+    std::string caption{};
+    float y = 0;
+    std::string offMarker{};
+    Handler toggle = nullptr;
+    std::function<void(ObjRef)> icon{};
+};
+
+ObjRef toggleRow(GameContent& c, ObjRef card, const ToggleRowDef& def) {
+    ObjRef row = c.ui.rect(card, {.name = def.name, .pos = {0, def.y}, .size = {800, 190}});
     c.ui.image(row, "rounded", Palette::well, 50);
-    c.ui.label("caption", row, caption, 64, {-150, 0}, {440, 100});
-    ObjRef b =
-        c.ui.roundButton("toggle", row, {260, 0}, 150, ButtonStyle::green(), on(toggle), icon);
-    ObjRef off = c.ui.rect(markerName, b, {0, 6}, {150, 150});
+    c.ui.label(row, {.name = "caption",
+                     .pos = {-150, 0},
+                     .size = {440, 100},
+                     .text = def.caption,
+                     .fontSize = 64});
+    ObjRef b = c.ui.roundButton(row, {.name = "toggle",
+                                      .pos = {260, 0},
+                                      .diameter = 150,
+                                      .style = ButtonStyle::green(),
+                                      .onClick = on(def.toggle),
+                                      .icon = def.icon});
+    ObjRef off = c.ui.rect(b, {.name = def.offMarker, .pos = {0, 6}, .size = {150, 150}});
     c.ui.image(off, "circle", Palette::redBottom.withAlpha(0.85f));
-    c.ui.shape("slash", off, {0, 0}, {24, 150}, "diamond", Color::white());
-    c.ui.label("text", off, "OFF", 48, {0, -2}, {140, 70});
+    c.ui.shape(off, {.name = "slash", .size = {24, 150}, .shape = "diamond"});
+    c.ui.label(off,
+               {.name = "text", .pos = {0, -2}, .size = {140, 70}, .text = "OFF", .fontSize = 48});
     off->setActive(false);
     return off;
 }
@@ -56,49 +72,100 @@ void buildSettings(GameContent& c) {
     GameButtonManager& gbm = *c.buttons;
     const Vec2 size{920, 1150};
     ObjRef card;
-    ObjRef panel =
-        c.ui.modal("settingsArea", c.popupCanvas, "SETTINGS", size, ButtonStyle::blue(), &card);
+    ObjRef panel = c.ui.modal(c.popupCanvas,
+                              {.name = "settingsArea",
+                               .title = "SETTINGS",
+                               .cardSize = size,
+                               .accent = ButtonStyle::blue()},
+                              &card);
     closeButton(c, card, size, on(&GameButtonManager::closeSettingsPanel));
     gbm.soundsOff = toggleRow(
-        c, card, "sound", "SOUND", 300, &GameButtonManager::soundOnOff,
-        [&](ObjRef icon) {
-            c.ui.shape("box", icon, {-18, 0}, {30, 40}, "rect", Color::white());
-            c.ui.shape("cone", icon, {6, 0}, {50, 80}, "diamond", Color::white());
-            c.ui.image(c.ui.rect("wave", icon, {34, 0}, {40, 70}), "ring", Color::white())
-                ->thickness = 8;
-        },
-        "soundsOff");
+        c, card,
+        {.name = "sound",
+         .caption = "SOUND",
+         .y = 300,
+         .offMarker = "soundsOff",
+         .toggle = &GameButtonManager::soundOnOff,
+         .icon = [&](ObjRef icon) {
+             c.ui.shape(icon, {.name = "box", .pos = {-18, 0}, .size = {30, 40}});
+             c.ui.shape(icon,
+                        {.name = "cone", .pos = {6, 0}, .size = {50, 80}, .shape = "diamond"});
+             c.ui.image(c.ui.rect(icon, {.name = "wave", .pos = {34, 0}, .size = {40, 70}}), "ring",
+                        Color::white())
+                 ->thickness = 8;
+         }});
     gbm.vibrationOff = toggleRow(
-        c, card, "vibration", "VIBRATION", 70, &GameButtonManager::vibrationOnOff,
-        [&](ObjRef icon) {
-            c.ui.shape("phone", icon, {0, 0}, {46, 80}, "rounded", Color::white(), 10);
-            c.ui.shape("waveL", icon, {-40, 0}, {10, 46}, "capsule", Color::white());
-            c.ui.shape("waveR", icon, {40, 0}, {10, 46}, "capsule", Color::white());
-        },
-        "vibrationOff");
-    c.ui.button("privacy", card, "PRIVACY POLICY", {0, -170}, {700, 150}, ButtonStyle::purple(),
-                on(&GameButtonManager::showPrivacyPolicy), 60);
-    c.ui.button("contact", card, "CONTACT US", {0, -350}, {700, 150}, ButtonStyle::purple(),
-                on(&GameButtonManager::SendEmail), 60);
+        c, card,
+        {.name = "vibration",
+         .caption = "VIBRATION",
+         .y = 70,
+         .offMarker = "vibrationOff",
+         .toggle = &GameButtonManager::vibrationOnOff,
+         .icon = [&](ObjRef icon) {
+             c.ui.shape(icon,
+                        {.name = "phone", .size = {46, 80}, .shape = "rounded", .radius = 10});
+             c.ui.shape(icon,
+                        {.name = "waveL", .pos = {-40, 0}, .size = {10, 46}, .shape = "capsule"});
+             c.ui.shape(icon,
+                        {.name = "waveR", .pos = {40, 0}, .size = {10, 46}, .shape = "capsule"});
+         }});
+    c.ui.button(card, {.name = "privacy",
+                       .pos = {0, -170},
+                       .size = {700, 150},
+                       .caption = "PRIVACY POLICY",
+                       .fontSize = 60,
+                       .style = ButtonStyle::purple(),
+                       .onClick = on(&GameButtonManager::showPrivacyPolicy)});
+    c.ui.button(card, {.name = "contact",
+                       .pos = {0, -350},
+                       .size = {700, 150},
+                       .caption = "CONTACT US",
+                       .fontSize = 60,
+                       .style = ButtonStyle::purple(),
+                       .onClick = on(&GameButtonManager::SendEmail)});
     panel->setActive(false);
     gbm.settingsArea = panel;
 }
 
 void buildConsent(GameContent& c) {
     ObjRef card;
-    ObjRef panel = c.ui.modal("consent", c.popupCanvas, "YOUR PRIVACY", {900, 1000},
-                              ButtonStyle::blue(), &card);
-    c.ui.label("text", card,
-               "We use your data to show ads that fit you. You can change this at any time.", 54,
-               {0, 170}, {780, 300}, Palette::textSoft)
+    ObjRef panel = c.ui.modal(c.popupCanvas,
+                              {.name = "consent",
+                               .title = "YOUR PRIVACY",
+                               .cardSize = {900, 1000},
+                               .accent = ButtonStyle::blue()},
+                              &card);
+    c.ui.label(
+            card,
+            {.name = "text",
+             .pos = {0, 170},
+             .size = {780, 300},
+             .text = "We use your data to show ads that fit you. You can change this at any time.",
+             .fontSize = 54,
+             .color = Palette::textSoft})
         ->getComponent<engine::Text>()
         ->lineSpacing = 1.15f;
-    c.ui.button("policy", card, "Read the policy", {0, -60}, {560, 120}, ButtonStyle::grey(),
-                on(&GameButtonManager::showPrivacyPolicy), 52);
-    c.ui.button("yes", card, "AGREE", {0, -230}, {600, 160}, ButtonStyle::green(),
-                on(&GameButtonManager::consentYes), 72);
-    c.ui.button("no", card, "No, thanks", {0, -400}, {420, 120}, ButtonStyle::grey(),
-                on(&GameButtonManager::consentNo), 52);
+    c.ui.button(card, {.name = "policy",
+                       .pos = {0, -60},
+                       .size = {560, 120},
+                       .caption = "Read the policy",
+                       .fontSize = 52,
+                       .style = ButtonStyle::grey(),
+                       .onClick = on(&GameButtonManager::showPrivacyPolicy)});
+    c.ui.button(card, {.name = "yes",
+                       .pos = {0, -230},
+                       .size = {600, 160},
+                       .caption = "AGREE",
+                       .fontSize = 72,
+                       .style = ButtonStyle::green(),
+                       .onClick = on(&GameButtonManager::consentYes)});
+    c.ui.button(card, {.name = "no",
+                       .pos = {0, -400},
+                       .size = {420, 120},
+                       .caption = "No, thanks",
+                       .fontSize = 52,
+                       .style = ButtonStyle::grey(),
+                       .onClick = on(&GameButtonManager::consentNo)});
     panel->setActive(false);
     c.buttons->consent = panel;
 }
@@ -108,12 +175,20 @@ void buildConsent(GameContent& c) {
 void buildRateUs(GameContent& c) {
     const Vec2 size{900, 1000};
     ObjRef card;
-    ObjRef panel =
-        c.ui.modal("rateUsPanel", c.popupCanvas, "ENJOYING?", size, ButtonStyle::gold(), &card);
+    ObjRef panel = c.ui.modal(c.popupCanvas,
+                              {.name = "rateUsPanel",
+                               .title = "ENJOYING?",
+                               .cardSize = size,
+                               .accent = ButtonStyle::gold()},
+                              &card);
     auto* rate = panel->addComponent<RateUsManager>();
     closeButton(c, card, size, onRateUs(&RateUsManager::closeIt));
-    c.ui.label("text", card, "How many stars for Tumbrix?", 58, {0, 270}, {780, 90},
-               Palette::textSoft);
+    c.ui.label(card, {.name = "text",
+                      .pos = {0, 270},
+                      .size = {780, 90},
+                      .text = "How many stars for Tumbrix?",
+                      .fontSize = 58,
+                      .color = Palette::textSoft});
     using Star = void (RateUsManager::*)();
     const Star clicks[5] = {&RateUsManager::clickButton1, &RateUsManager::clickButton2,
                             &RateUsManager::clickButton3, &RateUsManager::clickButton4,
@@ -124,17 +199,37 @@ void buildRateUs(GameContent& c) {
     for (int i = 0; i < 5; ++i) {
         Vec2 at{-320.0f + 160.0f * float(i), 110};
         // A dark slot under each star keeps a dimmed star readable.
-        c.ui.shape("slot" + std::to_string(i + 1), card, at, {150, 150}, "star", Palette::well);
-        ObjRef star = c.ui.rect("star" + std::to_string(i + 1), card, at, {150, 150});
+        c.ui.shape(card, {.name = "slot" + std::to_string(i + 1),
+                          .pos = at,
+                          .size = {150, 150},
+                          .shape = "star",
+                          .color = Palette::well});
+        ObjRef star = c.ui.rect(
+            card, {.name = "star" + std::to_string(i + 1), .pos = at, .size = {150, 150}});
         c.ui.gradient(star, "star", Palette::goldTop, Palette::goldBottom)->raycastTarget = true;
         star->addComponent<engine::Button>()->onClick.add(onRateUs(clicks[i]));
         rate->*images[i] = star;
     }
-    c.ui.label("hint", card, "Tap a star to choose", 48, {0, -20}, {700, 70}, Palette::textSoft);
-    c.ui.button("rate", card, "RATE", {0, -190}, {560, 160}, ButtonStyle::green(),
-                onRateUs(&RateUsManager::rateIt), 76);
-    c.ui.button("no", card, "Later", {0, -370}, {400, 120}, ButtonStyle::grey(),
-                onRateUs(&RateUsManager::closeIt), 52);
+    c.ui.label(card, {.name = "hint",
+                      .pos = {0, -20},
+                      .size = {700, 70},
+                      .text = "Tap a star to choose",
+                      .fontSize = 48,
+                      .color = Palette::textSoft});
+    c.ui.button(card, {.name = "rate",
+                       .pos = {0, -190},
+                       .size = {560, 160},
+                       .caption = "RATE",
+                       .fontSize = 76,
+                       .style = ButtonStyle::green(),
+                       .onClick = onRateUs(&RateUsManager::rateIt)});
+    c.ui.button(card, {.name = "no",
+                       .pos = {0, -370},
+                       .size = {400, 120},
+                       .caption = "Later",
+                       .fontSize = 52,
+                       .style = ButtonStyle::grey(),
+                       .onClick = onRateUs(&RateUsManager::closeIt)});
     panel->setActive(false);
     c.buttons->rateUsPanel = panel;
 }

@@ -135,11 +135,12 @@ ObjRef skinLookTemplate(GameContent& c, const SkinLook& look) {
 
 ObjRef skinPicture(GameContent& c, const std::string& name, ObjRef parent, const SkinLook& look,
                    Vec2 pos, float size) {
-    ObjRef pic = c.ui.rect(name, parent, pos, {size, size});
+    ObjRef pic = c.ui.rect(parent, {.name = name, .pos = pos, .size = {size, size}});
     c.ui.gradient(pic, uiShapeName(look.shape, look.sides), look.top, look.bottom);
     if (look.decorated) {
-        ObjRef deco = c.ui.rect("decoration", pic, {look.decoPos.x * size, look.decoPos.y * size},
-                                {look.decoSize.x * size, look.decoSize.y * size});
+        ObjRef deco = c.ui.rect(pic, {.name = "decoration",
+                                      .pos = {look.decoPos.x * size, look.decoPos.y * size},
+                                      .size = {look.decoSize.x * size, look.decoSize.y * size}});
         engine::Image* img = c.ui.image(deco, uiShapeName(look.decoShape, 0), look.decoColor);
         if (look.decoShape == Shape::Ring) img->thickness = size * 0.07f;
         deco->setLocalRotation(look.decoRotation);

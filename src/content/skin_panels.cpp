@@ -32,20 +32,27 @@ std::function<void()> chooseOnClick(ObjRef cell) {
 }
 
 ObjRef cellButton(GameContent& c, ObjRef grid, const SkinLook& look, Vec2 at, Vec2 size) {
-    ObjRef cell = c.ui.button(look.key, grid, "", at, size, ButtonStyle::grey(), nullptr);
+    ObjRef cell = c.ui.button(
+        grid, {.name = look.key, .pos = at, .size = size, .style = ButtonStyle::grey()});
     cell->find("label")->setActive(false);
     return cell;
 }
 
 // A padlock badge.
 ObjRef padlock(GameContent& c, const std::string& name, ObjRef parent, Vec2 at, float size) {
-    ObjRef lock = c.ui.rect(name, parent, at, {size, size});
-    ObjRef shackle = c.ui.rect("shackle", lock, {0, size * 0.22f}, {size * 0.56f, size * 0.56f});
+    ObjRef lock = c.ui.rect(parent, {.name = name, .pos = at, .size = {size, size}});
+    ObjRef shackle = c.ui.rect(
+        lock, {.name = "shackle", .pos = {0, size * 0.22f}, .size = {size * 0.56f, size * 0.56f}});
     c.ui.image(shackle, "ring", Color::white())->thickness = size * 0.1f;
-    c.ui.gradient(c.ui.rect("body", lock, {0, -size * 0.14f}, {size * 0.8f, size * 0.56f}),
-                  "rounded", Palette::goldTop, Palette::goldBottom, size * 0.12f);
-    c.ui.shape("hole", lock, {0, -size * 0.14f}, {size * 0.14f, size * 0.2f}, "circle",
-               Palette::goldLip);
+    c.ui.gradient(
+        c.ui.rect(lock,
+                  {.name = "body", .pos = {0, -size * 0.14f}, .size = {size * 0.8f, size * 0.56f}}),
+        "rounded", Palette::goldTop, Palette::goldBottom, size * 0.12f);
+    c.ui.shape(lock, {.name = "hole",
+                      .pos = {0, -size * 0.14f},
+                      .size = {size * 0.14f, size * 0.2f},
+                      .shape = "circle",
+                      .color = Palette::goldLip});
     return lock;
 }
 
@@ -54,7 +61,7 @@ ObjRef padlock(GameContent& c, const std::string& name, ObjRef parent, Vec2 at, 
 void oldCell(GameContent& c, SkinModel& m, ObjRef grid, const SkinLook& look, Vec2 at) {
     ObjRef cell = cellButton(c, grid, look, at, {250, 170});
     skinPicture(c, "Image", cell, look, {0, 8}, 120);
-    ObjRef pack = c.ui.rect("lockpack", cell, {0, 0}, {250, 170});
+    ObjRef pack = c.ui.rect(cell, {.name = "lockpack", .size = {250, 170}});
     c.ui.image(pack, "rounded", Palette::night.withAlpha(0.6f), 40);
     padlock(c, "lock", pack, {0, 0}, 80);
     cell->getComponent<engine::Button>()->onClick.add(chooseOnClick(cell));
@@ -65,10 +72,10 @@ void oldCell(GameContent& c, SkinModel& m, ObjRef grid, const SkinLook& look, Ve
 // ("Icon_Lock") while locked.
 void listCell(GameContent& c, SkinModel& m, ObjRef grid, const SkinLook& look, Vec2 at) {
     ObjRef cell = cellButton(c, grid, look, at, {250, 170});
-    ObjRef selected = c.ui.rect("selected", cell, {0, 0}, {262, 182});
+    ObjRef selected = c.ui.rect(cell, {.name = "selected", .size = {262, 182}});
     c.ui.image(selected, "rounded", Palette::goldTop, 44)->thickness = 10;
     skinPicture(c, "Image", cell, look, {0, 8}, 120);
-    ObjRef black = c.ui.rect("lockblack", cell, {0, 0}, {250, 170});
+    ObjRef black = c.ui.rect(cell, {.name = "lockblack", .size = {250, 170}});
     c.ui.image(black, "rounded", Color(0, 0, 0, 0.55f), 40);
     padlock(c, "Icon_Lock", cell, {80, -45}, 70);
     cell->getComponent<engine::Button>()->onClick.add(chooseOnClick(cell));
@@ -80,31 +87,39 @@ void listCell(GameContent& c, SkinModel& m, ObjRef grid, const SkinLook& look, V
 // buys the skin while it is locked. The skin manager binds both clicks.
 void panelCell(GameContent& c, SkinModel& m, ObjRef grid, const SkinLook& look, Vec2 at) {
     ObjRef cell = cellButton(c, grid, look, at, {260, 300});
-    ObjRef selected = c.ui.rect("selected", cell, {0, 0}, {276, 316});
+    ObjRef selected = c.ui.rect(cell, {.name = "selected", .size = {276, 316}});
     c.ui.image(selected, "rounded", Palette::goldTop, 50)->thickness = 12;
     selected->setActive(false);
-    c.ui.gradient(c.ui.rect("glow", cell, {0, 58}, {180, 180}), "circle",
+    c.ui.gradient(c.ui.rect(cell, {.name = "glow", .pos = {0, 58}, .size = {180, 180}}), "circle",
                   Color::white().withAlpha(0.18f), Color::white().withAlpha(0.02f));
     skinPicture(c, "Image", cell, look, {0, 58}, 140);
 
-    ObjRef start = c.ui.rect("sliderStart", cell, {-70, -45}, {90, 54});
-    c.ui.label("text", start, "0", 48, {0, 0}, {90, 54}, Palette::goldTop);
+    ObjRef start = c.ui.rect(cell, {.name = "sliderStart", .pos = {-70, -45}, .size = {90, 54}});
+    c.ui.label(
+        start,
+        {.name = "text", .size = {90, 54}, .text = "0", .fontSize = 48, .color = Palette::goldTop});
     m.sliderStart = start;
-    m.slider =
-        c.ui.bar("slider", cell, {40, -45}, {130, 30}, Palette::greenTop, Palette::greenBottom, 0);
+    m.slider = c.ui.bar(cell, {.name = "slider",
+                               .pos = {40, -45},
+                               .size = {130, 30},
+                               .top = Palette::greenTop,
+                               .bottom = Palette::greenBottom});
 
-    ObjRef price =
-        c.ui.button("price", cell, "", {0, -112}, {220, 66}, ButtonStyle::gold(), nullptr);
+    ObjRef price = c.ui.button(
+        cell, {.name = "price", .pos = {0, -112}, .size = {220, 66}, .style = ButtonStyle::gold()});
     // The default skin is never for sale.
     if (look.key == "default") price->setActive(false);
     price->find("label")->setActive(false);
-    c.ui.coin("coin", price, {-72, 3}, 52);
-    c.ui.label("pricetext", price, "0", 50, {26, 3}, {150, 60});
+    c.ui.coin(price, {.name = "coin", .pos = {-72, 3}, .size = 52});
+    c.ui.label(
+        price,
+        {.name = "pricetext", .pos = {26, 3}, .size = {150, 60}, .text = "0", .fontSize = 50});
     m.buttonNew2 = cell->getComponent<engine::Button>();
 }
 
 ObjRef oldGrid(GameContent& c, ObjRef card, std::vector<SkinModel>& models, bool list) {
-    ObjRef g = c.ui.rect(list ? "list" : "grid", card, {0, -20}, {820, 1080});
+    ObjRef g =
+        c.ui.rect(card, {.name = list ? "list" : "grid", .pos = {0, -20}, .size = {820, 1080}});
     const auto& looks = c.data.skins;
     for (size_t i = 0; i < looks.size(); ++i) {
         Vec2 at{-275.0f + 275.0f * float(i % 3), 462.0f - 185.0f * float(i / 3)};
@@ -116,14 +131,27 @@ ObjRef oldGrid(GameContent& c, ObjRef card, std::vector<SkinModel>& models, bool
     return g;
 }
 
+// "BACK" under the grid of the old and the list layout.
+void backButton(GameContent& c, ObjRef card) {
+    c.ui.button(card,
+                {.name = "back",
+                 .pos = {0, -620},
+                 .size = {460, 130},
+                 .caption = "BACK",
+                 .fontSize = 66,
+                 .style = ButtonStyle::blue(),
+                 .onClick = HubCall::buttons([](GameButtonManager& g) { g.backFromSkinMenu(); })});
+}
+
 void buildOldPanel(GameContent& c, std::vector<SkinModel>& models) {
     const Vec2 size{920, 1420};
     ObjRef card;
-    ObjRef panel =
-        c.ui.modal("skinPanel", c.popupCanvas, "SKINS", size, ButtonStyle::purple(), &card);
+    ObjRef panel = c.ui.modal(
+        c.popupCanvas,
+        {.name = "skinPanel", .title = "SKINS", .cardSize = size, .accent = ButtonStyle::purple()},
+        &card);
     oldGrid(c, card, models, false);
-    c.ui.button("back", card, "BACK", {0, -620}, {460, 130}, ButtonStyle::blue(),
-                HubCall::buttons([](GameButtonManager& g) { g.backFromSkinMenu(); }), 66);
+    backButton(c, card);
     panel->setActive(false);
     c.buttons->skinPanel = panel;
 }
@@ -132,17 +160,20 @@ void buildOldPanel(GameContent& c, std::vector<SkinModel>& models) {
 void buildListPanel(GameContent& c, std::vector<SkinModel>& models) {
     const Vec2 size{920, 1420};
     ObjRef card;
-    ObjRef panel =
-        c.ui.modal("skinListPanel", c.popupCanvas, "SKINS", size, ButtonStyle::blue(), &card);
+    ObjRef panel = c.ui.modal(c.popupCanvas,
+                              {.name = "skinListPanel",
+                               .title = "SKINS",
+                               .cardSize = size,
+                               .accent = ButtonStyle::blue()},
+                              &card);
     oldGrid(c, card, models, true);
-    c.ui.button("back", card, "BACK", {0, -620}, {460, 130}, ButtonStyle::blue(),
-                HubCall::buttons([](GameButtonManager& g) { g.backFromSkinMenu(); }), 66);
+    backButton(c, card);
     panel->setActive(false);
 }
 
 ObjRef tabGrid(GameContent& c, const std::string& name, ObjRef card, int firstId,
                std::vector<SkinModel>& models) {
-    ObjRef g = c.ui.rect(name, card, {0, -40}, {840, 660});
+    ObjRef g = c.ui.rect(card, {.name = name, .pos = {0, -40}, .size = {840, 660}});
     const auto& looks = c.data.skins;
     for (int i = 0; i < 6; ++i) {
         size_t id = size_t(firstId + i);
@@ -156,8 +187,12 @@ void buildNewPanel(GameContent& c, std::vector<SkinModel>& models) {
     GameButtonManager& gbm = *c.buttons;
     const Vec2 size{960, 1500};
     ObjRef card;
-    ObjRef panel =
-        c.ui.modal("newSkinPanel", c.popupCanvas, "SKINS", size, ButtonStyle::purple(), &card);
+    ObjRef panel = c.ui.modal(c.popupCanvas,
+                              {.name = "newSkinPanel",
+                               .title = "SKINS",
+                               .cardSize = size,
+                               .accent = ButtonStyle::purple()},
+                              &card);
     closeButton(c, card, size,
                 HubCall::buttons([](GameButtonManager& g) { g.closeNewSkinPanel(); }));
 
@@ -180,28 +215,46 @@ void buildNewPanel(GameContent& c, std::vector<SkinModel>& models) {
         const Tab& t = tabs[i];
         Vec2 at{-290.0f + 290.0f * float(i), 520};
         // The highlighted background sits behind the tab button of the open tab.
-        ObjRef bg =
-            c.ui.rect(std::string("buttonbg") + std::to_string(i + 1), card, at, {290, 160});
+        ObjRef bg = c.ui.rect(card, {.name = std::string("buttonbg") + std::to_string(i + 1),
+                                     .pos = at,
+                                     .size = {290, 160}});
         c.ui.gradient(bg, "rounded", Palette::goldTop, Palette::goldBottom, 50);
         bg->setActive(i == 0);
         gbm.*t.bg = bg;
         auto click = t.click;
-        c.ui.button(t.name, card, t.caption, at, {260, 130}, ButtonStyle::blue(),
-                    HubCall::buttons([click](GameButtonManager& g) { (g.*click)(); }), 60);
+        c.ui.button(card,
+                    {.name = t.name,
+                     .pos = at,
+                     .size = {260, 130},
+                     .caption = t.caption,
+                     .fontSize = 60,
+                     .style = ButtonStyle::blue(),
+                     .onClick = HubCall::buttons([click](GameButtonManager& g) { (g.*click)(); })});
         ObjRef area = tabGrid(c, std::string("area") + std::to_string(i + 1), card, 6 * i, models);
         area->setActive(i == 0);
         gbm.*t.area = area;
     }
 
-    c.ui.label("hint", card, "Reach the level or pay gold", 50, {0, 390}, {840, 70},
-               Palette::textSoft);
-    ObjRef earn =
-        c.ui.button("earnGold", card, "EARN", {0, -605}, {600, 150}, ButtonStyle::gold(),
-                    HubCall::buttons([](GameButtonManager& g) { g.skinMenuReward(); }), 66);
+    c.ui.label(card, {.name = "hint",
+                      .pos = {0, 390},
+                      .size = {840, 70},
+                      .text = "Reach the level or pay gold",
+                      .fontSize = 50,
+                      .color = Palette::textSoft});
+    ObjRef earn = c.ui.button(
+        card, {.name = "earnGold",
+               .pos = {0, -605},
+               .size = {600, 150},
+               .caption = "EARN",
+               .fontSize = 66,
+               .style = ButtonStyle::gold(),
+               .onClick = HubCall::buttons([](GameButtonManager& g) { g.skinMenuReward(); })});
     earn->find("label")->setLocalPosition({-150, 7, 0});
-    c.ui.coin("coin", earn, {20, 7}, 70);
-    ObjRef amount = c.ui.label("amount", earn, "+300", 60, {120, 7}, {160, 80});
-    c.ui.videoBadge("ad", earn, {235, 7}, 56);
+    c.ui.coin(earn, {.name = "coin", .pos = {20, 7}, .size = 70});
+    ObjRef amount = c.ui.label(
+        earn,
+        {.name = "amount", .pos = {120, 7}, .size = {160, 80}, .text = "+300", .fontSize = 60});
+    c.ui.videoBadge(earn, {.name = "ad", .pos = {235, 7}, .size = 56});
     c.get<SkinManager>().skinMenuGoldText = amount->getComponent<engine::Text>();
     panel->setActive(false);
     gbm.newSkinPanel = panel;
@@ -211,23 +264,43 @@ void buildNewPanel(GameContent& c, std::vector<SkinModel>& models) {
 void buildEarnPanel(GameContent& c) {
     const Vec2 size{900, 1080};
     ObjRef card;
-    ObjRef panel = c.ui.modal("levelEndBoosterSkin", c.popupCanvas, "NEW SKIN!", size,
-                              ButtonStyle::purple(), &card, {0, 20});
-    c.ui.label("text", card, "Unlock it with a video", 56, {0, 350}, {800, 80}, Palette::textSoft);
+    ObjRef panel = c.ui.modal(c.popupCanvas,
+                              {.name = "levelEndBoosterSkin",
+                               .title = "NEW SKIN!",
+                               .cardSize = size,
+                               .cardPos = {0, 20},
+                               .accent = ButtonStyle::purple()},
+                              &card);
+    c.ui.label(card, {.name = "text",
+                      .pos = {0, 350},
+                      .size = {800, 80},
+                      .text = "Unlock it with a video",
+                      .fontSize = 56,
+                      .color = Palette::textSoft});
     prizeGlow(c, card, {0, 120}, 460);
-    ObjRef picture = c.ui.rect("earnedSkinImg", card, {0, 120}, {260, 260});
+    ObjRef picture =
+        c.ui.rect(card, {.name = "earnedSkinImg", .pos = {0, 120}, .size = {260, 260}});
     c.ui.gradient(picture, "circle", Color::white(), Palette::pink);
     panel->addComponent<SkinEarnAction>()->earnedSkinImg = picture->getComponent<engine::Image>();
-    ObjRef watch = c.ui.button(
-        "watch", card, "UNLOCK", {0, -250}, {600, 170}, ButtonStyle::green(),
-        HubCall::manager<SkinManager>(&GlobalVariables::skinManager,
-                                      [](SkinManager& s) { s.sendItToAdForEarnSkin(); }),
-        80);
-    c.ui.videoBadge("ad", watch, {220, 6}, 64);
-    c.ui.button("noThanks", card, "No, thanks", {0, -440}, {460, 130}, ButtonStyle::grey(),
-                HubCall::manager<SkinManager>(&GlobalVariables::skinManager,
-                                              [](SkinManager& s) { s.loseSkinButton(); }),
-                56);
+    ObjRef watch = c.ui.button(card, {.name = "watch",
+                                      .pos = {0, -250},
+                                      .size = {600, 170},
+                                      .caption = "UNLOCK",
+                                      .fontSize = 80,
+                                      .style = ButtonStyle::green(),
+                                      .onClick = HubCall::manager<SkinManager>(
+                                          &GlobalVariables::skinManager,
+                                          [](SkinManager& s) { s.sendItToAdForEarnSkin(); })});
+    c.ui.videoBadge(watch, {.name = "ad", .pos = {220, 6}, .size = 64});
+    c.ui.button(card,
+                {.name = "noThanks",
+                 .pos = {0, -440},
+                 .size = {460, 130},
+                 .caption = "No, thanks",
+                 .fontSize = 56,
+                 .style = ButtonStyle::grey(),
+                 .onClick = HubCall::manager<SkinManager>(
+                     &GlobalVariables::skinManager, [](SkinManager& s) { s.loseSkinButton(); })});
     panel->setActive(false);
     c.get<SkinManager>().levelEndBoosterSkin = panel;
 }

@@ -49,9 +49,9 @@ ObjRef UiBuilder::canvas(const std::string& name, int sortingOrder) {
     return root;
 }
 
-ObjRef UiBuilder::rect(const std::string& name, ObjRef parent, Vec2 pos, Vec2 size, Vec2 anchor) {
-    ObjRef o = scene_.createObject(name, parent);
-    o->addComponent<engine::RectTransform>()->place(anchor, {0.5f, 0.5f}, pos, size);
+ObjRef UiBuilder::rect(ObjRef parent, const RectDef& def) {
+    ObjRef o = scene_.createObject(def.name, parent);
+    o->addComponent<engine::RectTransform>()->place(def.anchor, {0.5f, 0.5f}, def.pos, def.size);
     return o;
 }
 
@@ -77,10 +77,9 @@ engine::Image* UiBuilder::gradient(ObjRef obj, const std::string& shape, Color t
     return img;
 }
 
-ObjRef UiBuilder::shape(const std::string& name, ObjRef parent, Vec2 pos, Vec2 size,
-                        const std::string& shapeName, Color color, float radius) {
-    ObjRef o = rect(name, parent, pos, size);
-    image(o, shapeName, color, radius);
+ObjRef UiBuilder::shape(ObjRef parent, const ShapeDef& def) {
+    ObjRef o = rect(parent, {.name = def.name, .pos = def.pos, .size = def.size});
+    image(o, def.shape, def.color, def.radius);
     return o;
 }
 
@@ -99,29 +98,27 @@ engine::Text* UiBuilder::text(ObjRef obj, const std::string& content, int fontSi
     return t;
 }
 
-ObjRef UiBuilder::label(const std::string& name, ObjRef parent, const std::string& content,
-                        int fontSize, Vec2 pos, Vec2 size, Color color, bool bold) {
-    ObjRef o = rect(name, parent, pos, size);
-    text(o, content, fontSize, color, bold);
+ObjRef UiBuilder::label(ObjRef parent, const LabelDef& def) {
+    ObjRef o = rect(parent, {.name = def.name, .pos = def.pos, .size = def.size});
+    text(o, def.text, def.fontSize, def.color, def.bold);
     return o;
 }
 
-ObjRef UiBuilder::button(const std::string& name, ObjRef parent, const std::string& caption,
-                         Vec2 pos, Vec2 size, const ButtonStyle& style,
-                         std::function<void()> onClick, int fontSize) {
+ObjRef UiBuilder::button(ObjRef parent, ButtonDef def) {
+    const Vec2 size = def.size;
     float radius = std::min(size.y * 0.42f, 60.0f);
     float lip = std::clamp(size.y * 0.09f, 6.0f, 14.0f);
     // The object itself is the lip: the face sits on it, lifted, so the button looks raised.
-    ObjRef b = rect(name, parent, pos, size);
-    engine::Image* base = image(b, "rounded", style.lip, radius);
+    ObjRef b = rect(parent, {.name = def.name, .pos = def.pos, .size = size});
+    engine::Image* base = image(b, "rounded", def.style.lip, radius);
     base->raycastTarget = true;
     auto* button = b->addComponent<engine::Button>();
     button->pressedScale = 0.94f;
-    if (onClick) button->onClick.add(std::move(onClick));
+    if (def.onClick) button->onClick.add(std::move(def.onClick));
 
     ObjRef face = scene_.createObject("face", b);
     face->addComponent<engine::RectTransform>()->stretch(0, lip, 0, 0);
-    gradient(face, "rounded", style.top, style.bottom, radius);
+    gradient(face, "rounded", def.style.top, def.style.bottom, radius);
     ObjRef gloss = scene_.createObject("gloss", face);
     gloss->addComponent<engine::RectTransform>()->stretch(radius * 0.5f, size.y * 0.5f,
                                                           radius * 0.5f, size.y * 0.08f);
@@ -129,27 +126,26 @@ ObjRef UiBuilder::button(const std::string& name, ObjRef parent, const std::stri
 
     ObjRef l = scene_.createObject("label", b);
     l->addComponent<engine::RectTransform>()->stretch(24, lip + 4, 24, 4);
-    text(l, caption, fontSize, Palette::text);
+    text(l, def.caption, def.fontSize, Palette::text);
     return b;
 }
 
-ObjRef UiBuilder::roundButton(const std::string& name, ObjRef parent, Vec2 pos, float diameter,
-                              const ButtonStyle& style, std::function<void()> onClick,
-                              const std::function<void(ObjRef icon)>& drawIcon) {
+ObjRef UiBuilder::roundButton(ObjRef parent, RoundButtonDef def) {
+    const float diameter = def.diameter;
     float lip = std::clamp(diameter * 0.08f, 5.0f, 12.0f);
-    ObjRef b = rect(name, parent, pos, {diameter, diameter});
-    engine::Image* base = image(b, "circle", style.lip);
+    ObjRef b = rect(parent, {.name = def.name, .pos = def.pos, .size = {diameter, diameter}});
+    engine::Image* base = image(b, "circle", def.style.lip);
     base->raycastTarget = true;
     auto* button = b->addComponent<engine::Button>();
     button->pressedScale = 0.92f;
-    if (onClick) button->onClick.add(std::move(onClick));
+    if (def.onClick) button->onClick.add(std::move(def.onClick));
     ObjRef face = scene_.createObject("face", b);
     face->addComponent<engine::RectTransform>()->stretch(0, lip, 0, 0);
-    gradient(face, "circle", style.top, style.bottom);
+    gradient(face, "circle", def.style.top, def.style.bottom);
     ObjRef icon = scene_.createObject("icon", b);
     icon->addComponent<engine::RectTransform>()->stretch(diameter * 0.2f, diameter * 0.2f + lip,
                                                          diameter * 0.2f, diameter * 0.2f);
-    if (drawIcon) drawIcon(icon);
+    if (def.icon) def.icon(icon);
     return b;
 }
 
@@ -159,89 +155,107 @@ ObjRef UiBuilder::dimmer(const std::string& name, ObjRef parent, Color color) {
     return o;
 }
 
-ObjRef UiBuilder::card(const std::string& name, ObjRef parent, Vec2 pos, Vec2 size, float radius) {
-    ObjRef c = rect(name, parent, pos, size);
+ObjRef UiBuilder::card(ObjRef parent, const CardDef& def) {
+    ObjRef c = rect(parent, {.name = def.name, .pos = def.pos, .size = def.size});
     // The card swallows presses so taps on it never reach the play field.
-    gradient(c, "rounded", Palette::cardTop, Palette::cardBottom, radius)->raycastTarget = true;
+    gradient(c, "rounded", Palette::cardTop, Palette::cardBottom, def.radius)->raycastTarget = true;
     ObjRef edge = stretched("edge", c);
-    engine::Image* e = image(edge, "rounded", Palette::cardEdge, radius);
+    engine::Image* e = image(edge, "rounded", Palette::cardEdge, def.radius);
     e->thickness = 6;
     return c;
 }
 
-ObjRef UiBuilder::modal(const std::string& name, ObjRef parent, const std::string& title,
-                        Vec2 cardSize, const ButtonStyle& accent, ObjRef* cardOut, Vec2 cardPos) {
-    ObjRef panel = stretched(name, parent);
+ObjRef UiBuilder::modal(ObjRef parent, const ModalDef& def, ObjRef* cardOut) {
+    const Vec2 cardSize = def.cardSize;
+    ObjRef panel = stretched(def.name, parent);
     dimmer("shade", panel, Palette::dim);
-    ObjRef c = card("card", panel, cardPos, cardSize, 48);
-    if (!title.empty()) {
-        // The ribbon overlaps the card's top edge.
-        ObjRef ribbon = rect("title", c, {0, -10}, {cardSize.x * 0.78f, 150}, {0.5f, 1.0f});
-        image(ribbon, "rounded", accent.lip, 60);
-        ObjRef ribbonFace = scene_.createObject("face", ribbon);
-        ribbonFace->addComponent<engine::RectTransform>()->stretch(0, 12, 0, 0);
-        gradient(ribbonFace, "rounded", accent.top, accent.bottom, 60);
-        ObjRef t = scene_.createObject("text", ribbon);
-        t->addComponent<engine::RectTransform>()->stretch(30, 16, 30, 4);
-        text(t, title, 76, Palette::text);
-    }
+    ObjRef c = card(panel, {.name = "card", .pos = def.cardPos, .size = cardSize, .radius = 48});
+    if (!def.title.empty())
+        titleRibbon(c, {.title = def.title, .cardWidth = cardSize.x, .accent = def.accent});
     if (cardOut) *cardOut = c;
     return panel;
 }
 
-engine::Slider* UiBuilder::bar(const std::string& name, ObjRef parent, Vec2 pos, Vec2 size,
-                               Color top, Color bottom, float value) {
-    ObjRef b = rect(name, parent, pos, size);
+ObjRef UiBuilder::titleRibbon(ObjRef card, const RibbonDef& def) {
+    // The ribbon overlaps the card's top edge.
+    ObjRef ribbon = rect(card, {.name = "title",
+                                .pos = {0, -10},
+                                .size = {def.cardWidth * 0.78f, 150},
+                                .anchor = {0.5f, 1.0f}});
+    image(ribbon, "rounded", def.accent.lip, 60);
+    ObjRef face = scene_.createObject("face", ribbon);
+    face->addComponent<engine::RectTransform>()->stretch(0, 12, 0, 0);
+    gradient(face, "rounded", def.accent.top, def.accent.bottom, 60);
+    ObjRef t = scene_.createObject("text", ribbon);
+    t->addComponent<engine::RectTransform>()->stretch(30, 16, 30, 4);
+    text(t, def.title, 76, Palette::text);
+    return ribbon;
+}
+
+engine::Slider* UiBuilder::bar(ObjRef parent, const BarDef& def) {
+    const Vec2 size = def.size;
+    ObjRef b = rect(parent, {.name = def.name, .pos = def.pos, .size = size});
     image(b, "rounded", Palette::well, size.y * 0.5f);
     image(stretched("edge", b), "rounded", Palette::cardEdge, size.y * 0.5f)->thickness = 4;
     ObjRef area = stretched("fillarea", b, 8);
     ObjRef fill = scene_.createObject("fill", area);
     fill->addComponent<engine::RectTransform>()->stretch();
-    gradient(fill, "rounded", top, bottom, (size.y - 16) * 0.5f);
+    gradient(fill, "rounded", def.top, def.bottom, (size.y - 16) * 0.5f);
     ObjRef shine = scene_.createObject("shine", fill);
     shine->addComponent<engine::RectTransform>()->stretch(12, (size.y - 16) * 0.55f, 12, 4);
     image(shine, "rounded", Color(1, 1, 1, 0.28f), (size.y - 16) * 0.2f);
     auto* s = b->addComponent<engine::Slider>();
     s->fillRect = fill;
-    s->setValueWithoutNotify(value);
+    s->setValueWithoutNotify(def.value);
     return s;
 }
 
-ObjRef UiBuilder::coin(const std::string& name, ObjRef parent, Vec2 pos, float diameter) {
-    ObjRef c = rect(name, parent, pos, {diameter, diameter});
+ObjRef UiBuilder::coin(ObjRef parent, const IconDef& def) {
+    const float d = def.size;
+    ObjRef c = rect(parent, {.name = def.name, .pos = def.pos, .size = {d, d}});
     image(c, "circle", Palette::goldLip);
-    ObjRef face = rect("face", c, {0, diameter * 0.04f}, {diameter * 0.92f, diameter * 0.92f});
+    ObjRef face = rect(c, {.name = "face", .pos = {0, d * 0.04f}, .size = {d * 0.92f, d * 0.92f}});
     gradient(face, "circle", Palette::goldTop, Palette::goldBottom);
-    ObjRef inner = rect("inner", face, {0, 0}, {diameter * 0.6f, diameter * 0.6f});
-    image(inner, "ring", Color(1, 1, 1, 0.55f))->thickness = std::max(2.0f, diameter * 0.06f);
+    ObjRef inner = rect(face, {.name = "inner", .size = {d * 0.6f, d * 0.6f}});
+    image(inner, "ring", Color(1, 1, 1, 0.55f))->thickness = std::max(2.0f, d * 0.06f);
     return c;
 }
 
-ObjRef UiBuilder::star(const std::string& name, ObjRef parent, Vec2 pos, float diameter,
-                       Color color) {
-    ObjRef s = rect(name, parent, pos, {diameter, diameter});
+ObjRef UiBuilder::star(ObjRef parent, const IconDef& def) {
+    const float d = def.size;
+    ObjRef s = rect(parent, {.name = def.name, .pos = def.pos, .size = {d, d}});
     image(s, "star", Palette::goldLip);
-    ObjRef face = rect("face", s, {0, diameter * 0.03f}, {diameter * 0.86f, diameter * 0.86f});
-    gradient(face, "star", Color(1, 1, 1), color);
+    ObjRef face = rect(s, {.name = "face", .pos = {0, d * 0.03f}, .size = {d * 0.86f, d * 0.86f}});
+    gradient(face, "star", Color(1, 1, 1), def.color);
     return s;
 }
 
-ObjRef UiBuilder::fuelCan(const std::string& name, ObjRef parent, Vec2 pos, float height) {
+ObjRef UiBuilder::fuelCan(ObjRef parent, const IconDef& def) {
+    const float height = def.size;
     float w = height * 0.75f;
-    ObjRef can = rect(name, parent, pos, {w, height});
+    ObjRef can = rect(parent, {.name = def.name, .pos = def.pos, .size = {w, height}});
     gradient(can, "rounded", Palette::redTop, Palette::redBottom, height * 0.15f);
-    shape("cap", can, {w * 0.22f, height * 0.5f}, {w * 0.3f, height * 0.16f}, "rounded",
-          Palette::greyTop, height * 0.05f);
-    shape("mark", can, {0, -height * 0.05f}, {w * 0.5f, w * 0.5f}, "diamond",
-          Color(1, 1, 1, 0.85f));
+    shape(can, {.name = "cap",
+                .pos = {w * 0.22f, height * 0.5f},
+                .size = {w * 0.3f, height * 0.16f},
+                .shape = "rounded",
+                .color = Palette::greyTop,
+                .radius = height * 0.05f});
+    shape(can, {.name = "mark",
+                .pos = {0, -height * 0.05f},
+                .size = {w * 0.5f, w * 0.5f},
+                .shape = "diamond",
+                .color = Color(1, 1, 1, 0.85f)});
     return can;
 }
 
-ObjRef UiBuilder::videoBadge(const std::string& name, ObjRef parent, Vec2 pos, float height) {
-    ObjRef b = rect(name, parent, pos, {height * 1.3f, height});
+ObjRef UiBuilder::videoBadge(ObjRef parent, const IconDef& def) {
+    const float height = def.size;
+    ObjRef b = rect(parent, {.name = def.name, .pos = def.pos, .size = {height * 1.3f, height}});
     image(b, "rounded", Color::white(), height * 0.25f);
     // The right half of a diamond is a play sign pointing right (UI images do not rotate).
-    ObjRef play = rect("play", b, {-height * 0.2f, 0}, {height * 0.9f, height * 0.56f});
+    ObjRef play = rect(
+        b, {.name = "play", .pos = {-height * 0.2f, 0}, .size = {height * 0.9f, height * 0.56f}});
     engine::Image* img = image(play, "diamond", Palette::redBottom);
     img->fillMethod = engine::FillMethod::Horizontal;
     img->fillOrigin = 1;
@@ -249,27 +263,33 @@ ObjRef UiBuilder::videoBadge(const std::string& name, ObjRef parent, Vec2 pos, f
     return b;
 }
 
-ObjRef UiBuilder::coinPill(const std::string& name, ObjRef parent, Vec2 pos, Vec2 size,
-                           const std::string& amount, Vec2 anchor) {
-    ObjRef p = rect(name, parent, pos, size, anchor);
+ObjRef UiBuilder::coinPill(ObjRef parent, const CoinPillDef& def) {
+    const Vec2 size = def.size;
+    ObjRef p = rect(parent, {.name = def.name, .pos = def.pos, .size = size, .anchor = def.anchor});
     image(p, "rounded", Palette::well.withAlpha(0.85f), size.y * 0.5f);
-    coin("coin", p, {-size.x * 0.5f + size.y * 0.5f, 0}, size.y * 0.9f);
-    label("amount", p, amount, std::max(48, int(size.y * 0.62f)), {size.y * 0.45f, 0},
-          {size.x - size.y * 1.3f, size.y});
+    coin(p, {.name = "coin", .pos = {-size.x * 0.5f + size.y * 0.5f, 0}, .size = size.y * 0.9f});
+    label(p, {.name = "amount",
+              .pos = {size.y * 0.45f, 0},
+              .size = {size.x - size.y * 1.3f, size.y},
+              .text = def.amount,
+              .fontSize = std::max(48, int(size.y * 0.62f))});
     return p;
 }
 
-ObjRef UiBuilder::spinner(const std::string& name, ObjRef parent, Vec2 pos, float diameter,
-                          Color color) {
-    ObjRef s = rect(name, parent, pos, {diameter, diameter});
+ObjRef UiBuilder::spinner(ObjRef parent, const IconDef& def) {
+    const float diameter = def.size;
+    ObjRef s = rect(parent, {.name = def.name, .pos = def.pos, .size = {diameter, diameter}});
     constexpr int kDots = 10;
     float ring = diameter * 0.4f;
     for (int i = 0; i < kDots; ++i) {
         // Clockwise from the top.
         float a = engine::kPi * 0.5f - 2 * engine::kPi * float(i) / kDots;
         float d = diameter * (0.22f - 0.008f * float(i));
-        shape("dot" + std::to_string(i), s, {ring * std::cos(a), ring * std::sin(a)}, {d, d},
-              "circle", color);
+        shape(s, {.name = "dot" + std::to_string(i),
+                  .pos = {ring * std::cos(a), ring * std::sin(a)},
+                  .size = {d, d},
+                  .shape = "circle",
+                  .color = def.color});
     }
     s->addComponent<LoadingSpinner>();
     return s;

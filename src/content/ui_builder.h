@@ -31,8 +31,116 @@ struct ButtonStyle {
     static ButtonStyle gold();
 };
 
-/// Builds UI objects on the 1080 × 1920 reference screen. Positions are offsets of the
-/// object's centre from an anchor point of its parent (the parent's centre unless given).
+/// The definitions below describe one widget each, by named fields with defaults, so a screen
+/// reads as a list of `c.ui.button(card, {.name = "play", .pos = {0, -200}, ...})`. Positions
+/// are offsets of the object's centre from an anchor point of its parent (its centre unless
+/// given), on the 1080 × 1920 reference screen.
+
+/// A bare rect.
+struct RectDef {
+    std::string name{};
+    engine::Vec2 pos{};
+    engine::Vec2 size{};
+    engine::Vec2 anchor{0.5f, 0.5f};
+};
+
+/// A rect with a flat image on it ("rect", "rounded", "circle", "star", "diamond", …).
+struct ShapeDef {
+    std::string name{};
+    engine::Vec2 pos{};
+    engine::Vec2 size{};
+    std::string shape{"rect"};
+    engine::Color color{engine::Color::white()};
+    float radius = 0;
+};
+
+/// A rect with an outlined label on it.
+struct LabelDef {
+    std::string name{};
+    engine::Vec2 pos{};
+    engine::Vec2 size{};
+    std::string text{};
+    int fontSize = 64;
+    engine::Color color{engine::Color::white()};
+    bool bold = true;
+};
+
+/// A rounded, pressable button with a caption; `onClick` runs on every click.
+struct ButtonDef {
+    std::string name{};
+    engine::Vec2 pos{};
+    engine::Vec2 size{};
+    std::string caption{};
+    int fontSize = 64;
+    ButtonStyle style{ButtonStyle::green()};
+    std::function<void()> onClick{};
+};
+
+/// A round button; `icon` draws its symbol into the child "icon".
+struct RoundButtonDef {
+    std::string name{};
+    engine::Vec2 pos{};
+    float diameter = 120;
+    ButtonStyle style{ButtonStyle::green()};
+    std::function<void()> onClick{};
+    std::function<void(engine::ObjRef icon)> icon{};
+};
+
+/// A modal panel: a dimmed screen holding a card with a title ribbon (none when `title` is
+/// empty).
+struct ModalDef {
+    std::string name{};
+    std::string title{};
+    engine::Vec2 cardSize{};
+    engine::Vec2 cardPos{};
+    ButtonStyle accent{ButtonStyle::blue()};
+};
+
+/// The gradient title ribbon over the top edge of a card `cardWidth` wide.
+struct RibbonDef {
+    std::string title{};
+    float cardWidth = 0;
+    ButtonStyle accent{ButtonStyle::blue()};
+};
+
+/// A rounded card with a soft edge.
+struct CardDef {
+    std::string name{};
+    engine::Vec2 pos{};
+    engine::Vec2 size{};
+    float radius = 40;
+};
+
+/// A display bar filled with a gradient from `top` to `bottom`, at `value` (0 to 1).
+struct BarDef {
+    std::string name{};
+    engine::Vec2 pos{};
+    engine::Vec2 size{};
+    engine::Color top{engine::Color::white()};
+    engine::Color bottom{engine::Color::white()};
+    float value = 0;
+};
+
+/// A pill with a coin and an amount.
+struct CoinPillDef {
+    std::string name{};
+    engine::Vec2 pos{};
+    engine::Vec2 size{};
+    engine::Vec2 anchor{0.5f, 0.5f};
+    std::string amount{};
+};
+
+/// A small drawn icon: a coin, a star, a fuel can, a video badge or a spinner. `size` is the
+/// diameter of the round ones and the height of the can and the badge; `color` tints the star
+/// and the spinner.
+struct IconDef {
+    std::string name{};
+    engine::Vec2 pos{};
+    float size = 0;
+    engine::Color color{engine::Color::white()};
+};
+
+/// Builds the game's screen-space widgets, each from its definition.
 class UiBuilder {
   public:
     using ObjRef = engine::ObjRef;
@@ -44,9 +152,7 @@ class UiBuilder {
 
     /// A root canvas over the whole screen; higher orders draw on top.
     ObjRef canvas(const std::string& name, int sortingOrder);
-    /// A bare rect centred `pos` away from `anchor` of the parent.
-    ObjRef rect(const std::string& name, ObjRef parent, Vec2 pos, Vec2 size,
-                Vec2 anchor = {0.5f, 0.5f});
+    ObjRef rect(ObjRef parent, const RectDef& def);
     /// A bare rect stretched over the parent, inset on every side.
     ObjRef stretched(const std::string& name, ObjRef parent, float inset = 0);
     /// Adds an image that takes no presses.
@@ -54,50 +160,34 @@ class UiBuilder {
     /// Adds a two-colour vertical gradient image that takes no presses.
     engine::Image* gradient(ObjRef obj, const std::string& shape, Color top, Color bottom,
                             float radius = 0);
-    /// A rect with a flat shape on it.
-    ObjRef shape(const std::string& name, ObjRef parent, Vec2 pos, Vec2 size,
-                 const std::string& shapeName, Color color, float radius = 0);
+    ObjRef shape(ObjRef parent, const ShapeDef& def);
     /// Adds a white, outlined label.
     engine::Text* text(ObjRef obj, const std::string& content, int fontSize, Color color,
                        bool bold = true);
-    /// A rect with a label on it.
-    ObjRef label(const std::string& name, ObjRef parent, const std::string& content, int fontSize,
-                 Vec2 pos, Vec2 size, Color color = Color::white(), bool bold = true);
-    /// A rounded, pressable button: lip, gradient face, gloss and an outlined caption (the
-    /// child "label"). `onClick` runs on every click.
-    ObjRef button(const std::string& name, ObjRef parent, const std::string& caption, Vec2 pos,
-                  Vec2 size, const ButtonStyle& style, std::function<void()> onClick,
-                  int fontSize = 64);
-    /// A round button with a symbol drawn by `drawIcon` into its child "icon".
-    ObjRef roundButton(const std::string& name, ObjRef parent, Vec2 pos, float diameter,
-                       const ButtonStyle& style, std::function<void()> onClick,
-                       const std::function<void(ObjRef icon)>& drawIcon);
+    ObjRef label(ObjRef parent, const LabelDef& def);
+    /// Lip, gradient face, gloss and an outlined caption (the child "label").
+    ObjRef button(ObjRef parent, ButtonDef def);
+    ObjRef roundButton(ObjRef parent, RoundButtonDef def);
     /// A full-screen shade that swallows presses.
     ObjRef dimmer(const std::string& name, ObjRef parent, Color color);
-    /// A modal panel: a dimmed screen ("shade") holding a rounded card (child "card") with a
-    /// gradient title ribbon (child "title" of the card). Returns the panel root; the card is
-    /// written to `card`.
-    ObjRef modal(const std::string& name, ObjRef parent, const std::string& title, Vec2 cardSize,
-                 const ButtonStyle& accent, ObjRef* card, Vec2 cardPos = {0, 0});
-    /// A rounded card with a soft edge, no title.
-    ObjRef card(const std::string& name, ObjRef parent, Vec2 pos, Vec2 size, float radius = 40);
-    /// A display bar: a dark well with a gradient fill (child "fill") driven by the slider.
-    engine::Slider* bar(const std::string& name, ObjRef parent, Vec2 pos, Vec2 size, Color top,
-                        Color bottom, float value);
-    /// A gold coin icon.
-    ObjRef coin(const std::string& name, ObjRef parent, Vec2 pos, float diameter);
-    /// A five-pointed star icon.
-    ObjRef star(const std::string& name, ObjRef parent, Vec2 pos, float diameter, Color color);
-    /// A fuel can icon.
-    ObjRef fuelCan(const std::string& name, ObjRef parent, Vec2 pos, float height);
-    /// A video-ad badge (a rounded rect with a play triangle).
-    ObjRef videoBadge(const std::string& name, ObjRef parent, Vec2 pos, float height);
-    /// A pill showing a coin and an amount; the amount label is the child "amount".
-    ObjRef coinPill(const std::string& name, ObjRef parent, Vec2 pos, Vec2 size,
-                    const std::string& amount, Vec2 anchor = {0.5f, 0.5f});
-
+    /// Returns the panel root (its shade is the child "shade"); the card (child "card", its
+    /// ribbon the card's child "title") is written to `card`.
+    ObjRef modal(ObjRef parent, const ModalDef& def, ObjRef* card);
+    ObjRef card(ObjRef parent, const CardDef& def);
+    /// The ribbon is the card's child "title".
+    ObjRef titleRibbon(ObjRef card, const RibbonDef& def);
+    /// A dark well with a gradient fill (child "fill") driven by the slider.
+    engine::Slider* bar(ObjRef parent, const BarDef& def);
+    /// The amount label is the child "amount".
+    ObjRef coinPill(ObjRef parent, const CoinPillDef& def);
+    ObjRef coin(ObjRef parent, const IconDef& def);
+    /// A five-pointed star.
+    ObjRef star(ObjRef parent, const IconDef& def);
+    ObjRef fuelCan(ObjRef parent, const IconDef& def);
+    /// A rounded rect with a play triangle.
+    ObjRef videoBadge(ObjRef parent, const IconDef& def);
     /// A ring of dots with a brightness running around it (a LoadingSpinner).
-    ObjRef spinner(const std::string& name, ObjRef parent, Vec2 pos, float diameter, Color color);
+    ObjRef spinner(ObjRef parent, const IconDef& def);
 
   private:
     engine::Scene& scene_;

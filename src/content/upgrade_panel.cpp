@@ -48,14 +48,14 @@ std::function<void()> boosters(void (BoosterManager::*op)()) {
 
 // Vertical places of the blocks; the two layouts order them differently.
 struct Layout {
-    float character;
-    float armorSwitch;
-    float fuel;
-    float boosters;
+    float character = 0;
+    float armorSwitch = 0;
+    float fuel = 0;
+    float boosters = 0;
 };
 
-constexpr Layout kDefaultLayout{470, 215, 20, -430};
-constexpr Layout kNewLayout{120, -135, -330, 470};
+constexpr Layout kDefaultLayout{.character = 470, .armorSwitch = 215, .fuel = 20, .boosters = -430};
+constexpr Layout kNewLayout{.character = 120, .armorSwitch = -135, .fuel = -330, .boosters = 470};
 
 // A ring tinted like the plate the ball wears at that level, so menu and play agree.
 Color plateTint(int level) {
@@ -67,7 +67,7 @@ Color plateTint(int level) {
 // the chosen armor).
 ObjRef tile(GameContent& c, const std::string& name, ObjRef parent, Vec2 pos,
             std::function<void()> onClick) {
-    ObjRef t = c.ui.rect(name, parent, pos, {kTileW, kTileH});
+    ObjRef t = c.ui.rect(parent, {.name = name, .pos = pos, .size = {kTileW, kTileH}});
     engine::Image* face = c.ui.image(t, "rounded", Color::white(), 30);
     face->raycastTarget = true;
     auto* button = t->addComponent<engine::Button>();
@@ -80,44 +80,54 @@ ObjRef tile(GameContent& c, const std::string& name, ObjRef parent, Vec2 pos,
 
 void buildCharacter(GameContent& c, ObjRef panel, float y, std::vector<Armor>& entries,
                     ObjRef& defaultItem) {
-    ObjRef area = c.ui.rect("characterarea", panel, {0, y}, {880, 400});
+    ObjRef area = c.ui.rect(panel, {.name = "characterarea", .pos = {0, y}, .size = {880, 400}});
     c.ui.image(area, "rounded", Palette::well.withAlpha(0.7f), 40);
 
-    ObjRef hero = c.ui.rect("hero", area, {-220, 0}, {360, 360});
-    c.ui.gradient(c.ui.rect("glow", hero, {0, 0}, {360, 360}), "circle",
+    ObjRef hero = c.ui.rect(area, {.name = "hero", .pos = {-220, 0}, .size = {360, 360}});
+    c.ui.gradient(c.ui.rect(hero, {.name = "glow", .size = {360, 360}}), "circle",
                   Palette::blueTop.withAlpha(0.35f), Palette::purpleBottom.withAlpha(0));
     // The ball in the chosen skin.
-    ObjRef ball = c.ui.rect("ball", hero, {0, 0}, {190, 190});
+    ObjRef ball = c.ui.rect(hero, {.name = "ball", .size = {190, 190}});
     for (const SkinLook& look : c.data.skins) skinPicture(c, look.key, ball, look, {0, 0}, 190);
     ball->addComponent<SkinShowcase>();
-    ObjRef bare = c.ui.rect("noarmor", hero, {0, 0}, {230, 230});
+    ObjRef bare = c.ui.rect(hero, {.name = "noarmor", .size = {230, 230}});
     c.ui.image(bare, "ring", Palette::greyTop.withAlpha(0.6f))->thickness = 6;
     defaultItem = bare;
     for (Armor& entry : entries) {
-        ObjRef ring =
-            c.ui.rect("armor" + std::to_string(entry.charLevel), hero, {0, 0}, {240, 240});
+        ObjRef ring = c.ui.rect(
+            hero, {.name = "armor" + std::to_string(entry.charLevel), .size = {240, 240}});
         c.ui.image(ring, "ring", plateTint(entry.charLevel))->thickness =
             10.0f + 2.2f * float(entry.charLevel);
         ring->setActive(false);
         entry.menuPrefab = ring;
     }
-    ObjRef focus = c.ui.rect("Frame_Focus", area, {-220, 0}, {340, 340});
+    ObjRef focus = c.ui.rect(area, {.name = "Frame_Focus", .pos = {-220, 0}, .size = {340, 340}});
     c.ui.image(focus, "ring", Color::white())->thickness = 8;
 
-    ObjRef level = c.ui.rect("level", area, {200, 110}, {380, 110});
+    ObjRef level = c.ui.rect(area, {.name = "level", .pos = {200, 110}, .size = {380, 110}});
     c.ui.text(c.ui.stretched("text", level), "LVL 1", 84, Palette::goldTop);
 
-    ObjRef up = c.ui.button("upgradebutton", area, "UPGRADE", {200, -75}, {390, 190},
-                            ButtonStyle::orange(), upgrades(&UpgradeManager::upgrade), 56);
+    ObjRef up = c.ui.button(area, {.name = "upgradebutton",
+                                   .pos = {200, -75},
+                                   .size = {390, 190},
+                                   .caption = "UPGRADE",
+                                   .fontSize = 56,
+                                   .style = ButtonStyle::orange(),
+                                   .onClick = upgrades(&UpgradeManager::upgrade)});
     up->find("label")->getComponent<engine::RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f},
                                                                     {0, 38}, {360, 80});
-    c.ui.coin("coin", up, {-70, -40}, 58);
-    c.ui.label("gold", up, "500", 56, {40, -40}, {180, 70}, Palette::goldTop);
+    c.ui.coin(up, {.name = "coin", .pos = {-70, -40}, .size = 58});
+    c.ui.label(up, {.name = "gold",
+                    .pos = {40, -40},
+                    .size = {180, 70},
+                    .text = "500",
+                    .fontSize = 56,
+                    .color = Palette::goldTop});
 }
 
 // The armor switch: its first child is its caption.
 void buildArmorSwitch(GameContent& c, ObjRef panel, float y, UpgradeManager& upgrade) {
-    ObjRef sw = c.ui.rect("disableButton", panel, {0, y}, {560, 96});
+    ObjRef sw = c.ui.rect(panel, {.name = "disableButton", .pos = {0, y}, .size = {560, 96}});
     engine::Image* face = c.ui.image(sw, "rounded", Palette::blueLip, 48);
     face->raycastTarget = true;
     auto* button = sw->addComponent<engine::Button>();
@@ -127,7 +137,7 @@ void buildArmorSwitch(GameContent& c, ObjRef panel, float y, UpgradeManager& upg
     upgrade.disableButton = sw;
 
     // Nothing to switch before the first armor.
-    ObjRef block = c.ui.rect("blockButtons", panel, {0, y}, {580, 110});
+    ObjRef block = c.ui.rect(panel, {.name = "blockButtons", .pos = {0, y}, .size = {580, 110}});
     c.ui.image(block, "rounded", Palette::well, 50)->raycastTarget = true;
     c.ui.text(c.ui.stretched("label", block, 8), "ARMOR FROM LVL 2", 48, Palette::textSoft);
     upgrade.blockButtons = block;
@@ -135,77 +145,143 @@ void buildArmorSwitch(GameContent& c, ObjRef panel, float y, UpgradeManager& upg
 
 void buildFuel(GameContent& c, ObjRef panel, float y, UpgradeManager& upgrade,
                FuelRecoverManager& recover, bool wireCountdown) {
-    ObjRef fuel = c.ui.rect("fuel", panel, {0, y + 40}, {880, 120});
-    c.ui.fuelCan("can", fuel, {-380, 0}, 100);
-    ObjRef badge = c.ui.shape("badge", fuel, {-330, -38}, {64, 64}, "circle", Palette::redBottom);
+    ObjRef fuel = c.ui.rect(panel, {.name = "fuel", .pos = {0, y + 40}, .size = {880, 120}});
+    c.ui.fuelCan(fuel, {.name = "can", .pos = {-380, 0}, .size = 100});
+    ObjRef badge = c.ui.shape(fuel, {.name = "badge",
+                                     .pos = {-330, -38},
+                                     .size = {64, 64},
+                                     .shape = "circle",
+                                     .color = Palette::redBottom});
     (void)badge;
-    c.ui.label("bidon2", fuel, "0", 48, {-330, -38}, {64, 64});
-    c.ui.bar("fuelslider", panel, {50, y + 40}, {620, 64}, Palette::greenTop, Palette::greenBottom,
-             1);
-    ObjRef empty =
-        c.ui.shape("nofuel", fuel, {50, 0}, {220, 70}, "rounded", Palette::redBottom, 30);
-    c.ui.label("text", empty, "EMPTY", 48, {0, 0}, {200, 60});
+    c.ui.label(
+        fuel,
+        {.name = "bidon2", .pos = {-330, -38}, .size = {64, 64}, .text = "0", .fontSize = 48});
+    c.ui.bar(panel, {.name = "fuelslider",
+                     .pos = {50, y + 40},
+                     .size = {620, 64},
+                     .top = Palette::greenTop,
+                     .bottom = Palette::greenBottom,
+                     .value = 1});
+    ObjRef empty = c.ui.shape(fuel, {.name = "nofuel",
+                                     .pos = {50, 0},
+                                     .size = {220, 70},
+                                     .shape = "rounded",
+                                     .color = Palette::redBottom,
+                                     .radius = 30});
+    c.ui.label(empty, {.name = "text", .size = {200, 60}, .text = "EMPTY", .fontSize = 48});
     empty->setActive(false);
 
-    ObjRef tag = c.ui.rect("fuelup", panel, {-250, y - 100}, {320, 110});
-    c.ui.label("caption", tag, "REFILL", 48, {0, 32}, {300, 50}, Palette::textSoft);
-    c.ui.coin("coin", tag, {-60, -18}, 56);
-    c.ui.label("gold", tag, "1000", 52, {40, -18}, {160, 64}, Palette::goldTop);
+    ObjRef tag = c.ui.rect(panel, {.name = "fuelup", .pos = {-250, y - 100}, .size = {320, 110}});
+    c.ui.label(tag, {.name = "caption",
+                     .pos = {0, 32},
+                     .size = {300, 50},
+                     .text = "REFILL",
+                     .fontSize = 48,
+                     .color = Palette::textSoft});
+    c.ui.coin(tag, {.name = "coin", .pos = {-60, -18}, .size = 56});
+    c.ui.label(tag, {.name = "gold",
+                     .pos = {40, -18},
+                     .size = {160, 64},
+                     .text = "1000",
+                     .fontSize = 52,
+                     .color = Palette::goldTop});
 
-    ObjRef buy = c.ui.button("getfuel", panel, "FILL UP", {170, y - 100}, {460, 140},
-                             ButtonStyle::green(), upgrades(&UpgradeManager::purchaseFuel), 60);
+    ObjRef buy = c.ui.button(panel, {.name = "getfuel",
+                                     .pos = {170, y - 100},
+                                     .size = {460, 140},
+                                     .caption = "FILL UP",
+                                     .fontSize = 60,
+                                     .style = ButtonStyle::green(),
+                                     .onClick = upgrades(&UpgradeManager::purchaseFuel)});
     (void)buy;
-    ObjRef ad = c.ui.button("getfuelbyads", panel, "FILL UP", {170, y - 100}, {460, 140},
-                            ButtonStyle::purple(), upgrades(&UpgradeManager::fuelByAd), 60);
+    ObjRef ad = c.ui.button(panel, {.name = "getfuelbyads",
+                                    .pos = {170, y - 100},
+                                    .size = {460, 140},
+                                    .caption = "FILL UP",
+                                    .fontSize = 60,
+                                    .style = ButtonStyle::purple(),
+                                    .onClick = upgrades(&UpgradeManager::fuelByAd)});
     ad->find("label")->setLocalPosition({-40, 8, 0});
-    c.ui.videoBadge("ad", ad, {160, 6}, 60);
+    c.ui.videoBadge(ad, {.name = "ad", .pos = {160, 6}, .size = 60});
     ad->setActive(false);
 
-    ObjRef need = c.ui.rect("needfuelpanel", panel, {0, y - 215}, {880, 80});
-    ObjRef needText = c.ui.label("needfuel", need, "No fuel: the armor stays off", 48, {0, 0},
-                                 {860, 70}, Palette::redTop);
+    ObjRef need =
+        c.ui.rect(panel, {.name = "needfuelpanel", .pos = {0, y - 215}, .size = {880, 80}});
+    ObjRef needText = c.ui.label(need, {.name = "needfuel",
+                                        .size = {860, 70},
+                                        .text = "No fuel: the armor stays off",
+                                        .fontSize = 48,
+                                        .color = Palette::redTop});
     needText->setActive(false);
-    ObjRef countdown = c.ui.rect("recoverfuelcountdown", panel, {0, y - 215}, {880, 80});
-    c.ui.label("caption", countdown, "Free fuel in", 48, {-120, 0}, {400, 70}, Palette::textSoft);
-    ObjRef clock =
-        c.ui.label("time", countdown, "-:-:-", 48, {170, 0}, {260, 70}, Palette::goldTop);
+    ObjRef countdown =
+        c.ui.rect(panel, {.name = "recoverfuelcountdown", .pos = {0, y - 215}, .size = {880, 80}});
+    c.ui.label(countdown, {.name = "caption",
+                           .pos = {-120, 0},
+                           .size = {400, 70},
+                           .text = "Free fuel in",
+                           .fontSize = 48,
+                           .color = Palette::textSoft});
+    ObjRef clock = c.ui.label(countdown, {.name = "time",
+                                          .pos = {170, 0},
+                                          .size = {260, 70},
+                                          .text = "-:-:-",
+                                          .fontSize = 48,
+                                          .color = Palette::goldTop});
     countdown->setActive(false);
     if (wireCountdown) recover.countDownText = clock->getComponent<engine::Text>();
 
     // The tank means nothing before the first armor.
-    ObjRef block = c.ui.rect("fuelupBlock", panel, {0, y - 20}, {900, 300});
+    ObjRef block =
+        c.ui.rect(panel, {.name = "fuelupBlock", .pos = {0, y - 20}, .size = {900, 300}});
     c.ui.image(block, "rounded", Palette::well, 40)->raycastTarget = true;
-    c.ui.fuelCan("can", block, {-250, 0}, 110);
-    c.ui.label("text", block, "FUEL FROM LVL 2", 56, {60, 0}, {560, 90}, Palette::textSoft);
+    c.ui.fuelCan(block, {.name = "can", .pos = {-250, 0}, .size = 110});
+    c.ui.label(block, {.name = "text",
+                       .pos = {60, 0},
+                       .size = {560, 90},
+                       .text = "FUEL FROM LVL 2",
+                       .fontSize = 56,
+                       .color = Palette::textSoft});
     upgrade.fuelupBlock = block;
 }
 
 void buildBoosterRow(GameContent& c, ObjRef panel, float y, std::vector<ObjRef>& slots,
                      ObjRef& defaultArea) {
-    c.ui.label("boostersTitle", panel, "PICK A BOOST", 48, {0, y + 150}, {700, 70},
-               Palette::textSoft);
-    ObjRef row = c.ui.rect("boosterRow", panel, {0, y}, {900, 220});
+    c.ui.label(panel, {.name = "boostersTitle",
+                       .pos = {0, y + 150},
+                       .size = {700, 70},
+                       .text = "PICK A BOOST",
+                       .fontSize = 48,
+                       .color = Palette::textSoft});
+    ObjRef row = c.ui.rect(panel, {.name = "boosterRow", .pos = {0, y}, .size = {900, 220}});
 
     ObjRef armor = tile(c, "defaultArea", row, {-355, 0}, boosters(&BoosterManager::selectDefault));
-    ObjRef ring = c.ui.rect("ring", armor, {0, 20}, {100, 100});
+    ObjRef ring = c.ui.rect(armor, {.name = "ring", .pos = {0, 20}, .size = {100, 100}});
     c.ui.image(ring, "ring", Palette::goldTop)->thickness = 16;
-    c.ui.gradient(c.ui.rect("ball", armor, {0, 20}, {64, 64}), "circle", Color::white(),
-                  Palette::cyan);
-    c.ui.label("text", armor, "ARMOR", 48, {0, -62}, {150, 50});
+    c.ui.gradient(c.ui.rect(armor, {.name = "ball", .pos = {0, 20}, .size = {64, 64}}), "circle",
+                  Color::white(), Palette::cyan);
+    c.ui.label(
+        armor,
+        {.name = "text", .pos = {0, -62}, .size = {150, 50}, .text = "ARMOR", .fontSize = 48});
     defaultArea = armor;
 
     slots.clear();
     for (int i = 0; i < kSlots; ++i) {
-        ObjRef frame = c.ui.rect("slot" + std::to_string(i + 1), row,
-                                 {-170.0f + 178.0f * float(i), 0}, {kTileW + 12, kTileH + 12});
+        ObjRef frame = c.ui.rect(row, {.name = "slot" + std::to_string(i + 1),
+                                       .pos = {-170.0f + 178.0f * float(i), 0},
+                                       .size = {kTileW + 12, kTileH + 12}});
         c.ui.image(frame, "rounded", Palette::well, 34);
         ObjRef slot = tile(c, "boosterSlot", frame, {0, 0}, nullptr);
-        ObjRef item = c.ui.rect("item", slot, {0, 18}, {126, 126});
+        ObjRef item = c.ui.rect(slot, {.name = "item", .pos = {0, 18}, .size = {126, 126}});
         item->setLocalScale({0.7f, 0.7f, 1});
         c.ui.stretched("thearea", slot);
-        ObjRef count = c.ui.label("text", slot, "0", 48, {0, -70}, {140, 50}, Palette::goldTop);
+        ObjRef count = c.ui.label(slot, {.name = "text",
+                                         .pos = {0, -70},
+                                         .size = {140, 50},
+                                         .text = "0",
+                                         .fontSize = 48,
+                                         .color = Palette::goldTop});
         count->setActive(false);
-        ObjRef focus = c.ui.rect("focus", slot, {0, 0}, {kTileW + 6, kTileH + 6});
+        ObjRef focus = c.ui.rect(slot, {.name = "focus", .size = {kTileW + 6, kTileH + 6}});
         c.ui.image(focus, "rounded", Palette::goldTop, 32)->thickness = 8;
         focus->setActive(false);
         slots.push_back(slot);
@@ -215,26 +291,54 @@ void buildBoosterRow(GameContent& c, ObjRef panel, float y, std::vector<ObjRef>&
 void buildStartButtons(GameContent& c, ObjRef panel) {
     const Vec2 at{0, -700};
     const Vec2 size{640, 170};
-    c.ui.button("StartButton", panel, "START", at, size, ButtonStyle::green(),
-                HubCall::buttons([](GameButtonManager& g) { g.backAndStart(); }), 84);
-    ObjRef next = c.ui.button("StartButtonNL", panel, "NEXT LEVEL", at, size, ButtonStyle::green(),
-                              HubCall::buttons([](GameButtonManager& g) { g.nextLevel(0); }), 76);
+    c.ui.button(panel,
+                {.name = "StartButton",
+                 .pos = at,
+                 .size = size,
+                 .caption = "START",
+                 .fontSize = 84,
+                 .style = ButtonStyle::green(),
+                 .onClick = HubCall::buttons([](GameButtonManager& g) { g.backAndStart(); })});
+    ObjRef next = c.ui.button(
+        panel, {.name = "StartButtonNL",
+                .pos = at,
+                .size = size,
+                .caption = "NEXT LEVEL",
+                .fontSize = 76,
+                .style = ButtonStyle::green(),
+                .onClick = HubCall::buttons([](GameButtonManager& g) { g.nextLevel(0); })});
     next->setActive(false);
-    ObjRef inGame = c.ui.button(
-        "StartButtonGP", panel, "CONTINUE", at, size, ButtonStyle::green(),
-        HubCall::buttons([](GameButtonManager& g) { g.continueButtonInGameBoosterArea(); }), 76);
+    ObjRef inGame = c.ui.button(panel, {.name = "StartButtonGP",
+                                        .pos = at,
+                                        .size = size,
+                                        .caption = "CONTINUE",
+                                        .fontSize = 76,
+                                        .style = ButtonStyle::green(),
+                                        .onClick = HubCall::buttons([](GameButtonManager& g) {
+                                            g.continueButtonInGameBoosterArea();
+                                        })});
     inGame->setActive(false);
 }
 
-ObjRef buildLayout(GameContent& c, ObjRef card, const std::string& name, const Layout& at,
-                   std::vector<Armor>& armors, ObjRef& defaultMenuItem, std::vector<ObjRef>& slots,
-                   ObjRef& defaultArea, bool wireCountdown) {
+// One of the two layouts of the panel, and the manager fields its pieces fill in.
+struct LayoutDef {
+    std::string name{};
+    Layout at{};
+    std::vector<Armor>* armors = nullptr;
+    ObjRef* defaultMenuItem = nullptr;
+    std::vector<ObjRef>* slots = nullptr;
+    ObjRef* defaultArea = nullptr;
+    bool wireCountdown = false;
+};
+
+ObjRef buildLayout(GameContent& c, ObjRef card, const LayoutDef& def) {
     UpgradeManager& upgrade = c.get<UpgradeManager>();
-    ObjRef panel = c.ui.stretched(name, card);
-    buildCharacter(c, panel, at.character, armors, defaultMenuItem);
+    const Layout& at = def.at;
+    ObjRef panel = c.ui.stretched(def.name, card);
+    buildCharacter(c, panel, at.character, *def.armors, *def.defaultMenuItem);
     buildArmorSwitch(c, panel, at.armorSwitch, upgrade);
-    buildFuel(c, panel, at.fuel, upgrade, c.get<FuelRecoverManager>(), wireCountdown);
-    buildBoosterRow(c, panel, at.boosters, slots, defaultArea);
+    buildFuel(c, panel, at.fuel, upgrade, c.get<FuelRecoverManager>(), def.wireCountdown);
+    buildBoosterRow(c, panel, at.boosters, *def.slots, *def.defaultArea);
     buildStartButtons(c, panel);
     return panel;
 }
@@ -243,9 +347,18 @@ ObjRef buildLayout(GameContent& c, ObjRef card, const std::string& name, const L
 ObjRef plusTemplate(GameContent& c) {
     ObjRef t = c.scene.createTemplate("plusArea");
     t->addComponent<engine::RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60});
-    c.ui.shape("ring", t, {0, 0}, {60, 60}, "circle", Palette::navyLight);
-    c.ui.shape("h", t, {0, 0}, {34, 8}, "rounded", Palette::textSoft, 4);
-    c.ui.shape("v", t, {0, 0}, {8, 34}, "rounded", Palette::textSoft, 4);
+    c.ui.shape(t,
+               {.name = "ring", .size = {60, 60}, .shape = "circle", .color = Palette::navyLight});
+    c.ui.shape(t, {.name = "h",
+                   .size = {34, 8},
+                   .shape = "rounded",
+                   .color = Palette::textSoft,
+                   .radius = 4});
+    c.ui.shape(t, {.name = "v",
+                   .size = {8, 34},
+                   .shape = "rounded",
+                   .color = Palette::textSoft,
+                   .radius = 4});
     return t;
 }
 
@@ -268,8 +381,13 @@ void buildUpgradeArea(GameContent& c) {
     BoosterManager& booster = c.get<BoosterManager>();
     ArmorManager& armor = c.get<ArmorManager>();
     ObjRef card;
-    ObjRef area = c.ui.modal("upgradeArea", c.popupCanvas, "GET READY", kCardSize,
-                             ButtonStyle::orange(), &card, {0, -20});
+    ObjRef area = c.ui.modal(c.popupCanvas,
+                             {.name = "upgradeArea",
+                              .title = "GET READY",
+                              .cardSize = kCardSize,
+                              .cardPos = {0, -20},
+                              .accent = ButtonStyle::orange()},
+                             &card);
     // Closing leaves the area the way its shown start button would, so a player who came
     // from a finished level or from inside a level is never left without a way on.
     closeButton(c, card, kCardSize, HubCall::buttons([](GameButtonManager& g) {
@@ -286,12 +404,21 @@ void buildUpgradeArea(GameContent& c) {
                     }
                 }));
 
-    upgrade.panelDefault =
-        buildLayout(c, card, "panelDefault", kDefaultLayout, armor.armors, armor.defaultMenuItem,
-                    booster.areas, booster.defaultArea, true);
-    upgrade.panelNew =
-        buildLayout(c, card, "panelNew", kNewLayout, armor.armorsNew, armor.defaultMenuItemNew,
-                    booster.areasNew, booster.defaultAreaNew, false);
+    upgrade.panelDefault = buildLayout(c, card,
+                                       {.name = "panelDefault",
+                                        .at = kDefaultLayout,
+                                        .armors = &armor.armors,
+                                        .defaultMenuItem = &armor.defaultMenuItem,
+                                        .slots = &booster.areas,
+                                        .defaultArea = &booster.defaultArea,
+                                        .wireCountdown = true});
+    upgrade.panelNew = buildLayout(c, card,
+                                   {.name = "panelNew",
+                                    .at = kNewLayout,
+                                    .armors = &armor.armorsNew,
+                                    .defaultMenuItem = &armor.defaultMenuItemNew,
+                                    .slots = &booster.areasNew,
+                                    .defaultArea = &booster.defaultAreaNew});
     upgrade.panelNew->setActive(false);
     upgrade.panel = upgrade.panelDefault;
     wireBoosterIcons(c, booster);

@@ -138,17 +138,22 @@ void segmentArt(UiBuilder& ui, ObjRef seg, const Segment& s, float d) {
     const Vec2 at{0, d * 0.01f};
     switch (s.art) {
         case Segment::Art::Text:
-            ui.label("label", seg, s.caption, std::max(48, int(d * 0.09f)), {0, 0},
-                     {d * 0.22f, d * 0.12f});
+            ui.label(seg, {.name = "label",
+                           .size = {d * 0.22f, d * 0.12f},
+                           .text = s.caption,
+                           .fontSize = std::max(48, int(d * 0.09f))});
             break;
         case Segment::Art::TwinSpear:
-            boosterIcon(ui, "icon", seg, at, d * 0.17f, BoosterIcon::TwinSpear);
+            boosterIcon(
+                ui, seg,
+                {.name = "icon", .pos = at, .size = d * 0.17f, .kind = BoosterIcon::TwinSpear});
             break;
         case Segment::Art::Musta:
-            boosterIcon(ui, "icon", seg, at, d * 0.17f, BoosterIcon::Musta);
+            boosterIcon(ui, seg,
+                        {.name = "icon", .pos = at, .size = d * 0.17f, .kind = BoosterIcon::Musta});
             break;
         case Segment::Art::Fuel:
-            ui.fuelCan("icon", seg, at, d * 0.15f);
+            ui.fuelCan(seg, {.name = "icon", .pos = at, .size = d * 0.15f});
             break;
     }
 }
@@ -158,7 +163,7 @@ void segmentArt(UiBuilder& ui, ObjRef seg, const Segment& s, float d) {
 ObjRef buildWheel(UiBuilder& ui, ObjRef parent, Vec2 pos, float diameter, WheelKind kind) {
     const float d = diameter;
     const Vec2 blockSize{d + 120, d + 420};
-    ObjRef block = ui.rect("wheel", parent, pos, blockSize);
+    ObjRef block = ui.rect(parent, {.name = "wheel", .pos = pos, .size = blockSize});
     // Hidden while it is put together, so the wheel's first enable sees its segments.
     const bool wasActive = block->activeSelf();
     block->setActive(false);
@@ -168,16 +173,19 @@ ObjRef buildWheel(UiBuilder& ui, ObjRef parent, Vec2 pos, float diameter, WheelK
 
     const float wheelY = blockSize.y * 0.5f - 80 - d * 0.5f;
     // Rim and lights stay still; the face turns.
-    ObjRef frame = ui.rect("frame", block, {0, wheelY}, {d + 56, d + 56});
+    ObjRef frame = ui.rect(block, {.name = "frame", .pos = {0, wheelY}, .size = {d + 56, d + 56}});
     ui.image(frame, "circle", Palette::outline.withAlpha(0.7f));
     ui.gradient(ui.stretched("rim", frame, 6), "circle", Palette::goldTop, Palette::goldLip);
     for (int i = 0; i < 16; ++i) {
         Vec2 at = onCircle(22.5f * float(i), d * 0.5f + 14);
-        ui.shape("light" + std::to_string(i), frame, at, {18, 18}, "circle",
-                 i % 2 ? Palette::goldTop : Color::white());
+        ui.shape(frame, {.name = "light" + std::to_string(i),
+                         .pos = at,
+                         .size = {18, 18},
+                         .shape = "circle",
+                         .color = i % 2 ? Palette::goldTop : Color::white()});
     }
 
-    ObjRef wheel = ui.rect("spinner", block, {0, wheelY}, {d, d});
+    ObjRef wheel = ui.rect(block, {.name = "spinner", .pos = {0, wheelY}, .size = {d, d}});
     ui.image(wheel, "circle", Palette::outline);
     spin->spinner = wheel;
 
@@ -197,8 +205,10 @@ ObjRef buildWheel(UiBuilder& ui, ObjRef parent, Vec2 pos, float diameter, WheelK
         d * 0.05f;
     for (size_t i = 0; i < segments.size(); ++i) {
         float boundary = step * (float(i) + 0.5f);
-        ObjRef line = ui.shape("divider" + std::to_string(i), wheel, onCircle(boundary, d * 0.25f),
-                               {6, d * 0.5f - 8}, "rect", Color(1, 1, 1, 0.85f));
+        ObjRef line = ui.shape(wheel, {.name = "divider" + std::to_string(i),
+                                       .pos = onCircle(boundary, d * 0.25f),
+                                       .size = {6, d * 0.5f - 8},
+                                       .color = Color(1, 1, 1, 0.85f)});
         line->setLocalRotation(-boundary);
     }
 
@@ -211,31 +221,33 @@ ObjRef buildWheel(UiBuilder& ui, ObjRef parent, Vec2 pos, float diameter, WheelK
     for (size_t i = 0; i < segments.size(); ++i) {
         const Segment& s = segments[i];
         float angle = step * float(i);
-        ObjRef seg = ui.rect(s.name, wheel, onCircle(angle, labelRadius), {d * 0.26f, d * 0.22f});
+        ObjRef seg = ui.rect(
+            wheel,
+            {.name = s.name, .pos = onCircle(angle, labelRadius), .size = {d * 0.26f, d * 0.22f}});
         seg->setLocalRotation(-angle);
         trigger(seg, {chord, bandHeight}, {0, bandRadius - labelRadius});
         segmentArt(ui, seg, s, d);
         (spin->*groupField(s.group)).push_back(seg);
     }
-    ObjRef cap = ui.rect("cap", wheel, {0, 0}, {d * 0.2f, d * 0.2f});
+    ObjRef cap = ui.rect(wheel, {.name = "cap", .size = {d * 0.2f, d * 0.2f}});
     ui.image(cap, "circle", Palette::goldLip);
     ui.gradient(ui.stretched("face", cap, d * 0.012f), "circle", Palette::goldTop,
                 Palette::goldBottom);
-    ui.shape("star", cap, {0, 0}, {d * 0.11f, d * 0.11f}, "star", Color::white());
+    ui.shape(cap, {.name = "star", .size = {d * 0.11f, d * 0.11f}, .shape = "star"});
 
     // The needle hangs over the top of the rim, its tip on the segments; its collider sits on
     // the rim band.
     const Vec2 needleSize{d * 0.17f, d * 0.3f};
     const float needleY = wheelY + d * 0.5f + d * 0.05f;
-    ObjRef pointer = ui.rect("pointer", block, {0, needleY}, needleSize);
-    ObjRef shadow = ui.rect("shadow", pointer, {0, -8}, needleSize);
+    ObjRef pointer = ui.rect(block, {.name = "pointer", .pos = {0, needleY}, .size = needleSize});
+    ObjRef shadow = ui.rect(pointer, {.name = "shadow", .pos = {0, -8}, .size = needleSize});
     downTriangle(ui, shadow, Palette::outline.withAlpha(0.6f));
     ObjRef needle = ui.stretched("needle", pointer);
     downTriangle(ui, needle, Color::white());
     engine::Image* face =
         downTriangle(ui, ui.stretched("face", needle, d * 0.016f), Color::white());
     face->setGradient(Palette::redTop, Palette::redBottom);
-    ObjRef pin = ui.rect("pin", pointer, {0, 0}, {d * 0.09f, d * 0.09f});
+    ObjRef pin = ui.rect(pointer, {.name = "pin", .size = {d * 0.09f, d * 0.09f}});
     ui.image(pin, "circle", Palette::goldLip);
     ui.gradient(ui.stretched("face", pin, d * 0.01f), "circle", Palette::goldTop,
                 Palette::goldBottom);
@@ -244,32 +256,43 @@ ObjRef buildWheel(UiBuilder& ui, ObjRef parent, Vec2 pos, float diameter, WheelK
 
     // Prize row: gold amount with a coin, or the booster note.
     const float prizeY = wheelY - d * 0.5f - 90;
-    ObjRef pill = ui.rect("prize", block, {0, prizeY}, {560, 120});
+    ObjRef pill = ui.rect(block, {.name = "prize", .pos = {0, prizeY}, .size = {560, 120}});
     ui.image(pill, "rounded", Palette::well.withAlpha(0.9f), 60);
-    spin->goldIcon = ui.coin("goldIcon", pill, {-110, 0}, 92);
-    ObjRef amount = ui.label("claimText", pill, kind == WheelKind::Retry ? "10" : "100", 84,
-                             {60, 0}, {260, 110}, Palette::goldTop);
+    spin->goldIcon = ui.coin(pill, {.name = "goldIcon", .pos = {-110, 0}, .size = 92});
+    ObjRef amount = ui.label(pill, {.name = "claimText",
+                                    .pos = {60, 0},
+                                    .size = {260, 110},
+                                    .text = kind == WheelKind::Retry ? "10" : "100",
+                                    .fontSize = 84,
+                                    .color = Palette::goldTop});
     spin->claimText = amount;
     spin->claimTextTM = amount->getComponent<engine::Text>();
-    ObjRef booster =
-        ui.label("boosterText", pill, "FREE BOOSTER!", 64, {0, 0}, {520, 110}, Palette::pink);
+    ObjRef booster = ui.label(pill, {.name = "boosterText",
+                                     .size = {520, 110},
+                                     .text = "FREE BOOSTER!",
+                                     .fontSize = 64,
+                                     .color = Palette::pink});
     booster->setActive(false);
     spin->boosterText = booster;
 
     engine::Ref<SpinManager> wheelRef = spin;
-    ObjRef claim = ui.button(
-        "claim", block, "CLAIM", {0, prizeY - 160}, {560, 160}, ButtonStyle::green(),
-        [wheelRef] {
-            if (SpinManager* s = wheelRef.get()) s->claim();
-        },
-        80);
-    ui.videoBadge("ad", claim, {210, 6}, 62);
+    ObjRef claim = ui.button(block, {.name = "claim",
+                                     .pos = {0, prizeY - 160},
+                                     .size = {560, 160},
+                                     .caption = "CLAIM",
+                                     .fontSize = 80,
+                                     .style = ButtonStyle::green(),
+                                     .onClick = [wheelRef] {
+                                         if (SpinManager* s = wheelRef.get()) s->claim();
+                                     }});
+    ui.videoBadge(claim, {.name = "ad", .pos = {210, 6}, .size = 62});
 
     // Popped in and out by the wheel when there is no video; rests at scale 0.
-    ObjRef alert = ui.rect("nofillAlert", block, {0, wheelY}, {660, 150});
+    ObjRef alert = ui.rect(block, {.name = "nofillAlert", .pos = {0, wheelY}, .size = {660, 150}});
     ui.image(alert, "rounded", Palette::redLip, 50);
     ui.gradient(ui.stretched("face", alert, 6), "rounded", Palette::redTop, Palette::redBottom, 46);
-    ui.label("text", alert, "NO VIDEO RIGHT NOW", 56, {0, 0}, {600, 110});
+    ui.label(alert,
+             {.name = "text", .size = {600, 110}, .text = "NO VIDEO RIGHT NOW", .fontSize = 56});
     alert->setLocalScale(0);
     spin->nofillAlert = alert;
 
@@ -280,8 +303,12 @@ ObjRef buildWheel(UiBuilder& ui, ObjRef parent, Vec2 pos, float diameter, WheelK
 ObjRef buildMenuSpinner(GameContent& c) {
     const Vec2 size{960, 1460};
     ObjRef card;
-    ObjRef panel =
-        c.ui.modal("mainSpinner", c.popupCanvas, "LUCKY SPIN", size, ButtonStyle::gold(), &card);
+    ObjRef panel = c.ui.modal(c.popupCanvas,
+                              {.name = "mainSpinner",
+                               .title = "LUCKY SPIN",
+                               .cardSize = size,
+                               .accent = ButtonStyle::gold()},
+                              &card);
     closeButton(c, card, size,
                 HubCall::buttons([](GameButtonManager& g) { g.closeMainSpinner(); }));
     buildWheel(c.ui, card, {0, -40}, 700, WheelKind::Normal);
@@ -291,15 +318,28 @@ ObjRef buildMenuSpinner(GameContent& c) {
 
 ObjRef buildWheelLevelPanel(GameContent& c, bool boosterWheel) {
     ObjRef card;
-    ObjRef panel = c.ui.modal(boosterWheel ? "levelCompPanel2" : "levelCompPanel", c.popupCanvas,
-                              "LEVEL COMPLETE", {920, 1480}, ButtonStyle::orange(), &card, {0, 20});
-    c.ui.label("caption", card, boosterWheel ? "Spin for a booster!" : "Spin for bonus gold!", 54,
-               {0, 560}, {760, 80}, Palette::textSoft);
+    ObjRef panel = c.ui.modal(c.popupCanvas,
+                              {.name = boosterWheel ? "levelCompPanel2" : "levelCompPanel",
+                               .title = "LEVEL COMPLETE",
+                               .cardSize = {920, 1480},
+                               .cardPos = {0, 20},
+                               .accent = ButtonStyle::orange()},
+                              &card);
+    c.ui.label(card, {.name = "caption",
+                      .pos = {0, 560},
+                      .size = {760, 80},
+                      .text = boosterWheel ? "Spin for a booster!" : "Spin for bonus gold!",
+                      .fontSize = 54,
+                      .color = Palette::textSoft});
     ObjRef wheel =
         buildWheel(c.ui, card, {0, 30}, 620, boosterWheel ? WheelKind::Booster : WheelKind::Normal);
     // Declining the spin still pays the level's gold on the way on.
-    ObjRef noThanks = c.ui.button("noThanks", card, "No, thanks", {0, -610}, {460, 120},
-                                  ButtonStyle::grey(), nullptr, 56);
+    ObjRef noThanks = c.ui.button(card, {.name = "noThanks",
+                                         .pos = {0, -610},
+                                         .size = {460, 120},
+                                         .caption = "No, thanks",
+                                         .fontSize = 56,
+                                         .style = ButtonStyle::grey()});
     continueThroughGifts(panel, noThanks, {wheel->find("claim")});
     panel->setActive(false);
     return panel;
@@ -310,14 +350,24 @@ ObjRef buildRetryWheel(GameContent& c, ObjRef parent, Vec2 pos) {
 }
 
 ObjRef buildMultiplierBar(UiBuilder& ui, ObjRef parent, Vec2 pos) {
-    ObjRef bar = ui.rect("multiplierPanel", parent, pos, {860, 300});
+    ObjRef bar = ui.rect(parent, {.name = "multiplierPanel", .pos = pos, .size = {860, 300}});
     const bool wasActive = bar->activeSelf();
     bar->setActive(false);
 
     const float rowY = 55;
-    ui.shape("edge", bar, {0, rowY}, {852, 162}, "rounded", Palette::outline, 44);
+    ui.shape(bar, {.name = "edge",
+                   .pos = {0, rowY},
+                   .size = {852, 162},
+                   .shape = "rounded",
+                   .color = Palette::outline,
+                   .radius = 44});
     // The track holds only the segments, in bar order.
-    ObjRef track = ui.shape("track", bar, {0, rowY}, {840, 150}, "rounded", Palette::well, 38);
+    ObjRef track = ui.shape(bar, {.name = "track",
+                                  .pos = {0, rowY},
+                                  .size = {840, 150},
+                                  .shape = "rounded",
+                                  .color = Palette::well,
+                                  .radius = 38});
     const int factors[] = {2, 3, 4, 5, 4, 3, 2};
     const Color tops[] = {Palette::blueTop, Palette::greenTop, Palette::orangeTop, Palette::redTop};
     const Color bottoms[] = {Palette::blueBottom, Palette::greenBottom, Palette::orangeBottom,
@@ -326,26 +376,31 @@ ObjRef buildMultiplierBar(UiBuilder& ui, ObjRef parent, Vec2 pos) {
     std::vector<ObjRef> byFactor[4];
     for (int i = 0; i < 7; ++i) {
         int f = factors[i];
-        ObjRef seg = ui.rect("x" + std::to_string(f), track, {pitch * float(i - 3), 0}, {110, 118});
+        ObjRef seg = ui.rect(track, {.name = "x" + std::to_string(f),
+                                     .pos = {pitch * float(i - 3), 0},
+                                     .size = {110, 118}});
         ui.gradient(seg, "rounded", tops[f - 2], bottoms[f - 2], 22);
-        ui.label("label", seg, "x" + std::to_string(f), 58, {0, 0}, {104, 90});
+        ui.label(
+            seg,
+            {.name = "label", .size = {104, 90}, .text = "x" + std::to_string(f), .fontSize = 58});
         // Boxes tile the row edge to edge: a needle on an edge touches both neighbours.
         trigger(seg, {pitch, 118});
         byFactor[f - 2].push_back(seg);
     }
 
     const float ends = pitch * 3;
-    ObjRef left = ui.rect("leftMovePoint", bar, {-ends, rowY}, {10, 10});
-    ObjRef right = ui.rect("rightMovePoint", bar, {ends, rowY}, {10, 10});
+    ObjRef left = ui.rect(bar, {.name = "leftMovePoint", .pos = {-ends, rowY}, .size = {10, 10}});
+    ObjRef right = ui.rect(bar, {.name = "rightMovePoint", .pos = {ends, rowY}, .size = {10, 10}});
     // Just outside the left end, so the first step heads right.
-    ObjRef spawn = ui.rect("spawnPoint", bar, {-ends - 1, rowY}, {10, 10});
+    ObjRef spawn = ui.rect(bar, {.name = "spawnPoint", .pos = {-ends - 1, rowY}, .size = {10, 10}});
 
-    ObjRef pill = ui.coinPill("reward", bar, {0, -95}, {380, 110}, "100");
+    ObjRef pill =
+        ui.coinPill(bar, {.name = "reward", .pos = {0, -95}, .size = {380, 110}, .amount = "100"});
 
-    ObjRef cursor = ui.rect("cursor", bar, {-ends - 1, rowY}, {70, 200});
+    ObjRef cursor = ui.rect(bar, {.name = "cursor", .pos = {-ends - 1, rowY}, .size = {70, 200}});
     cursor->setActive(false);
-    ui.shape("stem", cursor, {0, 0}, {12, 140}, "rounded", Color::white(), 6);
-    ObjRef head = ui.rect("head", cursor, {0, 85}, {64, 60});
+    ui.shape(cursor, {.name = "stem", .size = {12, 140}, .shape = "rounded", .radius = 6});
+    ObjRef head = ui.rect(cursor, {.name = "head", .pos = {0, 85}, .size = {64, 60}});
     downTriangle(ui, head, Palette::goldTop);
     trigger(cursor, {10, 60});
     auto* mm = cursor->addComponent<MultiplierManager>();
@@ -366,10 +421,16 @@ ObjRef buildMultiplierBar(UiBuilder& ui, ObjRef parent, Vec2 pos) {
 }
 
 ObjRef buildMultiplierButton(GameContent& c, ObjRef parent, Vec2 pos) {
-    ObjRef button =
-        c.ui.button("multiplierButton", parent, "CLAIM", pos, {600, 160}, ButtonStyle::gold(),
-                    HubCall::buttons([](GameButtonManager& g) { g.showRewardedDouble(); }), 80);
-    c.ui.videoBadge("ad", button, {220, 6}, 62);
+    ObjRef button = c.ui.button(
+        parent,
+        {.name = "multiplierButton",
+         .pos = pos,
+         .size = {600, 160},
+         .caption = "CLAIM",
+         .fontSize = 80,
+         .style = ButtonStyle::gold(),
+         .onClick = HubCall::buttons([](GameButtonManager& g) { g.showRewardedDouble(); })});
+    c.ui.videoBadge(button, {.name = "ad", .pos = {220, 6}, .size = 62});
     return button;
 }
 

@@ -349,7 +349,7 @@ class RewardSlotsTest : public ::testing::Test {
 
     RewardSlotsTest() {
         ObjRef canvas = c.ui.canvas("popup", 1);
-        ObjRef card = c.ui.rect("card", canvas, {0, 0}, {900, 900});
+        ObjRef card = c.ui.rect(canvas, {.name = "card", .size = {900, 900}});
         rewards = scene.createObject("rewards")->addComponent<RewardButtonManager>();
         rewards->area1 = content::buildRewardSlot(c, "area1", card, {-200, 90});
         rewards->area2 = content::buildRewardSlot(c, "area2", card, {200, 90});
