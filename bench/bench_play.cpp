@@ -153,7 +153,10 @@ void BM_Autoplay10(benchmark::State& state) {
         pilot.attach();
         auto t0 = std::chrono::steady_clock::now();
         g.run->until([&] { return pilot.done(); }, 60 * 60 * 60);
-        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        // The bare casts timed beside the autopilot's rays are not the game's work.
+        double wall = elapsed - physics.probeSeconds();
         double game = g.scene->time().time();
         double box2d = physics.worldStepSeconds();
         double layer = physics.physicsSeconds() - box2d;
@@ -162,6 +165,11 @@ void BM_Autoplay10(benchmark::State& state) {
         state.counters["physics_layer_share"] = layer / wall;
         state.counters["rest_share"] = (wall - box2d - layer) / wall;
         state.counters["rest_over_box2d"] = (wall - box2d) / std::max(box2d, 1e-9);
+        // The autopilot's rays: how many, and what a cast through the layer costs against the
+        // same cast through bare Box2D.
+        state.counters["rays_per_game_s"] = double(physics.queries()) / std::max(game, 1e-9);
+        state.counters["ray_layer_over_bare"] =
+            physics.layerQuerySeconds() / std::max(physics.bareQuerySeconds(), 1e-12);
         state.counters["levels"] = pilot.levelsPlayed();
         state.counters["cleared"] = cleared;
     }

@@ -155,9 +155,14 @@ Aim AimPlanner::weigh(GlobalVariables&, Vec2 start, Vec2 velocity) const {
         }
         Vec2 seg = next - p;
         float len = seg.length();
-        if (len > 1e-5f) {
-            Vec2 dir = seg / len;
-            Vec2 side{-dir.y, dir.x};
+        Vec2 dir = len > 1e-5f ? seg / len : Vec2{};
+        Vec2 side{-dir.y, dir.x};
+        Vec2 flank = side * (0.8f * kRadius), reach = dir * (len + kRadius);
+        // The box the three casts sweep: both flanks, from here to the lead past the step.
+        Vec2 a = p + flank, b = p - flank, c = a + reach, d = b + reach;
+        Vec2 lo{std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y})};
+        Vec2 hi{std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})};
+        if (len > 1e-5f && mayMeetSolid(lo, hi)) {
             // Three rays stand for the ball's width: its centre and both flanks.
             engine::RaycastHit2D nearest;
             Struck what = Struck::Nothing;
@@ -209,8 +214,28 @@ Aim AimPlanner::weigh(GlobalVariables&, Vec2 start, Vec2 velocity) const {
     return out;
 }
 
+// A cast that skips triggers and crosses no solid box meets nothing; the planner's many
+// short casts mostly cross open air, so they are tested against the boxes first.
+void AimPlanner::gatherSolids() {
+    scene_.physics().solidBoxes(solids_);
+    std::erase_if(solids_, [&](const engine::Physics::SolidBox& b) {
+        const GameObject* g = b.collider ? &b.collider->gameObject() : nullptr;
+        return g && (g == ball_ || g->isChildOf(ball_));
+    });
+}
+
+bool AimPlanner::mayMeetSolid(Vec2 lo, Vec2 hi) const {
+    constexpr float kSlack = 1e-3f;
+    for (const engine::Physics::SolidBox& b : solids_)
+        if (lo.x - kSlack <= b.max.x && hi.x + kSlack >= b.min.x && lo.y - kSlack <= b.max.y &&
+            hi.y + kSlack >= b.min.y)
+            return true;
+    return false;
+}
+
 Aim AimPlanner::coast(GlobalVariables& hub) {
     if (!ball_) return {};
+    gatherSolids();
     auto* body = ball_->getComponent<engine::Rigidbody2D>();
     Vec2 v = body ? body->velocity() : Vec2{};
     Aim a = weigh(hub, ball_->position().xy(), v);
@@ -222,6 +247,7 @@ Aim AimPlanner::bestFling(GlobalVariables& hub) {
     Aim best;
     best.score = -std::numeric_limits<float>::max();
     if (!ball_) return best;
+    gatherSolids();
     Vec2 at = ball_->position().xy();
     float speed = fullSpeed(hub) * launchGain;
     auto consider = [&](Vec2 dir, float strength) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/math.h"
+#include "platform/physics/physics.h"
 
 namespace engine {
 class Scene;
@@ -55,12 +56,16 @@ class AimPlanner {
     };
 
     Aim weigh(GlobalVariables& hub, engine::Vec2 start, engine::Vec2 velocity) const;
+    void gatherSolids();
+    bool mayMeetSolid(engine::Vec2 lo, engine::Vec2 hi) const;
     float restScore(engine::Vec2 at, float clearance) const;
 
     engine::Scene& scene_;
     std::vector<Mover> bullets_;
     std::vector<Pickup> pickups_;
     std::vector<engine::Vec2> enemies_;
+    // Solid shapes other than the ball's own, boxed, as the world stands for this decision.
+    std::vector<engine::Physics::SolidBox> solids_;
     engine::GameObject* ball_ = nullptr;
     engine::Vec2 gravity_{0, -9.81f};
     float drag_ = 0;

@@ -688,3 +688,141 @@ TEST_F(PhysicsTest, UiCollidersStayOutOfThePhysicsWorld) {
     EXPECT_TRUE(seg->overlapPoint(at + Vec2{1.9f, 0.4f}));
     EXPECT_FALSE(seg->overlapPoint(at + Vec2{2.1f, 0.4f}));
 }
+
+// Rays across a row along x: a trigger ring at x = 2, a crate on a body at x = 4, a wall at
+// x = 6 and a second wall flush behind it. Casts go out in bundles along one direction, as
+// the autopilot's do, so several cases share a direction with different origins.
+TEST_F(PhysicsTest, RayCastsFindTheNearestColliderTheyMayHit) {
+    ObjRef ring = object("ring", {2, 0});
+    circle(ring, 0.5f)->isTrigger = true;
+    ObjRef crate = object("crate", {4, 0});
+    box(crate, {1, 1});
+    body(crate)->gravityScale = 0;
+    ObjRef wall = object("wall", {6, 0});
+    box(wall, {1, 4});
+    ObjRef back = object("back", {7, 0});
+    box(back, {1, 4});
+    frames(1);
+
+    struct Case {
+        const char* what;
+        Vec2 origin, direction;
+        float distance;
+        bool triggers;
+        const char* hit;  // nullptr: nothing
+        float hitX;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"a trigger is passed over", {0, 0}, {1, 0}, 20, false, "crate", 3.5f, "crate"},
+        {"or hit when asked for", {0, 0}, {1, 0}, 20, true, "ring", 1.5f, nullptr},
+        {"same direction, from further on", {4.8f, 0}, {1, 0}, 20, false, "wall", 5.5f, nullptr},
+        {"the front wall, never the one behind",
+         {5.2f, 1},
+         {1, 0},
+         20,
+         false,
+         "wall",
+         5.5f,
+         nullptr},
+        {"a ray ends at its distance", {0, 0}, {1, 0}, 3, false, nullptr, 0, nullptr},
+        {"the direction's length does not matter",
+         {0, 0},
+         {4, 0},
+         3.6f,
+         false,
+         "crate",
+         3.5f,
+         "crate"},
+        {"above the row, nothing", {0, 3}, {1, 0}, 20, true, nullptr, 0, nullptr},
+        {"backwards from the far side", {12, 1}, {-1, 0}, 20, false, "back", 7.5f, nullptr},
+        {"no direction, no hit", {0, 0}, {0, 0}, 20, true, nullptr, 0, nullptr},
+        {"no distance, no hit", {0, 0}, {1, 0}, 0, true, nullptr, 0, nullptr},
+        {"straight up into the wall's lower side", {6, -5}, {0, 1}, 20, false, "wall", 6, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit2D hit = scene.physics().raycast(c.origin, c.direction, c.distance, c.triggers);
+        if (!c.hit) {
+            EXPECT_FALSE(hit);
+            continue;
+        }
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit.collider->gameObject().name(), c.hit);
+        if (c.direction.y == 0) {
+            EXPECT_NEAR(hit.point.x, c.hitX, 0.02f);
+            EXPECT_NEAR(hit.distance, std::fabs(c.hitX - c.origin.x), 0.02f);
+        } else {
+            EXPECT_NEAR(hit.point.y, -2, 0.02f);
+        }
+        EXPECT_NEAR(hit.fraction * c.distance, hit.distance, 1e-4f);
+        if (c.body) {
+            ASSERT_NE(hit.rigidbody, nullptr);
+            EXPECT_EQ(hit.rigidbody->gameObject().name(), c.body);
+        } else {
+            EXPECT_EQ(hit.rigidbody, nullptr);
+        }
+    }
+}
+
+// A collider moved by code between two casts along the same direction is met where it is now.
+TEST_F(PhysicsTest, RayCastsSeeCollidersMovedSinceTheLastCast) {
+    ObjRef rig = object("rig", {0, 0});
+    ObjRef post = object("post", {3, 0}, rig);
+    box(post, {1, 1});
+    frames(1);
+    RaycastHit2D first = scene.physics().raycast({0, 0}, {1, 0});
+    ASSERT_TRUE(first);
+    EXPECT_NEAR(first.point.x, 2.5f, 0.02f);
+
+    rig->setPosition(Vec2{2, 0});  // through the parent, with no step in between
+    RaycastHit2D second = scene.physics().raycast({0, 0}, {1, 0});
+    ASSERT_TRUE(second);
+    EXPECT_NEAR(second.point.x, 4.5f, 0.02f);
+
+    rig->setActive(false);
+    EXPECT_FALSE(scene.physics().raycast({0, 0}, {1, 0}));
+}
+
+// A ray that skips triggers can only hit inside a solid box: the boxes cover every solid shape
+// where it stands now (moved by code, falling, or riding a parent), and leave triggers out.
+TEST_F(PhysicsTest, SolidBoxesCoverEverythingARayWithoutTriggersCanHit) {
+    ground();
+    ObjRef faller = object("faller", {0.3f, 4});
+    circle(faller, 0.5f);
+    body(faller);
+    ObjRef rig = object("rig", {0, 0});
+    ObjRef post = object("post", {3, 1}, rig);
+    box(post, {1, 2});
+    ObjRef sensor = object("sensor", {-3, 1});
+    box(sensor, {2, 2})->isTrigger = true;
+    ObjRef hidden = object("hidden", {1, 2});
+    box(hidden, {1, 1});
+    body(hidden, BodyType::Kinematic);
+    frames(20);
+    rig->setPosition(Vec2{-1.5f, 0.5f});  // no step since: the boxes must see it anyway
+    hidden->setActive(false);
+
+    std::vector<Physics::SolidBox> boxes;
+    scene.physics().solidBoxes(boxes);
+    for (const Physics::SolidBox& b : boxes) {
+        EXPECT_NE(b.collider->gameObject().name(), "sensor");
+        EXPECT_NE(b.collider->gameObject().name(), "hidden");
+    }
+    int hits = 0;
+    for (int i = 0; i < 720; ++i) {
+        Vec2 from{-6 + 0.5f * float(i % 25), -1 + 0.25f * float(i % 29)};
+        Vec2 dir = engine::rotate(Vec2{1, 0}, float(i) * 37.0f);
+        RaycastHit2D hit = scene.physics().raycast(from, dir, 2.5f, false);
+        if (!hit) continue;
+        ++hits;
+        bool covered = false;
+        for (const Physics::SolidBox& b : boxes)
+            covered |= b.collider == hit.collider && hit.point.x >= b.min.x - 1e-4f &&
+                       hit.point.x <= b.max.x + 1e-4f && hit.point.y >= b.min.y - 1e-4f &&
+                       hit.point.y <= b.max.y + 1e-4f;
+        EXPECT_TRUE(covered) << "ray " << i << " hit " << hit.collider->gameObject().name()
+                             << " outside its box";
+    }
+    EXPECT_GT(hits, 100);
+}

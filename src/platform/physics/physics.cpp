@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -16,6 +17,11 @@
 namespace engine {
 
 namespace {
+
+// One profiled ray cast in this many is timed side by side with bare Box2D, each side cast
+// this many times.
+constexpr uint64_t kQuerySample = 256;
+constexpr int kQueryRepeats = 8;
 
 b2Vec2 toB2(Vec2 v) {
     return {v.x, v.y};
@@ -72,15 +78,40 @@ class PointQuery final : public b2QueryCallback {
     bool triggers_;
 };
 
-class ClosestRay final : public b2RayCastCallback {
+// The nearest fixture along a ray through b2World::RayCast, as bare Box2D code casts it: the
+// yardstick the profiled casts are timed against.
+class BareClosestRay final : public b2RayCastCallback {
   public:
-    explicit ClosestRay(bool triggers) : triggers_(triggers) {}
-    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+    explicit BareClosestRay(bool triggers) : triggers_(triggers) {}
+    float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
         if (!triggers_ && f->IsSensor()) return -1;
         hit = f;
-        point = p;
-        normal = n;
-        this->fraction = fraction;
+        return fraction;
+    }
+    b2Fixture* hit = nullptr;
+
+  private:
+    bool triggers_;
+};
+
+// The nearest fixture along a ray, through Box2D's own tree walk (b2BroadPhase::RayCast) with
+// the fixture test inlined: triggers left out are passed over before their shape is tested,
+// and no virtual call is made per fixture. The walk and its clipping are Box2D's, so the hit
+// is the one b2World::RayCast reports for the same ray.
+class NearestRay {
+  public:
+    NearestRay(const b2BroadPhase& broadPhase, bool triggers)
+        : broadPhase_(broadPhase), triggers_(triggers) {}
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+        auto* proxy = static_cast<b2FixtureProxy*>(broadPhase_.GetUserData(proxyId));
+        b2Fixture* f = proxy->fixture;
+        if (!triggers_ && f->IsSensor()) return -1;
+        b2RayCastOutput out;
+        if (!f->RayCast(&out, input, proxy->childIndex)) return input.maxFraction;
+        hit = f;
+        fraction = out.fraction;
+        point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+        normal = out.normal;
         return fraction;
     }
     b2Fixture* hit = nullptr;
@@ -88,6 +119,7 @@ class ClosestRay final : public b2RayCastCallback {
     float fraction = 1;
 
   private:
+    const b2BroadPhase& broadPhase_;
     bool triggers_;
 };
 
@@ -168,6 +200,17 @@ struct Physics::Impl final : b2ContactListener {
         auto it = pieceContacts.find(
             pairKey(colliderOf(contact->GetFixtureA()), colliderOf(contact->GetFixtureB())));
         if (it != pieceContacts.end() && --it->second <= 0) pieceContacts.erase(it);
+    }
+
+    // Casts come in bundles along one direction (a ball's centre and flanks): its unit vector
+    // is kept. Compared bit for bit, so a signed zero gets its own.
+    Vec2 lastDirection{}, lastUnit{};
+    Vec2 unit(Vec2 direction) {
+        if (std::bit_cast<uint64_t>(direction) != std::bit_cast<uint64_t>(lastDirection)) {
+            lastDirection = direction;
+            lastUnit = direction.normalized();
+        }
+        return lastUnit;
     }
 
     static bool wantOn(const Rigidbody2D& rb) { return rb.simulated && rb.isActiveAndEnabled(); }
@@ -550,8 +593,14 @@ struct Physics::Impl final : b2ContactListener {
     }
 
     // Colliders enabled since the last step get their fixtures; objects moved by code carry
-    // their bodies and static colliders along. Nothing to do when no transform changed.
+    // their bodies and static colliders along. Nothing to do when no transform changed: every
+    // query asks first, so that answer stays a compare.
     void sync() {
+        if (pending.empty() && scene.transformEpoch() == syncedEpoch) return;
+        syncChanges();
+    }
+
+    void syncChanges() {
         attachPending();
         if (scene.transformEpoch() == syncedEpoch) return;
         movedBodies.clear();
@@ -787,17 +836,70 @@ void Physics::deliverContacts() {
 }
 
 void Physics::syncTransforms() {
+    if (!profiling_) return impl_->sync();
+    auto t0 = std::chrono::steady_clock::now();
     impl_->sync();
+    physicsSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 RaycastHit2D Physics::raycast(Vec2 origin, Vec2 direction, float distance, bool hitTriggers) {
+    if (profiling_ && ++queries_ % kQuerySample == 0)
+        return profiledRaycast(origin, direction, distance, hitTriggers);
+    return castRay(origin, direction, distance, hitTriggers);
+}
+
+// Casts the ray a few times through this layer and as often through bare Box2D on the same
+// world, each batch timed as a whole (one cast is too short for the clock), in turn first.
+RaycastHit2D Physics::profiledRaycast(Vec2 origin, Vec2 direction, float distance,
+                                      bool hitTriggers) {
+    using Clock = std::chrono::steady_clock;
+    RaycastHit2D hit = castRay(origin, direction, distance, hitTriggers);
+    auto start = Clock::now();
+    auto layerCasts = [&] {
+        auto t0 = Clock::now();
+        for (int i = 0; i < kQueryRepeats; ++i) castRay(origin, direction, distance, hitTriggers);
+        return Clock::now() - t0;
+    };
+    auto bareCasts = [&] {
+        auto t0 = Clock::now();
+        Vec2 d = direction.normalized();
+        if (d != Vec2{} && distance > 0) {
+            b2Vec2 p1 = toB2(origin), p2 = toB2(origin + d * std::min(distance, 1e6f));
+            for (int i = 0; i < kQueryRepeats; ++i) {
+                BareClosestRay bare(hitTriggers);
+                impl_->world.RayCast(&bare, p1, p2);
+            }
+        }
+        return Clock::now() - t0;
+    };
+    Clock::duration layer, bare;
+    if (++querySamples_ % 2) {
+        layer = layerCasts();
+        bare = bareCasts();
+    } else {
+        bare = bareCasts();
+        layer = layerCasts();
+    }
+    layerQuerySeconds_ += std::chrono::duration<double>(layer).count();
+    bareQuerySeconds_ += std::chrono::duration<double>(bare).count();
+    probeSeconds_ += std::chrono::duration<double>(Clock::now() - start).count();
+    return hit;
+}
+
+RaycastHit2D Physics::castRay(Vec2 origin, Vec2 direction, float distance, bool hitTriggers) {
     RaycastHit2D hit;
-    Vec2 d = direction.normalized();
+    Impl& im = *impl_;
+    Vec2 d = im.unit(direction);
     if (d == Vec2{} || !(distance > 0)) return hit;
     distance = std::min(distance, 1e6f);
-    impl_->sync();
-    ClosestRay ray(hitTriggers);
-    impl_->world.RayCast(&ray, toB2(origin), toB2(origin + d * distance));
+    im.sync();
+    b2RayCastInput input;
+    input.p1 = toB2(origin);
+    input.p2 = toB2(origin + d * distance);
+    input.maxFraction = 1;
+    const b2BroadPhase& broadPhase = im.world.GetContactManager().m_broadPhase;
+    NearestRay ray(broadPhase, hitTriggers);
+    broadPhase.RayCast(&ray, input);
     if (!ray.hit) return hit;
     hit.collider = colliderOf(ray.hit);
     hit.rigidbody = Impl::bodyOf(*hit.collider);
@@ -816,6 +918,22 @@ Collider2D* Physics::overlapPoint(Vec2 point, bool hitTriggers) {
     box.upperBound = toB2(point + Vec2{1e-4f, 1e-4f});
     impl_->world.QueryAABB(&query, box);
     return query.hit ? colliderOf(query.hit) : nullptr;
+}
+
+void Physics::solidBoxes(std::vector<SolidBox>& out) {
+    impl_->sync();
+    out.clear();
+    for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) {
+        if (!b->IsEnabled()) continue;  // a switched-off body has no shapes in the world
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            if (f->IsSensor()) continue;
+            // The proxy's box covers the shape at the body's transform (and its last sweep).
+            for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                const b2AABB& box = f->GetAABB(child);
+                out.push_back({fromB2(box.lowerBound), fromB2(box.upperBound), colliderOf(f)});
+            }
+        }
+    }
 }
 
 int Physics::bodyCount() const {

@@ -56,6 +56,14 @@ class Physics {
                          bool hitTriggers = true);
     /// A collider whose shape contains the point, or nullptr.
     Collider2D* overlapPoint(Vec2 point, bool hitTriggers = true);
+    /// A box around one solid (non-trigger) shape in the world, with its collider.
+    struct SolidBox {
+        Vec2 min, max;
+        Collider2D* collider;
+    };
+    /// Replaces `out` with a box around every shape a ray that skips triggers can meet, as
+    /// the world stands now: a ray crossing none of them hits nothing.
+    void solidBoxes(std::vector<SolidBox>& out);
     /// Bodies in the world, static collider bodies included.
     int bodyCount() const;
     /// True while any moving (dynamic or kinematic) body is awake.
@@ -65,8 +73,17 @@ class Physics {
     /// Seconds spent in Box2D's world step since profiling was turned on.
     double worldStepSeconds() const { return worldStepSeconds_; }
     uint64_t worldSteps() const { return worldSteps_; }
-    /// Seconds spent in step() as a whole (the world step included) since profiling was on.
+    /// Seconds spent in step() as a whole (the world step included) and in syncTransforms()
+    /// since profiling was on.
     double physicsSeconds() const { return physicsSeconds_; }
+    /// Ray casts since profiling was turned on. Every 256th is also cast a few times through
+    /// this layer and as often through bare Box2D (b2World::RayCast) on the same world, and
+    /// both batches are timed: the seconds of all such casts on each side.
+    uint64_t queries() const { return queries_; }
+    double layerQuerySeconds() const { return layerQuerySeconds_; }
+    double bareQuerySeconds() const { return bareQuerySeconds_; }
+    /// Seconds those side-by-side casts took in all (not part of the game's own work).
+    double probeSeconds() const { return probeSeconds_; }
     /// Begin-contacts waiting for delivery.
     size_t queuedContacts() const;
 
@@ -76,6 +93,8 @@ class Physics {
     struct Impl;
 
     void stepOnce(float dt);
+    RaycastHit2D castRay(Vec2 origin, Vec2 direction, float distance, bool hitTriggers);
+    RaycastHit2D profiledRaycast(Vec2 origin, Vec2 direction, float distance, bool hitTriggers);
 
     // From the components.
     BodyLink& ensureBody(Rigidbody2D& rb);
@@ -93,6 +112,11 @@ class Physics {
     double worldStepSeconds_ = 0;
     double physicsSeconds_ = 0;
     uint64_t worldSteps_ = 0;
+    uint64_t queries_ = 0;
+    uint64_t querySamples_ = 0;
+    double layerQuerySeconds_ = 0;
+    double bareQuerySeconds_ = 0;
+    double probeSeconds_ = 0;
     std::unique_ptr<Impl> impl_;
 };
 

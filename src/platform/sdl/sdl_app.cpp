@@ -1,8 +1,10 @@
 #include "platform/sdl/sdl_app.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/base/log.h"
 #include "platform/physics/physics.h"
@@ -33,6 +35,36 @@ bool endsIdle(const SDL_Event& e) {
         default:
             return false;
     }
+}
+
+// SDL's software renderer hands its frames to the window system as images. Left to itself,
+// SDL would put them on screen through a GL context of its own, which on a machine without a
+// graphics processor costs more than the drawing.
+void presentSoftwareFramesAsImages() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+bool softwareRendererAsked() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver && SDL_strcasecmp(driver, "software") == 0;
+}
+
+// A GL renderer whose GL is a software rasteriser (no graphics processor behind it) draws
+// the same frame for several threads' worth of processor time: SDL's own software renderer
+// is the cheaper one there.
+bool glWithoutGraphicsProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    if (std::string_view(info.name).find("opengl") == std::string_view::npos) return false;
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const GLubyte*(GLAPIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+    if (!name) return false;
+    std::string_view n(reinterpret_cast<const char*>(name));
+    for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (n.find(soft) != std::string_view::npos) return true;
+    return false;
 }
 
 // A full-screen ad counts down: it keeps the frame rate like anything else that moves.
@@ -74,8 +106,16 @@ bool SdlApp::open() {
     }
     SDL_SetWindowMinimumSize(window_, 90, 160);
     Uint32 flags = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (softwareRendererAsked()) presentSoftwareFramesAsImages();
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (sdlRenderer_ && glWithoutGraphicsProcessor(sdlRenderer_)) {
+        SDL_DestroyRenderer(sdlRenderer_);
+        sdlRenderer_ = nullptr;
+    }
+    if (!sdlRenderer_) {
+        presentSoftwareFramesAsImages();
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!sdlRenderer_) {
         log(std::string("Cannot draw in the window: ") + SDL_GetError());
         return false;
