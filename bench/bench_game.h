@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "content/game_data.h"
 #include "content/scenes.h"
 #include "core/global_variables.h"
 #include "platform/audio/silent_audio.h"
@@ -17,6 +18,13 @@
 #include "platform/store/store.h"
 
 namespace bench_support {
+
+/// The shipped tables, read once.
+inline const tumbrix::content::GameData& tables() {
+    static const tumbrix::content::GameData data =
+        tumbrix::content::loadGameData(tumbrix::content::findDataDir());
+    return data;
+}
 
 /// The scripted services a benchmark's game runs on (no attribution, device, haptics or
 /// notifications: the game does without them).
@@ -52,7 +60,7 @@ struct BenchGame : BenchServices {
         scene = std::make_unique<engine::Scene>(services());
         scene->random().seed(11);
         run = std::make_unique<engine::HeadlessRunner>(*scene);
-        tumbrix::registerScenes(*scene);
+        tumbrix::registerScenes(*scene, tables());
         scene->loadSceneNow("game");
     }
 

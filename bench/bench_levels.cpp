@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "content/color_themes.h"
+#include "content/game_data.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "levels/color_manager.h"
@@ -54,7 +54,11 @@ class LevelBench {
         tumbrix::GlobalVariables::instance = hub;
         gen = hubObj->addComponent<tumbrix::LevelGenerator>();
         auto* colors = hubObj->addComponent<tumbrix::ColorManager>();
-        colors->templates = tumbrix::content::colorThemes();
+        // The shipped levels and themes.
+        static const tumbrix::content::GameData data =
+            tumbrix::content::loadGameData(tumbrix::content::findDataDir());
+        colors->templates = data.themes;
+        gen->catalogue = data.levels;
         auto* record = hubObj->addComponent<tumbrix::PermData>();
         record->savedLevel = 1;
         hub->levelGenerator = gen;

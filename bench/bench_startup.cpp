@@ -19,7 +19,7 @@ void BM_StartToMenu(benchmark::State& state) {
         services.store.setInt("sessionStart", 3);  // a returning player: the normal start path
         engine::Scene scene(services.services());
         engine::HeadlessRunner run(scene);
-        tumbrix::registerScenes(scene);
+        tumbrix::registerScenes(scene, bench_support::tables());
         scene.loadSceneNow("game");
         auto* adManager =
             scene.findIncludingInactive("GlobalVariables")->getComponent<tumbrix::AdManager>();

@@ -18,6 +18,8 @@
 #include <fstream>
 #include <random>
 
+#include "content/data_entry.h"
+#include "content/game_data.h"
 #include "content/scenes.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
@@ -61,6 +63,17 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {}
 GameApp::~GameApp() {
     closeScene();
     if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+bool GameApp::loadTables() {
+    try {
+        tables_ = std::make_unique<content::GameData>(
+            content::loadGameData(content::findDataDir(options_.tables)));
+        return true;
+    } catch (const content::DataError& e) {
+        std::fprintf(stderr, "tumbrix: %s\n", e.what());
+        return false;
+    }
 }
 
 bool GameApp::lockDataDir() {
@@ -195,7 +208,7 @@ void GameApp::buildScene(bool headless) {
         scene.registerScene(0, "demo", [](engine::Scene& sc) { engine::buildDemoScene(sc); });
         scene.loadSceneNow("demo");
     } else {
-        registerScenes(scene);
+        registerScenes(scene, *tables_);
         scene.loadSceneNow("loader");
     }
 }
@@ -207,6 +220,7 @@ int GameApp::run() {
     }
     bool headless = options_.headless || !options_.screenshot.empty() || options_.monkey > 0 ||
                     !options_.replay.empty();
+    if (!options_.demo && !loadTables()) return 2;
     if (!options_.replay.empty() && !loadReplay()) return 2;
     dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
     checkDataDir();

@@ -28,6 +28,10 @@ class TextRenderer;
 
 namespace tumbrix {
 
+namespace content {
+struct GameData;
+}  // namespace content
+
 class Autopilot;
 class PressScript;
 class InputTape;
@@ -47,6 +51,9 @@ class GameApp {
     const std::string& dataDir() const { return dataDir_; }
 
   private:
+    /// Reads the game's tables; false (and the message naming file, entry and field) when
+    /// one is missing or wrong.
+    bool loadTables();
     /// Creates the data folder; a clear message when it cannot be made or written.
     void checkDataDir();
     /// One run per data folder; false (and a message) when another run holds it.
@@ -85,6 +92,7 @@ class GameApp {
     std::unique_ptr<engine::Audio> audio_;
     std::unique_ptr<engine::DesktopRemoteConfig> remote_;
     std::unique_ptr<engine::TextRenderer> textEstimate_;
+    std::unique_ptr<content::GameData> tables_;
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<Autopilot> autopilot_;
     std::unique_ptr<PressScript> presses_;

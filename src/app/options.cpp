@@ -31,6 +31,9 @@ const char* usageText() {
            "  --frames N            frames to run before the screenshot (default 120)\n"
            "  --size WxH            window or screenshot size (default 540x960)\n"
            "  --data-dir DIR        keep settings, events and the log in DIR\n"
+           "  --data DIR            read the game's tables (levels, enemies, themes, skins,\n"
+           "                        prices...) from DIR (default: $TUMBRIX_DATA, else the\n"
+           "                        data folder beside the program)\n"
            "  --remote KEY=VALUE    set a remote value for this run (repeatable)\n"
            "  --remote-file FILE    read remote values from a JSON object\n"
            "  --api URL             leaderboard server base URL (default "
@@ -115,6 +118,9 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--data-dir") {
             if (!value(v)) return false;
             o.dataDir = v;
+        } else if (a == "--data") {
+            if (!value(v)) return false;
+            o.tables = v;
         } else if (a == "--remote") {
             if (!value(v)) return false;
             std::string kv = v;

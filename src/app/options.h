@@ -19,10 +19,11 @@ struct Options {
     int frames = 120;        // frames rendered before the screenshot
     double seconds = 0;      // headless: stop after this much real (simulated) time
     std::string dataDir;
+    std::string tables;  // folder of the game's data files (--data); empty: the default one
     std::vector<std::pair<std::string, std::string>> remote;
     std::string remoteFile;
-    std::string api;       // leaderboard server base URL for this run
-    std::string probeUrl;  // connectivity probe page for this run
+    std::string api;                 // leaderboard server base URL for this run
+    std::string probeUrl;            // connectivity probe page for this run
     std::vector<std::string> press;  // buttons clicked in turn once shown (for screenshots)
     long long monkey = 0;            // frames of random presses (headless); 0 = none
     std::string record;              // tape of the run's inputs

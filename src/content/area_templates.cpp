@@ -241,9 +241,10 @@ void wallGun(GameContent& c, ObjRef layout, float side, float y, float aimDegree
     ai->bullet = bullet;
     ai->moveSpeed = 0;
     ai->rotSpeed = 0;
-    ai->timeBtwShots = 1.2f;
-    ai->startTimeBtwShots = 2.8f;
-    ai->bulletSpeed = 3.2f;
+    const WallGun& values = c.data.enemies.wallGun;
+    ai->timeBtwShots = values.interval;
+    ai->startTimeBtwShots = values.firstShot;
+    ai->bulletSpeed = values.bulletSpeed;
 }
 
 ObjRef layoutRoot(GameContent& c, const std::string& name) {

@@ -30,22 +30,7 @@ constexpr int kDetailOrder = 4;
 // The ground's top is a little below the building's origin.
 constexpr float kBase = -0.15f;
 
-struct Colours {
-    Color wallBottom;
-    Color wallTop;
-    Color roof;
-    Color trim;
-    Color window;
-};
-
-const Colours kWarm{Color::hex(0xc98a4b), Color::hex(0xf2c98a), Color::hex(0xd2413a),
-                    Color::hex(0x7a4a22), Color::hex(0xfff2a8)};
-const Colours kCool{Color::hex(0x6c7bb8), Color::hex(0xc5cff5), Color::hex(0x3b4ca8),
-                    Color::hex(0x2a3266), Color::hex(0x9ff3ff)};
-const Colours kStone{Color::hex(0x7d8190), Color::hex(0xc9ccd8), Color::hex(0x8a2be2),
-                     Color::hex(0x3d404e), Color::hex(0xffd36b)};
-const Colours kJade{Color::hex(0x1f8a6a), Color::hex(0x8de8c4), Color::hex(0xc0392b),
-                    Color::hex(0x0d4d3a), Color::hex(0xfff2a8)};
+using Colours = BuildingColours;
 
 // Drawing on the target's body.
 struct Drawer {
@@ -187,6 +172,8 @@ const Kind kKinds[] = {
     {"palace", palace, {0, kBase + 1.9f}, {4.0f, 3.8f}},
 };
 
+static_assert(std::size(kKinds) == size_t(BuildingKind::Palace) + 1, "one drawing per kind");
+
 // Chunks of wall and roof that fly when the building falls; the debris zone takes them.
 void debris(GameContent& c, ObjRef root, const Kind& kind, const Colours& k) {
     const int kPieces = 12;
@@ -212,13 +199,14 @@ void debris(GameContent& c, ObjRef root, const Kind& kind, const Colours& k) {
     }
 }
 
-ObjRef building(GameContent& c, const Kind& kind, const Colours& k, const std::string& name) {
+ObjRef building(GameContent& c, const Kind& kind, const Colours& k, const std::string& name,
+                int health) {
     ObjRef root = c.scene.createTemplate(name);
     root->setTag("building");
     root->addComponent<BuildingCollapse>();
     ObjRef body = c.world.object("body", root, {0, 0, 0});
     body->setTag("target");
-    body->addComponent<TargetAI>()->health = 4;
+    body->addComponent<TargetAI>()->health = health;
     auto* rb = body->addComponent<engine::Rigidbody2D>();
     rb->bodyType = engine::BodyType::Kinematic;
     rb->mass = 20;
@@ -236,14 +224,11 @@ ObjRef building(GameContent& c, const Kind& kind, const Colours& k, const std::s
 
 void buildBuildingTemplates(GameContent& c) {
     BuildingManager& bm = c.get<BuildingManager>();
-    const Colours* looks[] = {&kWarm, &kCool, &kStone, &kJade};
-    const int kinds = int(std::size(kKinds));
-    for (int i = 0; i < 14; ++i) {
-        const Kind& kind = kKinds[i % kinds];
-        const Colours& k = *looks[(i + i / kinds) % 4];
+    const BuildingTable& table = c.data.buildings;
+    for (const BuildingRow& row : table.buildings) {
         Building b;
-        b.appearIndex = 5 * (i + 1);
-        b.prefab = building(c, kind, k, std::string(kind.name) + std::to_string(i / kinds + 1));
+        b.appearIndex = row.appearLevel;
+        b.prefab = building(c, kKinds[size_t(row.kind)], row.colours, row.name, table.health);
         bm.buildings.push_back(b);
     }
 }

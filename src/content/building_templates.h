@@ -5,8 +5,8 @@
 
 namespace tumbrix::content {
 
-/// Fourteen buildings (seven kinds in two colourings) for the building manager, placed one
-/// every fifth saved level up to 70 until the gift-pack schedule says otherwise.
+/// The buildings of "buildings.json" for the building manager, each at its saved level until
+/// the gift-pack schedule says otherwise.
 void buildBuildingTemplates(GameContent& c);
 
 }  // namespace tumbrix::content

@@ -1,8 +1,11 @@
 #pragma once
-// The enemy and boss kinds as data: one row a kind, turned into templates by
-// enemy_templates.cpp.
+// The enemy and boss kinds, read from the data file "enemies.json": one row a kind, turned
+// into templates by enemy_templates.cpp.
 
-#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/render/shape_mesh.h"
 
 namespace tumbrix::content {
 
@@ -50,7 +53,7 @@ enum class Extra { None, Spikes, Crown, Halo, Horns };
 struct EnemyKind {
     /// Template (and object) name; the game tests it for "enemy1", "threehead", "twogunner"
     /// and "hitterenemy".
-    const char* name;
+    std::string name;
     EnemyBody body;
     /// Across, world units.
     float size;
@@ -73,6 +76,20 @@ struct EnemyKind {
     Extra extra;
 };
 
+/// The look of one style of enemy bullet.
+struct BulletStyle {
+    /// Template name.
+    std::string name;
+    engine::Shape shape;
+    /// Across, world units.
+    float size;
+    /// Gradient, 0xRRGGBB bottom and top.
+    unsigned bottom;
+    unsigned top;
+    /// A star's points; 0 otherwise.
+    int points;
+};
+
 /// Two bosses of the boss pool placed together (indices into bossPool()).
 struct BossPairRow {
     int boss1;
@@ -89,16 +106,35 @@ struct NamedKinds {
     EnemyKind hitterThree;
 };
 
-/// Number of bullet styles the rows may name.
-inline constexpr int kBulletStyles = 5;
+/// The guns on the walls of some enemy areas: they aim at a fixed angle and never move.
+struct WallGun {
+    /// Seconds between shots, and before the first one.
+    float interval;
+    float firstShot;
+    /// Units per second.
+    float bulletSpeed;
+};
 
-const NamedKinds& namedKinds();
-/// The general pool, weakest first: indices 0 and 1 are the small companions, from 9 on the
-/// strong ones, from 25 on the big ones (placed at the centre marker).
-std::span<const EnemyKind> enemyPool();
-/// The boss pool, roughly in the order the fixed levels meet them.
-std::span<const EnemyKind> bossPool();
-std::span<const BossPairRow> bossPairs();
+/// Every kind of the game.
+struct EnemyTable {
+    /// The bullet styles the kinds name by index.
+    std::vector<BulletStyle> bulletStyles;
+    NamedKinds named;
+    /// The general pool, weakest first: indices 0 and 1 are the small companions, from 9 on
+    /// the strong ones, from 25 on the big ones (placed at the centre marker). The level
+    /// generator needs more than 30.
+    std::vector<EnemyKind> pool;
+    /// The boss pool, roughly in the order the fixed levels meet them (at least 25).
+    std::vector<EnemyKind> bosses;
+    /// Boss pairs for the double-boss mix (at least one).
+    std::vector<BossPairRow> pairs;
+    WallGun wallGun;
+};
+
+class DataEntry;
+
+/// Reads "enemies.json" (its top level `file`).
+EnemyTable readEnemyTable(const DataEntry& file);
 
 /// Barrels of a layout (1 to 4).
 int gunCount(Guns guns);

@@ -45,23 +45,6 @@ const Color kSilver = Color::hex(0xe9ecff);
 
 // ---- bullets ----
 
-struct BulletStyle {
-    const char* name;
-    Shape shape;
-    float size;
-    unsigned bottom;
-    unsigned top;
-    int points;
-};
-
-const BulletStyle kStyles[kBulletStyles] = {
-    {"bulletOrb", Shape::Circle, 0.34f, 0xff2e88, 0xffc2e0, 0},
-    {"bulletEmber", Shape::Circle, 0.38f, 0xff6a1f, 0xffe36b, 0},
-    {"bulletStar", Shape::Star, 0.52f, 0xffb300, 0xfffbe0, 4},
-    {"bulletPlasma", Shape::Circle, 0.48f, 0x8a2be2, 0xff9cf2, 0},
-    {"bulletFrost", Shape::Diamond, 0.46f, 0x1fb6ff, 0xe9fffd, 0},
-};
-
 ObjRef bulletTemplate(GameContent& c, const BulletStyle& style) {
     ObjRef b = c.scene.createTemplate(style.name);
     b->setTag("bullet");
@@ -329,7 +312,7 @@ ObjRef newRoot(GameContent& c, const std::string& name, ObjRef parent) {
 
 std::vector<ObjRef> buildBulletTemplates(GameContent& c) {
     std::vector<ObjRef> out;
-    for (const BulletStyle& s : kStyles) out.push_back(bulletTemplate(c, s));
+    for (const BulletStyle& s : c.data.enemies.bulletStyles) out.push_back(bulletTemplate(c, s));
     return out;
 }
 
@@ -358,7 +341,8 @@ ObjRef buildEnemy(GameContent& c, const EnemyKind& kind, bool boss,
 
 void buildEnemyTemplates(GameContent& c, const std::vector<ObjRef>& bullets) {
     LevelGenerator& lg = *c.levels;
-    const NamedKinds& named = namedKinds();
+    const EnemyTable& table = c.data.enemies;
+    const NamedKinds& named = table.named;
     lg.enemy1 = buildEnemy(c, named.enemy1, false, bullets);
     lg.enemyThreehead = buildEnemy(c, named.threehead, false, bullets);
     lg.enemyTwoGunner = buildEnemy(c, named.twoGunner, false, bullets);
@@ -367,16 +351,18 @@ void buildEnemyTemplates(GameContent& c, const std::vector<ObjRef>& bullets) {
     lg.enemyHitterThree = buildEnemy(c, named.hitterThree, false, bullets);
 
     lg.enemies.clear();
-    for (const EnemyKind& s : enemyPool()) lg.enemies.push_back(buildEnemy(c, s, false, bullets));
+    for (const EnemyKind& s : table.pool) lg.enemies.push_back(buildEnemy(c, s, false, bullets));
     lg.bosses.clear();
-    for (const EnemyKind& s : bossPool()) lg.bosses.push_back(buildEnemy(c, s, true, bullets));
+    for (const EnemyKind& s : table.bosses) lg.bosses.push_back(buildEnemy(c, s, true, bullets));
     lg.doublebosses.clear();
-    for (const BossPairRow& p : bossPairs()) {
+    for (const BossPairRow& p : table.pairs) {
         DoubleBoss pair;
         pair.boss1 = lg.bosses[size_t(p.boss1)];
         pair.boss2 = lg.bosses[size_t(p.boss2)];
         lg.doublebosses.push_back(pair);
     }
+    // The fixed levels name these templates; the generator gets them with the pools.
+    lg.catalogue = c.data.levels;
 }
 
 void buildTutorialEnemyArea(GameContent& c, const std::vector<ObjRef>& bullets) {
@@ -386,7 +372,7 @@ void buildTutorialEnemyArea(GameContent& c, const std::vector<ObjRef>& bullets) 
     ObjRef area = c.world.object("tutorialEnemyArea", {}, {0, layout::kStartY, 0});
     ObjRef left = c.world.object("leftMovePoint", area, {-3.2f, y, 0});
     ObjRef right = c.world.object("rightMovePoint", area, {3.2f, y, 0});
-    EnemyKind kind = namedKinds().enemy1;
+    EnemyKind kind = c.data.enemies.named.enemy1;
     kind.name = "tutorialenemy";
     ObjRef enemy = buildEnemy(c, kind, false, bullets, area);
     enemy->setLocalPosition({0, y, 0});

@@ -1,6 +1,7 @@
 #pragma once
 // What every screen builder of the game scene works with.
 
+#include "content/game_data.h"
 #include "content/ui_builder.h"
 #include "content/world_builder.h"
 #include "platform/scene/obj_ref.h"
@@ -20,9 +21,11 @@ namespace tumbrix::content {
 /// The scene under construction, the hub object and its most-used components, and the
 /// canvases the screens go on (bottom to top: hud, menu, popup, overlay).
 struct GameContent {
-    explicit GameContent(engine::Scene& s) : scene(s), ui(s), world(s) {}
+    GameContent(engine::Scene& s, const GameData& d) : scene(s), data(d), ui(s), world(s) {}
 
     engine::Scene& scene;
+    /// The tables read from the data folder.
+    const GameData& data;
     UiBuilder ui;
     WorldBuilder world;
 

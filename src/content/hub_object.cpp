@@ -8,7 +8,6 @@
 #include "combat/armor_manager.h"
 #include "combat/protector_manager.h"
 #include "combat/wow_manager.h"
-#include "content/color_themes.h"
 #include "content/screens.h"
 #include "core/app_set.h"
 #include "core/extras_manager.h"
@@ -80,7 +79,7 @@ void buildHubObject(GameContent& c) {
     hub.addComponent<SocialShareManager>();
     c.buttons = hub.getComponent<GameButtonManager>();
     c.levels = hub.getComponent<LevelGenerator>();
-    c.get<ColorManager>().templates = colorThemes();
+    c.get<ColorManager>().templates = c.data.themes;
 
     auto& sound = c.get<SoundManager>();
     sound.musicPlayer = audioChild(c, "musicPlayer", true, 0.6f);

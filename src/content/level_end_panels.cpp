@@ -219,7 +219,7 @@ ObjRef buildSkinProgress(GameContent& c) {
                                               .top = Palette::pink,
                                               .bottom = Palette::purpleBottom});
     ObjRef slot = c.ui.rect(progress, {.name = "nextSkin", .pos = {330, -10}, .size = {150, 150}});
-    const auto& looks = skinLooks();
+    const auto& looks = c.data.skins;
     for (size_t i = 0; i < looks.size(); ++i)
         skinPicture(c, looks[i].key, slot, looks[i], {0, 0}, 130)->setActive(false);
     // The picture of the skin ahead.

@@ -104,7 +104,7 @@ void buildTitle(GameContent& c, ObjRef startPanel) {
                   Palette::purpleTop, Palette::blueBottom, 70);
     // The ball in the chosen skin.
     ObjRef ball = c.ui.rect(title, {.name = "ball", .pos = {-330, 70}, .size = {130, 130}});
-    for (const SkinLook& look : skinLooks()) skinPicture(c, look.key, ball, look, {0, 0}, 130);
+    for (const SkinLook& look : c.data.skins) skinPicture(c, look.key, ball, look, {0, 0}, 130);
     ball->addComponent<SkinShowcase>();
     c.ui.label(
         title,

@@ -145,17 +145,19 @@ void buildAgressionLook(GameContent& c, ObjRef ball) {
     agression.agressionEffectPrefab = agressionBurst(c);
 }
 
-// One armor plate per character level 2 to 14, worn over the ball; the upgrade screen's
-// prices come from the remote values at start-up.
+// One armor plate per character level 2 to the table's last, worn over the ball; the upgrade
+// screen's prices come from the remote values at start-up.
 void buildArmorPlates(GameContent& c, ObjRef ball) {
     const float d = 2 * BallTuning::kRadius;
+    const ArmorTable& table = c.data.armor;
     ArmorManager& armor = c.get<ArmorManager>();
-    for (int level = 2; level <= 14; ++level) {
-        float t = float(level - 2) / 12.0f;
-        Color tint = engine::lerp(Color::hex(0x9aa7c7), Palette::goldTop, t);
+    for (int level = 2; level <= table.lastLevel; ++level) {
+        float t = table.lastLevel > 2 ? float(level - 2) / float(table.lastLevel - 2) : 0.0f;
+        Color tint = engine::lerp(table.firstTint, table.lastTint, t);
         ObjRef plate = c.world.piece("armor" + std::to_string(level), ball, {0, 0, 0}, Shape::Ring,
                                      {d + 0.12f, d + 0.12f}, tint, kBallOrder + 2);
-        plate->getComponent<engine::SpriteRenderer>()->thickness = 0.05f + 0.012f * float(level);
+        plate->getComponent<engine::SpriteRenderer>()->thickness =
+            table.thickness + table.thicknessPerLevel * float(level);
         plate->setActive(false);
         Armor entry;
         entry.prefab = plate;

@@ -8,7 +8,6 @@
 #include "combat/protector_manager.h"
 #include "combat/protector_rotator.h"
 #include "combat/time_and_destroy.h"
-#include "content/palette.h"
 #include "content/play_layout.h"
 #include "economy/booster_manager.h"
 #include "platform/physics/circle_collider2d.h"
@@ -41,34 +40,11 @@ const Color kGunlight = Color::hex(0xb7c0ea);
 // A drone is drawn facing local +x; it flies turned a quarter, facing up the screen. Its
 // barrels splay a little from straight ahead: the ally hovers two or three units under the
 // ball, where a straight shot would end on the ball; splayed ones pass it and still reach
-// the enemies the ball is climbing towards (wider ones mostly hit the side walls).
-struct AllyLook {
-    const char* name;
-    Color bottom;
-    Color top;
-    // Barrel angles from straight ahead, degrees.
-    std::vector<float> barrels;
-    float interval;
-    float bulletSpeed;
-    float rotorRpm;
-    Shape bulletShape;
-    float bulletSize;
-};
-
-// Name, colours, barrels, volley interval, bullet speed, rotor speed, bullet shape and size.
-// The booster drones have one slow gun or two faster ones; the manager's other two have more.
-using P = Palette;
-constexpr Shape kOrb = Shape::Circle;
-constexpr Shape kGem = Shape::Diamond;
-const AllyLook kAllies[4] = {
-    {"protector", P::greenBottom, P::lime, {20}, 0.85f, 11, 100, kOrb, 0.26f},
-    {"protector2", P::purpleBottom, P::pink, {20, -20}, 0.55f, 13, 140, kGem, 0.3f},
-    {"protector3", P::orangeBottom, P::goldTop, {20, -20, 180}, 0.6f, 12, 120, kOrb, 0.28f},
-    {"protector4", P::blueBottom, P::cyan, {15, -15, 40, -40}, 0.6f, 13, 160, kGem, 0.28f},
-};
+// the enemies the ball is climbing towards (wider ones mostly hit the side walls). The looks
+// and guns are in "allies.json".
 
 ObjRef bulletTemplate(GameContent& c, const AllyLook& look) {
-    ObjRef b = c.scene.createTemplate(std::string(look.name) + "Bullet");
+    ObjRef b = c.scene.createTemplate(look.name + "Bullet");
     b->setTag("allybullet");
     auto* s = c.world.gradientSprite(b, look.bulletShape, {look.bulletSize, look.bulletSize},
                                      look.bottom, Color::white(), kBulletOrder);
@@ -175,14 +151,15 @@ ObjRef inGameAlly(GameContent& c, const AllyLook& look, const std::string& name,
 void buildProtectorAllies(GameContent& c) {
     ObjRef allies = c.world.object("protectors", {}, {0, 0, 0});
     BoosterManager& boosters = c.get<BoosterManager>();
-    boosters.inGameProtector = inGameAlly(c, kAllies[0], "inGameProtector", allies);
-    boosters.inGameProtector2 = inGameAlly(c, kAllies[1], "inGameProtector2", allies);
+    const AllyTable& looks = c.data.allies;
+    boosters.inGameProtector = inGameAlly(c, looks.protector, "inGameProtector", allies);
+    boosters.inGameProtector2 = inGameAlly(c, looks.protector2, "inGameProtector2", allies);
 
     ProtectorManager& spawner = c.get<ProtectorManager>();
-    spawner.protector1 = ally(c, kAllies[0], "protector1", {}, {});
-    spawner.protector2 = ally(c, kAllies[1], "protector2", {}, {});
-    spawner.protector3 = ally(c, kAllies[2], "protector3", {}, {});
-    spawner.protector4 = ally(c, kAllies[3], "protector4", {}, {});
+    spawner.protector1 = ally(c, looks.protector, "protector1", {}, {});
+    spawner.protector2 = ally(c, looks.protector2, "protector2", {}, {});
+    spawner.protector3 = ally(c, looks.protector3, "protector3", {}, {});
+    spawner.protector4 = ally(c, looks.protector4, "protector4", {}, {});
     spawner.container = allies;
 }
 

@@ -8,10 +8,10 @@
 
 namespace tumbrix {
 
-void buildGameScene(engine::Scene& scene) {
+void buildGameScene(engine::Scene& scene, const content::GameData& data) {
     // Every component exists before the first awake, so the hub finds all its managers.
     scene.beginBuild();
-    content::GameContent c(scene);
+    content::GameContent c(scene, data);
     content::buildHubObject(c);
     content::buildPlayField(c);
     content::buildBoosterWeapons(c);
@@ -37,9 +37,9 @@ void buildLoaderScene(engine::Scene& scene) {
     scene.endBuild();
 }
 
-void registerScenes(engine::Scene& scene) {
+void registerScenes(engine::Scene& scene, const content::GameData& data) {
     scene.registerScene(0, "loader", buildLoaderScene);
-    scene.registerScene(1, "game", buildGameScene);
+    scene.registerScene(1, "game", [&data](engine::Scene& s) { buildGameScene(s, data); });
 }
 
 }  // namespace tumbrix

@@ -1,6 +1,7 @@
 #include "content/skin_looks.h"
 
-#include "content/palette.h"
+#include "content/data_entry.h"
+#include "content/game_content.h"
 #include "content/play_rig.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
@@ -17,287 +18,65 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Color hex(unsigned rgb, float a = 1) {
-    return Color::hex(rgb, a);
+Shape readShape(const DataEntry& e, const char* field) {
+    return e.choice<Shape>(field, {{"circle", Shape::Circle},
+                                   {"ellipse", Shape::Ellipse},
+                                   {"triangle", Shape::Triangle},
+                                   {"diamond", Shape::Diamond},
+                                   {"polygon", Shape::Polygon},
+                                   {"star", Shape::Star},
+                                   {"spikes", Shape::Spikes},
+                                   {"ring", Shape::Ring},
+                                   {"heart", Shape::Heart},
+                                   {"roundedRect", Shape::RoundedRect}});
+}
+
+Vec2 readPair(const DataEntry& e, const char* field, const char* x, const char* y, float lo,
+              float hi) {
+    DataEntry pair = e.object(field);
+    Vec2 v{pair.number(x, lo, hi), pair.number(y, lo, hi)};
+    pair.finish();
+    return v;
+}
+
+SkinLook readSkin(DataEntry& e, bool first) {
+    SkinLook look{};
+    look.key = e.text("key");
+    e.rename(e.label() + " \"" + look.key + "\"");
+    // The first skin is the one every player has.
+    look.unlockLevel = first ? e.whole("unlockLevel", 0, 0) : e.whole("unlockLevel", 0, 100000);
+    look.price = first ? e.whole("price", 0, 0) : e.whole("price", 0, 100000000);
+    look.shape = readShape(e, "shape");
+    look.sides = e.whole("sides", 0, 64);
+    look.points = e.whole("points", 0, 64);
+    look.bottom = e.colour("bottom");
+    look.top = e.colour("top");
+    look.trailStart = e.colour("trailStart");
+    look.trailEnd = e.colour("trailEnd");
+    look.trailTime = e.number("trailSeconds", 0, 10);
+    look.decorated = e.has("decoration");
+    look.decoShape = Shape::Circle;
+    if (look.decorated) {
+        DataEntry deco = e.object("decoration");
+        look.decoShape = readShape(deco, "shape");
+        look.decoColor = deco.colour("colour");
+        look.decoSize = readPair(deco, "size", "width", "height", 0, 4);
+        look.decoPos = readPair(deco, "offset", "x", "y", -2, 2);
+        look.decoRotation = deco.number("rotation", -360, 360);
+        deco.finish();
+    }
+    e.finish();
+    return look;
 }
 
 }  // namespace
 
-const std::vector<SkinLook>& skinLooks() {
-    // key, shape, sides, points, fill bottom, fill top, trail head, trail tail, trail seconds,
-    // decoration: on, shape, colour, size, offset, rotation.
-    static const std::vector<SkinLook> looks = {
-        {"default",
-         Shape::Circle,
-         0,
-         0,
-         Palette::cyan,
-         hex(0xe9fffd),
-         Palette::cyan.withAlpha(0.85f),
-         Palette::purpleTop.withAlpha(0),
-         0.35f,
-         false,
-         Shape::Circle,
-         {},
-         {},
-         {},
-         0},
-        {"leafy",
-         Shape::Circle,
-         0,
-         0,
-         hex(0x17b15a),
-         Palette::lime,
-         Palette::lime.withAlpha(0.9f),
-         hex(0x17b15a, 0),
-         0.4f,
-         true,
-         Shape::Diamond,
-         hex(0x0c6d38),
-         {0.32f, 0.55f},
-         {0.12f, 0.28f},
-         -35},
-        {"bubblegum",
-         Shape::Circle,
-         0,
-         0,
-         Palette::pink,
-         hex(0xffd6f0),
-         Palette::pink.withAlpha(0.9f),
-         Palette::purpleTop.withAlpha(0),
-         0.45f,
-         true,
-         Shape::Heart,
-         Color::white(),
-         {0.45f, 0.42f},
-         {0, 0},
-         0},
-        {"sunny",
-         Shape::Star,
-         0,
-         8,
-         Palette::goldBottom,
-         Palette::goldTop,
-         Palette::goldTop,
-         Palette::orangeBottom.withAlpha(0),
-         0.5f,
-         false,
-         Shape::Circle,
-         {},
-         {},
-         {},
-         0},
-        {"ember",
-         Shape::Circle,
-         0,
-         0,
-         Palette::redBottom,
-         Palette::orangeTop,
-         hex(0xffb020, 0.95f),
-         hex(0xff3040, 0),
-         0.6f,
-         true,
-         Shape::Triangle,
-         Palette::goldTop,
-         {0.4f, 0.5f},
-         {0, 0.05f},
-         0},
-        {"ocean",
-         Shape::Circle,
-         0,
-         0,
-         Palette::blueBottom,
-         Palette::blueTop,
-         Palette::blueTop.withAlpha(0.9f),
-         Palette::cyan.withAlpha(0),
-         0.5f,
-         true,
-         Shape::Ring,
-         Color::white(),
-         {0.62f, 0.62f},
-         {0, 0},
-         0},
-        {"grape",
-         Shape::Polygon,
-         6,
-         0,
-         Palette::purpleBottom,
-         Palette::purpleTop,
-         Palette::purpleTop.withAlpha(0.9f),
-         Palette::pink.withAlpha(0),
-         0.4f,
-         false,
-         Shape::Circle,
-         {},
-         {},
-         {},
-         0},
-        {"ruby",
-         Shape::Diamond,
-         0,
-         0,
-         hex(0x9a0f2e),
-         Palette::redTop,
-         Palette::redTop.withAlpha(0.9f),
-         Palette::pink.withAlpha(0),
-         0.45f,
-         true,
-         Shape::Diamond,
-         Color::white().withAlpha(0.85f),
-         {0.22f, 0.34f},
-         {-0.1f, 0.12f},
-         0},
-        {"mint",
-         Shape::RoundedRect,
-         0,
-         0,
-         hex(0x1fbf9a),
-         hex(0x9dffe0),
-         hex(0x7dffb2, 0.9f),
-         Palette::cyan.withAlpha(0),
-         0.35f,
-         true,
-         Shape::Star,
-         Color::white(),
-         {0.4f, 0.4f},
-         {0, 0},
-         0},
-        {"pearl",
-         Shape::Circle,
-         0,
-         0,
-         hex(0xffc2dc),
-         Color::white(),
-         Color::white().withAlpha(0.9f),
-         Palette::pink.withAlpha(0),
-         0.7f,
-         true,
-         Shape::Circle,
-         Color::white(),
-         {0.22f, 0.22f},
-         {-0.14f, 0.14f},
-         0},
-        {"frost",
-         Shape::Polygon,
-         8,
-         0,
-         hex(0x6f9bff),
-         hex(0xe8f4ff),
-         hex(0xe8f4ff, 0.95f),
-         Palette::blueBottom.withAlpha(0),
-         0.55f,
-         true,
-         Shape::Star,
-         Color::white(),
-         {0.5f, 0.5f},
-         {0, 0},
-         15},
-        {"amber",
-         Shape::Circle,
-         0,
-         0,
-         hex(0xb35a00),
-         hex(0xffc36b),
-         hex(0xffc36b, 0.9f),
-         hex(0x7a3b00, 0),
-         0.5f,
-         true,
-         Shape::Ring,
-         hex(0x7a3b00),
-         {0.5f, 0.5f},
-         {0, 0},
-         0},
-        {"neon",
-         Shape::Circle,
-         0,
-         0,
-         hex(0x00a6c8),
-         hex(0x00e5ff),
-         hex(0x00e5ff, 0.95f),
-         hex(0xff3df5, 0),
-         0.8f,
-         true,
-         Shape::Ring,
-         hex(0xff3df5),
-         {0.85f, 0.85f},
-         {0, 0},
-         0},
-        {"magenta",
-         Shape::Star,
-         0,
-         5,
-         hex(0xa0129a),
-         hex(0xff3df5),
-         hex(0xff3df5, 0.9f),
-         Palette::purpleBottom.withAlpha(0),
-         0.6f,
-         false,
-         Shape::Circle,
-         {},
-         {},
-         {},
-         0},
-        {"lemon",
-         Shape::Circle,
-         0,
-         0,
-         hex(0xe0c200),
-         hex(0xfff35c),
-         hex(0xfff35c, 0.9f),
-         Palette::lime.withAlpha(0),
-         0.4f,
-         true,
-         Shape::Ellipse,
-         hex(0x6bff5c),
-         {0.34f, 0.18f},
-         {0.05f, 0.3f},
-         25},
-        {"toxic",
-         Shape::Polygon,
-         5,
-         0,
-         hex(0x2f9e1f),
-         hex(0x6bff5c),
-         hex(0x6bff5c, 0.95f),
-         hex(0xfff35c, 0),
-         0.65f,
-         true,
-         Shape::Circle,
-         hex(0x0f3a0a),
-         {0.26f, 0.26f},
-         {0, 0},
-         0},
-        {"lava",
-         Shape::Circle,
-         0,
-         0,
-         hex(0x8a1010),
-         hex(0xff5c5c),
-         hex(0xff7a1f, 0.95f),
-         Palette::goldTop.withAlpha(0),
-         0.9f,
-         true,
-         Shape::Star,
-         Palette::goldTop,
-         {0.48f, 0.48f},
-         {0, 0},
-         0},
-        {"royal",
-         Shape::Circle,
-         0,
-         0,
-         Palette::goldBottom,
-         Color::white(),
-         Palette::goldTop,
-         Color::white().withAlpha(0),
-         1.0f,
-         true,
-         Shape::Spikes,
-         Palette::goldTop,
-         {0.55f, 0.3f},
-         {0, 0.33f},
-         0},
-    };
+std::vector<SkinLook> readSkinLooks(const DataEntry& file) {
+    std::vector<SkinLook> looks;
+    // The skin panels lay out three tabs of six.
+    file.listSize("skins", 18, 1000);
+    for (DataEntry& e : file.list("skins", "skin")) looks.push_back(readSkin(e, looks.empty()));
+    file.finish();
     return looks;
 }
 
@@ -328,7 +107,7 @@ std::string uiShapeName(Shape shape, int sides) {
 
 ObjRef skinLookTemplate(GameContent& c, const SkinLook& look) {
     const float d = 2 * BallTuning::kRadius;
-    ObjRef t = c.scene.createTemplate(std::string("skin-") + look.key);
+    ObjRef t = c.scene.createTemplate("skin-" + look.key);
     auto* body = c.world.gradientSprite(t, look.shape, {d, d}, look.bottom, look.top);
     body->outlineColor = Color::white();
     body->outlineWidth = 0.05f;

@@ -1,18 +1,24 @@
 #pragma once
-// The eighteen ball skins: how each looks in play and as a picture on the skin buttons.
+// The ball skins, read from the data file "skins.json": how each looks in play and as a
+// picture on the skin buttons, when it unlocks and what it costs.
 
 #include <string>
 #include <vector>
 
-#include "content/game_content.h"
 #include "platform/base/math.h"
 #include "platform/render/shape_mesh.h"
+#include "platform/scene/obj_ref.h"
 
 namespace tumbrix::content {
 
+struct GameContent;
+
 /// One skin's look. Sizes of the decoration are in ball diameters.
 struct SkinLook {
-    const char* key;
+    std::string key;
+    /// Saved level that unlocks it and its gold price, before the remote values arrive.
+    int unlockLevel;
+    int price;
     engine::Shape shape;
     int sides;
     int points;
@@ -29,8 +35,10 @@ struct SkinLook {
     float decoRotation;
 };
 
-/// Every skin, in unlock order; the first is "default".
-const std::vector<SkinLook>& skinLooks();
+class DataEntry;
+
+/// Every skin of "skins.json", in unlock order; the first is "default".
+std::vector<SkinLook> readSkinLooks(const DataEntry& file);
 
 /// The look template the ball copies: sprite, trail and the decoration as child 0.
 engine::ObjRef skinLookTemplate(GameContent& c, const SkinLook& look);

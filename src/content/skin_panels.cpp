@@ -25,12 +25,6 @@ using engine::Vec2;
 
 namespace {
 
-// Unlock level and gold price of each skin before the remote values arrive.
-constexpr int kUnlockLevel[18] = {0,  7,  14,  21,  30,  40,  50,  60,  70,
-                                  80, 90, 100, 110, 125, 140, 155, 170, 200};
-constexpr int kPrice[18] = {0,    500,  600,  700,  800,  900,  1000, 1200, 1300,
-                            1400, 1500, 1600, 2000, 2100, 2200, 2300, 2400, 2500};
-
 // Chooses the skin named like the clicked cell.
 std::function<void()> chooseOnClick(ObjRef cell) {
     return HubCall::manager<SkinManager>(&GlobalVariables::skinManager,
@@ -114,7 +108,7 @@ void panelCell(GameContent& c, SkinModel& m, ObjRef grid, const SkinLook& look, 
     ObjRef price = c.ui.button(
         cell, {.name = "price", .pos = {0, -112}, .size = {220, 66}, .style = ButtonStyle::gold()});
     // The default skin is never for sale.
-    if (std::string(look.key) == "default") price->setActive(false);
+    if (look.key == "default") price->setActive(false);
     price->find("label")->setActive(false);
     c.ui.coin(price, {.name = "coin", .pos = {-72, 3}, .size = 52});
     c.ui.label(
@@ -126,7 +120,7 @@ void panelCell(GameContent& c, SkinModel& m, ObjRef grid, const SkinLook& look, 
 ObjRef oldGrid(GameContent& c, ObjRef card, std::vector<SkinModel>& models, bool list) {
     ObjRef g =
         c.ui.rect(card, {.name = list ? "list" : "grid", .pos = {0, -20}, .size = {820, 1080}});
-    const auto& looks = skinLooks();
+    const auto& looks = c.data.skins;
     for (size_t i = 0; i < looks.size(); ++i) {
         Vec2 at{-275.0f + 275.0f * float(i % 3), 462.0f - 185.0f * float(i / 3)};
         if (list)
@@ -179,7 +173,7 @@ void buildListPanel(GameContent& c, std::vector<SkinModel>& models) {
 ObjRef tabGrid(GameContent& c, const std::string& name, ObjRef card, int firstId,
                std::vector<SkinModel>& models) {
     ObjRef g = c.ui.rect(card, {.name = name, .pos = {0, -40}, .size = {840, 660}});
-    const auto& looks = skinLooks();
+    const auto& looks = c.data.skins;
     for (int i = 0; i < 6; ++i) {
         size_t id = size_t(firstId + i);
         panelCell(c, models[id], g, looks[id],
@@ -308,14 +302,14 @@ void buildEarnPanel(GameContent& c) {
 
 void buildSkinPanels(GameContent& c) {
     SkinManager& skins = c.get<SkinManager>();
-    const auto& looks = skinLooks();
+    const auto& looks = c.data.skins;
     skins.skinModels.resize(looks.size());
     for (size_t i = 0; i < looks.size(); ++i) {
         SkinModel& m = skins.skinModels[i];
         m.key = looks[i].key;
         m.id = int(i);
-        m.unlockLevel = kUnlockLevel[i];
-        m.price = kPrice[i];
+        m.unlockLevel = looks[i].unlockLevel;
+        m.price = looks[i].price;
         m.prefab = skinLookTemplate(c, looks[i]);
     }
     buildOldPanel(c, skins.skinModels);

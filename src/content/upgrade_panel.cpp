@@ -78,7 +78,7 @@ void buildCharacter(GameContent& c, ObjRef panel, float y, std::vector<Armor>& e
                   Palette::blueTop.withAlpha(0.35f), Palette::purpleBottom.withAlpha(0));
     // The ball in the chosen skin.
     ObjRef ball = c.ui.rect(hero, {.name = "ball", .size = {190, 190}});
-    for (const SkinLook& look : skinLooks()) skinPicture(c, look.key, ball, look, {0, 0}, 190);
+    for (const SkinLook& look : c.data.skins) skinPicture(c, look.key, ball, look, {0, 0}, 190);
     ball->addComponent<SkinShowcase>();
     ObjRef bare = c.ui.rect(hero, {.name = "noarmor", .size = {230, 230}});
     c.ui.image(bare, "ring", Palette::greyTop.withAlpha(0.6f))->thickness = 6;

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "combat/enemy_ai.h"
-#include "content/level_catalogue.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "economy/upgrade_manager.h"
@@ -67,8 +66,8 @@ void LevelGenerator::init(int) {
     int lvl = hubLevel();
     if (lvl == 4 && h && h->easy4) {
         level4Easy();
-    } else if (lvl >= 1 && lvl <= content::kFixedLevelCount) {
-        buildFixed(content::fixedLevel(lvl));
+    } else if (lvl >= 1 && lvl <= static_cast<int>(catalogue.levels.size())) {
+        buildFixed(fixedLevel(lvl));
     } else {
         bool mixed = h && h->mixedLevelsAfter20;
         engine::log(std::string("PREPARE LEVELS mixedLevelsAfter20") + (mixed ? "True" : "False"));
@@ -240,34 +239,40 @@ void LevelGenerator::buildingSpawner(ObjRef bg, ObjRef buildingPrefab) {
 
 // ---- the fixed levels ----
 
-void LevelGenerator::buildFixed(const content::FixedLevel& table) {
+const FixedLevel& LevelGenerator::fixedLevel(int number) const {
+    static const FixedLevel kNone;
+    if (number < 1 || number > static_cast<int>(catalogue.levels.size())) return kNone;
+    return catalogue.levels[static_cast<size_t>(number - 1)];
+}
+
+void LevelGenerator::buildFixed(const FixedLevel& table) {
     EnemyData data(kSlots);
     for (size_t s = 0; s < table.areas.size(); ++s) {
-        for (const content::FixedPlacement& p : table.areas[s]) {
+        for (const FixedPlacement& p : table.areas[s]) {
             ObjRef type;
             switch (p.pick) {
-                case content::FixedPick::Enemy1:
+                case FixedPick::Enemy1:
                     type = enemy1;
                     break;
-                case content::FixedPick::Threehead:
+                case FixedPick::Threehead:
                     type = enemyThreehead;
                     break;
-                case content::FixedPick::TwoGunner:
+                case FixedPick::TwoGunner:
                     type = enemyTwoGunner;
                     break;
-                case content::FixedPick::Hitter:
+                case FixedPick::Hitter:
                     type = enemyHitter;
                     break;
-                case content::FixedPick::HitterTwo:
+                case FixedPick::HitterTwo:
                     type = enemyHitterTwo;
                     break;
-                case content::FixedPick::HitterThree:
+                case FixedPick::HitterThree:
                     type = enemyHitterThree;
                     break;
-                case content::FixedPick::Pool:
+                case FixedPick::Pool:
                     type = at(enemies, p.index);
                     break;
-                case content::FixedPick::Boss:
+                case FixedPick::Boss:
                     type = at(bosses, p.index);
                     break;
             }
@@ -279,67 +284,67 @@ void LevelGenerator::buildFixed(const content::FixedLevel& table) {
 }
 
 void LevelGenerator::level1() {
-    buildFixed(content::fixedLevel(1));
+    buildFixed(fixedLevel(1));
 }
 void LevelGenerator::level2() {
-    buildFixed(content::fixedLevel(2));
+    buildFixed(fixedLevel(2));
 }
 void LevelGenerator::level3() {
-    buildFixed(content::fixedLevel(3));
+    buildFixed(fixedLevel(3));
 }
 void LevelGenerator::level4() {
-    buildFixed(content::fixedLevel(4));
+    buildFixed(fixedLevel(4));
 }
 void LevelGenerator::level4Easy() {
-    buildFixed(content::fixedLevel4Easy());
+    buildFixed(catalogue.level4Easy);
 }
 void LevelGenerator::level5() {
-    buildFixed(content::fixedLevel(5));
+    buildFixed(fixedLevel(5));
 }
 void LevelGenerator::level6() {
-    buildFixed(content::fixedLevel(6));
+    buildFixed(fixedLevel(6));
 }
 void LevelGenerator::level7() {
-    buildFixed(content::fixedLevel(7));
+    buildFixed(fixedLevel(7));
 }
 void LevelGenerator::level8() {
-    buildFixed(content::fixedLevel(8));
+    buildFixed(fixedLevel(8));
 }
 void LevelGenerator::level9() {
-    buildFixed(content::fixedLevel(9));
+    buildFixed(fixedLevel(9));
 }
 void LevelGenerator::level10() {
-    buildFixed(content::fixedLevel(10));
+    buildFixed(fixedLevel(10));
 }
 void LevelGenerator::level11() {
-    buildFixed(content::fixedLevel(11));
+    buildFixed(fixedLevel(11));
 }
 void LevelGenerator::level12() {
-    buildFixed(content::fixedLevel(12));
+    buildFixed(fixedLevel(12));
 }
 void LevelGenerator::level13() {
-    buildFixed(content::fixedLevel(13));
+    buildFixed(fixedLevel(13));
 }
 void LevelGenerator::level14() {
-    buildFixed(content::fixedLevel(14));
+    buildFixed(fixedLevel(14));
 }
 void LevelGenerator::level15() {
-    buildFixed(content::fixedLevel(15));
+    buildFixed(fixedLevel(15));
 }
 void LevelGenerator::level16() {
-    buildFixed(content::fixedLevel(16));
+    buildFixed(fixedLevel(16));
 }
 void LevelGenerator::level17() {
-    buildFixed(content::fixedLevel(17));
+    buildFixed(fixedLevel(17));
 }
 void LevelGenerator::level18() {
-    buildFixed(content::fixedLevel(18));
+    buildFixed(fixedLevel(18));
 }
 void LevelGenerator::level19() {
-    buildFixed(content::fixedLevel(19));
+    buildFixed(fixedLevel(19));
 }
 void LevelGenerator::level20() {
-    buildFixed(content::fixedLevel(20));
+    buildFixed(fixedLevel(20));
 }
 
 // ---- random levels ----

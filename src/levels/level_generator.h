@@ -26,14 +26,11 @@
 
 #include "levels/double_boss.h"
 #include "levels/enemy.h"
+#include "levels/level_catalogue.h"
 #include "platform/base/math.h"
 #include "platform/scene/component.h"
 
 namespace tumbrix {
-
-namespace content {
-struct FixedLevel;
-}  // namespace content
 
 class GlobalVariables;
 
@@ -77,6 +74,9 @@ class LevelGenerator : public engine::Component {
     std::vector<engine::ObjRef> bosses;
     /// Boss pairs for the double-boss mix.
     std::vector<DoubleBoss> doublebosses;
+    /// The fixed levels (the scene hands them over from its data files); levels after the
+    /// last are random mixes.
+    LevelCatalogue catalogue;
 
     // Level-end and retry panels (the current choice of each).
     engine::ObjRef levelCompPanel;
@@ -178,7 +178,9 @@ class LevelGenerator : public engine::Component {
     /// Pool entry, or none when the index falls outside the pool.
     static engine::ObjRef at(const std::vector<engine::ObjRef>& pool, int index);
     /// Enemy data from a catalogue table.
-    void buildFixed(const content::FixedLevel& table);
+    void buildFixed(const FixedLevel& table);
+    /// Fixed level `number`, or none (an empty stack) when the catalogue has no such level.
+    const FixedLevel& fixedLevel(int number) const;
     /// `prepareLevel`'s enemy area: n enemies on distinct markers of (7, 8, 11), at most one
     /// of pool index 9 or above.
     std::vector<Enemy> randomEnemyArea(int n, int poolLimit);

@@ -34,6 +34,7 @@
 #include "platform/widgets/slider.h"
 #include "platform/widgets/text.h"
 #include "platform/widgets/ui.h"
+#include "support/game_fixture.h"
 #include "ui/game_button_manager.h"
 
 namespace {
@@ -79,7 +80,7 @@ class GameSceneTest : public ::testing::Test {
     void SetUp() override {
         if (secondLaunch) services.store.setInt("sessionStart", 1);
         scene.time().useVirtualClocks(engine::WallClock::now());
-        tumbrix::buildGameScene(scene);
+        tumbrix::buildGameScene(scene, testing_support::shippedData());
         run.frames(1);
         hub = GlobalVariables::instance;
         ASSERT_NE(hub, nullptr);
@@ -469,7 +470,7 @@ TEST(Scenes, LoaderHoldsItsScreenAndLoadsTheGameByIndex) {
     engine::Scene scene(services.all());
     scene.time().useVirtualClocks(engine::WallClock::now());
     engine::HeadlessRunner run(scene);
-    tumbrix::registerScenes(scene);
+    tumbrix::registerScenes(scene, testing_support::shippedData());
     scene.loadSceneNow("loader");
     run.frames(1);
     auto* loader = scene.findObjectOfType<tumbrix::LoadManager>();

@@ -294,7 +294,7 @@ TEST_F(GiftFlowTest, RewardButtonsLogTheirChoiceAndReplaceTheEarlierAction) {
 }
 
 TEST_F(GiftFlowTest, GiftPanelButtonsLeaveTheSequenceForTheNextLevel) {
-    content::GameContent c(*g.scene);
+    content::GameContent c(*g.scene, testing_support::shippedData());
     c.popupCanvas = c.ui.canvas("gifts", 5);
     gifts().giftPanel = content::buildGiftPanel(c);
     gifts().afterGiftPanel = content::buildAfterGiftPanel(c);
@@ -343,7 +343,7 @@ class RewardSlotsTest : public ::testing::Test {
   protected:
     engine::Scene scene;
     engine::HeadlessRunner run{scene};
-    content::GameContent c{scene};
+    content::GameContent c{scene, testing_support::shippedData()};
     RewardButtonManager* rewards = nullptr;
     content::RewardIconTemplates icons;
 

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "combat/enemy_ai.h"
-#include "content/color_themes.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "levels/color_manager.h"
@@ -24,6 +23,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene.h"
 #include "playfield/area_manager.h"
+#include "support/game_fixture.h"
 #include "support/test_hub.h"
 
 namespace {
@@ -77,6 +77,7 @@ class LevelScene {
         };
         record->savedLevel = 1;
         colors->templates = content();
+        gen->catalogue = testing_support::shippedData().levels;
 
         gen->spawnAreaEnvironment = scene.createObject("spawnAreaEnvironment");
         gen->spawnAreaEnemies = scene.createObject("spawnAreaEnemies");
@@ -178,75 +179,49 @@ bool isBoss(const std::string& name) {
 
 // ---- fixed levels ----
 
-/// One row of the level table: per area, placements "name@marker" (or "name@m1|m2" when the
-/// marker is drawn) separated by spaces.
-struct FixedRow {
-    int level;
-    bool easy4;
-    std::array<const char*, 6> areas;
-};
+/// The template name and marker choices a catalogue placement stands for, as the token
+/// `expectArea` reads: "name@marker" or "name@m1|m2|...".
+std::string token(const tumbrix::FixedPlacement& p) {
+    using tumbrix::FixedPick;
+    std::string name;
+    switch (p.pick) {
+        case FixedPick::Enemy1:
+            name = "enemy1";
+            break;
+        case FixedPick::Threehead:
+            name = "threehead";
+            break;
+        case FixedPick::TwoGunner:
+            name = "twogunner";
+            break;
+        case FixedPick::Hitter:
+            name = "hitterenemy";
+            break;
+        case FixedPick::HitterTwo:
+            name = "hitterenemy2";
+            break;
+        case FixedPick::HitterThree:
+            name = "hitterenemy3";
+            break;
+        case FixedPick::Pool:
+            name = "pool" + std::to_string(p.index);
+            break;
+        case FixedPick::Boss:
+            name = "boss" + std::to_string(p.index);
+            break;
+    }
+    std::string markers;
+    for (int m = p.marker; m < p.markerEnd; ++m)
+        markers += (markers.empty() ? "" : "|") + std::to_string(m);
+    return name + "@" + markers;
+}
 
-const FixedRow kFixedRows[] = {
-    {1, false, {"enemy1@9|10", "enemy1@11", "enemy1@6", "enemy1@9", "enemy1@8", "boss0@11"}},
-    {2, false, {"pool0@11", "pool0@10", "pool1@11", "pool0@9", "pool0@9", "boss1@11"}},
-    {3, false, {"enemy1@10", "enemy1@11", "twogunner@11", "enemy1@9", "enemy1@9", "boss8@11"}},
-    {4,
-     false,
-     {"enemy1@9", "threehead@10", "hitterenemy2@9", "enemy1@10", "hitterenemy2@11", "boss3@11"}},
-    {4,
-     true,
-     {"enemy1@9", "twogunner@10", "hitterenemy@9", "enemy1@10", "hitterenemy@9", "boss3@11"}},
-    {5, false, {"twogunner@10", "pool10@9", "twogunner@8", "enemy1@7", "enemy1@8", "boss4@11"}},
-    {6,
-     false,
-     {"pool14@10", "enemy1@7", "twogunner@8", "enemy1@7 enemy1@8", "hitterenemy2@7", "boss5@11"}},
-    {7,
-     false,
-     {"enemy1@10", "enemy1@8 enemy1@7", "twogunner@10", "twogunner@9", "hitterenemy2@9",
-      "boss6@11"}},
-    {8, false, {"enemy1@10", "enemy1@9", "twogunner@10", "hitterenemy@9", "enemy1@9", "boss7@11"}},
-    {9,
-     false,
-     {"pool9@10", "enemy1@8 enemy1@7", "enemy1@9 twogunner@10", "twogunner@8 enemy1@7",
-      "enemy1@9 enemy1@10", "boss2@11"}},
-    {10,
-     false,
-     {"twogunner@10", "pool10@8", "hitterenemy2@9", "enemy1@7 enemy1@8", "threehead@10",
-      "boss9@11"}},
-    {11,
-     false,
-     {"pool13@8", "threehead@9", "hitterenemy2@9", "twogunner@10", "hitterenemy@9", "boss10@11"}},
-    {12,
-     false,
-     {"pool11@10", "pool10@9", "hitterenemy2@9", "pool11@10", "hitterenemy@9 enemy1@10",
-      "boss11@11"}},
-    {13,
-     false,
-     {"pool11@9", "twogunner@9", "hitterenemy2@9", "pool10@10", "enemy1@7 enemy1@8", "boss12@11"}},
-    {14,
-     false,
-     {"hitterenemy3@9", "pool12@9", "hitterenemy@9", "hitterenemy2@10", "twogunner@10",
-      "boss13@11"}},
-    {15,
-     false,
-     {"pool13@9", "threehead@9", "hitterenemy@9 hitterenemy@6", "pool13@9", "hitterenemy@9",
-      "boss14@11"}},
-    {16,
-     false,
-     {"enemy1@9", "enemy1@7", "twogunner@8", "hitterenemy@9", "twogunner@8", "boss15@11"}},
-    {17,
-     false,
-     {"enemy1@9 twogunner@10", "threehead@7 enemy1@8", "twogunner@8", "enemy1@9 enemy1@10",
-      "threehead@7", "boss16@11"}},
-    {18,
-     false,
-     {"threehead@10", "threehead@7", "hitterenemy2@7", "threehead@10",
-      "hitterenemy@7 hitterenemy@8", "boss17@11"}},
-    {19,
-     false,
-     {"pool8@10", "pool10@9 enemy1@10", "pool11@9", "enemy1@10", "pool11@9", "boss5@11"}},
-    {20, false, {"pool10@6", "enemy1@10", "enemy1@8", "pool15@9", "enemy1@8", "boss19@11"}},
-};
+/// The tokens of one area of a catalogue level, separated by spaces.
+std::string tokens(const std::vector<tumbrix::FixedPlacement>& area) {
+    std::string out;
+    for (const auto& p : area) out += (out.empty() ? "" : " ") + token(p);
+    return out;
+}
 
 /// Every placement of `actual` matches one token of `expected`, one to one.
 void expectArea(const std::vector<Placed>& actual, const std::string& expected,
@@ -270,24 +245,56 @@ void expectArea(const std::vector<Placed>& actual, const std::string& expected,
     }
 }
 
-TEST(LevelGeneratorFixed, EveryFixedLevelPlacesItsTableRow) {
-    for (const FixedRow& row : kFixedRows) {
-        LevelScene s;
-        s.hub->easy4 = row.easy4;
-        s.build(row.level);
-        std::string where = "level " + std::to_string(row.level) + (row.easy4 ? " easy" : "");
-        ASSERT_EQ(s.gen->areas.size(), 7u) << where;
-        auto placed = s.placements();
-        size_t count = 0;
-        for (int a = 0; a < 6; ++a) {
-            expectArea(placed[a], row.areas[a], where + " area " + std::to_string(a + 1));
-            count += placed[a].size();
-        }
-        EXPECT_TRUE(placed[6].empty()) << where;
-        EXPECT_EQ(s.gen->totalEnemy, float(count)) << where;
-        EXPECT_EQ(s.gen->enemyLeft, s.gen->totalEnemy) << where;
-        EXPECT_FALSE(s.gen->buildingExists) << where;
+/// Builds `level` and checks each area holds what `table` names.
+void expectLevel(LevelScene& s, int level, const tumbrix::FixedLevel& table,
+                 const std::string& where) {
+    s.build(level);
+    ASSERT_EQ(s.gen->areas.size(), 7u) << where;
+    auto placed = s.placements();
+    size_t count = 0;
+    for (int a = 0; a < 6; ++a) {
+        expectArea(placed[a], tokens(table.areas[a]), where + " area " + std::to_string(a + 1));
+        count += placed[a].size();
     }
+    EXPECT_TRUE(placed[6].empty()) << where;
+    EXPECT_EQ(s.gen->totalEnemy, float(count)) << where;
+    EXPECT_EQ(s.gen->enemyLeft, s.gen->totalEnemy) << where;
+    EXPECT_FALSE(s.gen->buildingExists) << where;
+}
+
+TEST(LevelGeneratorFixed, EveryShippedLevelPlacesWhatItsDataNames) {
+    const tumbrix::LevelCatalogue& shipped = testing_support::shippedData().levels;
+    ASSERT_EQ(shipped.levels.size(), 20u);
+    for (size_t i = 0; i < shipped.levels.size(); ++i) {
+        LevelScene s;
+        int level = int(i) + 1;
+        expectLevel(s, level, shipped.levels[i], "level " + std::to_string(level));
+    }
+    LevelScene s;
+    s.hub->easy4 = true;
+    expectLevel(s, 4, shipped.level4Easy, "easy level 4");
+}
+
+TEST(LevelGeneratorFixed, ACatalogueWithMoreLevelsMakesTheExtraOnesFixed) {
+    using tumbrix::FixedPick;
+    LevelScene s;
+    tumbrix::FixedLevel extra;
+    extra.areas = {{{{FixedPick::HitterThree, 0, 6, 7}},
+                    {{FixedPick::Pool, 30, 7, 9}},
+                    {{FixedPick::Threehead, 0, 8, 9}, {FixedPick::Hitter, 0, 10, 11}},
+                    {{FixedPick::TwoGunner, 0, 9, 10}},
+                    {{FixedPick::HitterTwo, 0, 11, 12}},
+                    {{FixedPick::Boss, 24, 11, 12}, {FixedPick::Boss, 2, 3, 4}}}};
+    s.gen->catalogue.levels.push_back(extra);
+    // Level 21 would otherwise be one of the random mixes after the fixed levels.
+    engine::Log::beginCapture();
+    expectLevel(s, 21, extra, "level 21");
+    EXPECT_FALSE(engine::Log::sawLine("PREPARE LEVELS RANDOM"));
+    // And a shorter catalogue leaves level 5 to the random mixes.
+    s.gen->catalogue.levels.resize(3);
+    s.build(5);
+    EXPECT_TRUE(engine::Log::sawLine("PREPARE LEVELS RANDOM"));
+    engine::Log::endCapture();
 }
 
 TEST(LevelGeneratorFixed, LevelOneDrawsItsFirstMarkerFromNineAndTen) {
@@ -475,7 +482,7 @@ TEST(LevelGeneratorColors, ThemesCycleBySavedLevel) {
 
 TEST(LevelGeneratorColors, ContentThemesAreDistinctAndCycleAfterTheLast) {
     LevelScene s;
-    s.colors->templates = tumbrix::content::colorThemes();
+    s.colors->templates = testing_support::shippedData().themes;
     int n = int(s.colors->templates.size());
     ASSERT_GE(n, 10);
     std::set<std::tuple<float, float, float>> starts;

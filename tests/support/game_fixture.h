@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "content/game_data.h"
 #include "content/scenes.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
@@ -30,6 +31,13 @@
 
 namespace testing_support {
 
+/// The shipped tables, read once from the data folder the game itself would find.
+inline const tumbrix::content::GameData& shippedData() {
+    static const tumbrix::content::GameData data =
+        tumbrix::content::loadGameData(tumbrix::content::findDataDir());
+    return data;
+}
+
 /// One install of the game: the store survives relaunches, each launch is a new scene.
 class GameFixture {
   public:
@@ -48,6 +56,8 @@ class GameFixture {
     std::unique_ptr<engine::HeadlessRunner> run;
     /// Another ad network in place of `ads` (the desktop simulation), when set before build.
     engine::Ads* adNetwork = nullptr;
+    /// Other tables in place of the shipped ones, when set before build.
+    const tumbrix::content::GameData* tables = nullptr;
 
     ~GameFixture() {
         run.reset();
@@ -73,7 +83,7 @@ class GameFixture {
         scene = std::make_unique<engine::Scene>(s);
         scene->random().seed(7);
         run = std::make_unique<engine::HeadlessRunner>(*scene);
-        tumbrix::registerScenes(*scene);
+        tumbrix::registerScenes(*scene, tables ? *tables : shippedData());
         scene->loadSceneNow("game");
     }
 

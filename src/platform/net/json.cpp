@@ -75,3 +75,27 @@ Json writeFloat(float v) {
 }
 
 }  // namespace engine::json_detail
+
+namespace engine {
+
+std::optional<JsonView> JsonView::find(std::string_view key) const {
+    if (!j_->is_object()) return std::nullopt;
+    auto it = j_->find(key);
+    if (it == j_->end()) return std::nullopt;
+    return JsonView(*it);
+}
+
+std::vector<std::string> JsonView::keys() const {
+    std::vector<std::string> out;
+    if (!j_->is_object()) return out;
+    for (auto it = j_->begin(); it != j_->end(); ++it) out.push_back(it.key());
+    return out;
+}
+
+JsonDocument JsonDocument::parse(std::string_view text) {
+    JsonDocument doc;
+    doc.tree_ = json_detail::parse(text);
+    return doc;
+}
+
+}  // namespace engine

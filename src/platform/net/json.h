@@ -171,6 +171,52 @@ T fromJson(std::string_view text) {
     return fromJsonValue<T>(json_detail::parse(text));
 }
 
+/// A read-only view of one value of a parsed JSON document, for readers that check every
+/// field themselves (presence, type, range) and name it in their own messages.
+class JsonView {
+  public:
+    explicit JsonView(const json_detail::Json& j) : j_(&j) {}
+
+    bool isObject() const { return j_->is_object(); }
+    bool isArray() const { return j_->is_array(); }
+    bool isString() const { return j_->is_string(); }
+    bool isBool() const { return j_->is_boolean(); }
+    bool isNumber() const { return j_->is_number(); }
+    /// A number written without a fraction or exponent.
+    bool isWhole() const { return j_->is_number_integer(); }
+    bool isNull() const { return j_->is_null(); }
+
+    /// Elements of an array, members of an object.
+    std::size_t size() const { return j_->size(); }
+    /// Element `i` of an array.
+    JsonView operator[](std::size_t i) const { return JsonView((*j_)[i]); }
+    /// Member `key` of an object, or none.
+    std::optional<JsonView> find(std::string_view key) const;
+    /// Member names of an object, in the order written.
+    std::vector<std::string> keys() const;
+
+    const std::string& text() const { return j_->get_ref<const std::string&>(); }
+    bool boolean() const { return j_->get<bool>(); }
+    double number() const { return j_->get<double>(); }
+    std::int64_t whole() const { return j_->get<std::int64_t>(); }
+    /// The value as written in compact JSON (texts in quotes), for messages.
+    std::string dump() const { return json_detail::dump(*j_); }
+
+  private:
+    const json_detail::Json* j_;
+};
+
+/// A parsed JSON document that owns its tree; `root()` views stay valid while it lives.
+class JsonDocument {
+  public:
+    /// Throws JsonError on malformed text.
+    static JsonDocument parse(std::string_view text);
+    JsonView root() const { return JsonView(tree_); }
+
+  private:
+    json_detail::Json tree_;
+};
+
 }  // namespace engine
 
 // Field list plumbing: TX_JSON_FOR_EACH(m, ctx, a, b, c) expands to m(ctx, a) m(ctx, b) m(ctx, c)
