@@ -239,14 +239,7 @@ struct Physics::Impl final : b2ContactListener {
         def.enabled = wantOn(rb);
         def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
         l.body = world.CreateBody(&def);
-        l.type = rb.bodyType;
-        l.mass = rb.mass;
-        l.gravityScale = rb.gravityScale;
-        l.linearDrag = rb.linearDrag;
-        l.angularDrag = rb.angularDrag;
-        l.constraints = rb.constraints;
-        l.detection = rb.collisionDetection;
-        l.simulated = rb.simulated;
+        rememberSettings(l, rb);
         l.on = def.enabled;
         l.key = scene.transformEpoch();
         l.scale = g.lossyScale();
@@ -293,6 +286,18 @@ struct Physics::Impl final : b2ContactListener {
                rb.simulated != l.simulated;
     }
 
+    // What was pushed to Box2D, so the next sync pushes only what changed since.
+    static void rememberSettings(BodyLink& l, const Rigidbody2D& rb) {
+        l.type = rb.bodyType;
+        l.mass = rb.mass;
+        l.gravityScale = rb.gravityScale;
+        l.linearDrag = rb.linearDrag;
+        l.angularDrag = rb.angularDrag;
+        l.constraints = rb.constraints;
+        l.detection = rb.collisionDetection;
+        l.simulated = rb.simulated;
+    }
+
     void applySettings(BodyLink& l) {
         const Rigidbody2D& rb = *l.rb;
         b2Body* b = l.body;
@@ -303,14 +308,7 @@ struct Physics::Impl final : b2ContactListener {
         bool fixed = (rb.constraints & Constraints::FreezeRotation) != 0;
         if (fixed != b->IsFixedRotation()) b->SetFixedRotation(fixed);
         b->SetBullet(rb.collisionDetection == CollisionDetection::Continuous);
-        l.type = rb.bodyType;
-        l.mass = rb.mass;
-        l.gravityScale = rb.gravityScale;
-        l.linearDrag = rb.linearDrag;
-        l.angularDrag = rb.angularDrag;
-        l.constraints = rb.constraints;
-        l.detection = rb.collisionDetection;
-        l.simulated = rb.simulated;
+        rememberSettings(l, rb);
         applyMass(l);
         refreshOn(l);
     }
