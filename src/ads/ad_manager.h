@@ -142,7 +142,7 @@ class AdManager : public engine::Component {
     void OnInterstitialFail();
     /// An interstitial is showing.
     void OnInterstitialShow();
-    /// An interstitial was clicked.
+    /// An interstitial was clicked: the game has nothing to do for it.
     void OnInterstitialClick();
     /// An interstitial was closed.
     void OnInterstitialDismiss();
@@ -150,9 +150,9 @@ class AdManager : public engine::Component {
     void OnVideoReady();
     /// A rewarded video load failed.
     void OnVideoFail();
-    /// A rewarded video is showing.
+    /// A rewarded video is showing: nothing to do, the grant waits for its completion.
     void OnVideoShow();
-    /// A rewarded video was clicked.
+    /// A rewarded video was clicked: nothing to do.
     void OnVideoClick();
     /// A rewarded video was closed.
     void OnVideoDismiss();
