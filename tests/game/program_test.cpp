@@ -127,21 +127,6 @@ Outcome outcomeIn(const std::string& dir) {
     return o;
 }
 
-// Answers from the leaderboard server and the probe come back at moments of real time; the tape
-// holds them with their frame, so the replay meets them on the same frames.
-TEST(Program, AMonkeyRunReplaysToTheSameRecord) {
-    TempFolder rec, play;
-    const std::string tape = rec.file("run.tape");
-    auto r =
-        runGame("--monkey 12000 --seed 11 --data-dir " + rec.path() + " --record " + tape, 600);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    auto p = runGame("--replay " + tape + " --data-dir " + play.path(), 600);
-    ASSERT_EQ(p.exitCode, 0) << p.output;
-    Outcome a = outcomeIn(rec.path()), b = outcomeIn(play.path());
-    EXPECT_EQ(a.settings, b.settings);
-    EXPECT_EQ(a.events, b.events);
-}
-
 // The leaderboard server answers with data (start data, ranks, saves) the run acts on; the
 // replay runs with the server gone and still lands each answer on its frame.
 TEST(Program, AnAutoplayAgainstTheServerReplaysWithTheServerGone) {
@@ -167,7 +152,9 @@ TEST(Program, AnAutoplayAgainstTheServerReplaysWithTheServerGone) {
     EXPECT_EQ(a.events, b.events);
 }
 
-TEST(Program, AMonkeyRunPressesThroughTheScreensAndItsTapeReplays) {
+// Answers from the leaderboard server and the probe come back at moments of real time; the tape
+// holds them with their frame, so the replay meets them on the same frames.
+TEST(Program, AMonkeyRunPressesThroughTheScreensAndReplaysToTheSameRecord) {
     TempFolder rec, play;
     const std::string tape = rec.file("run.tape");
     auto r =
@@ -183,7 +170,8 @@ TEST(Program, AMonkeyRunPressesThroughTheScreensAndItsTapeReplays) {
     Outcome a = outcomeIn(rec.path()), b = outcomeIn(play.path());
     EXPECT_GT(a.settings.size(), 5u);
     ASSERT_FALSE(b.events.empty());
-    EXPECT_EQ(a.events.front(), b.events.front());
+    EXPECT_EQ(a.settings, b.settings);
+    EXPECT_EQ(a.events, b.events);
 }
 
 TEST(Program, ATapeCutShortByACrashStillReplaysAndABadOneIsRefused) {
