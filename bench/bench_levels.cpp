@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_game.h"
 #include "content/game_data.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
@@ -55,8 +56,7 @@ class LevelBench {
         gen = hubObj->addComponent<tumbrix::LevelGenerator>();
         auto* colors = hubObj->addComponent<tumbrix::ColorManager>();
         // The shipped levels and themes.
-        static const tumbrix::content::GameData data =
-            tumbrix::content::loadGameData(tumbrix::content::findDataDir());
+        const tumbrix::content::GameData& data = bench_support::tables();
         colors->templates = data.themes;
         gen->catalogue = data.levels;
         auto* record = hubObj->addComponent<tumbrix::PermData>();
