@@ -15,6 +15,7 @@
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "economy/booster_manager.h"
+#include "economy/booster_mission_manager.h"
 #include "economy/gift_manager.h"
 #include "economy/upgrade_manager.h"
 #include "levels/building_manager.h"
@@ -387,6 +388,42 @@ TEST_F(LevelEndFlowTest, OfferVideoCompletingOverTheRetryPanelGrantsAndReplaysTh
     EXPECT_EQ(hub.currentState, GlobalVariables::STATE_GAMING);
     EXPECT_EQ(gold(), before) << "a replay, not the level-end gift sequence";
     EXPECT_FALSE(g.scene->findAllWithTag("bonus").empty()) << "a replay brings the bonus item";
+}
+
+// ---- booster missions ----
+
+TEST_F(LevelEndFlowTest, APaidMissionRunsOnAfterARestartCountsClearedLevelsAndPays) {
+    // A mission bought in an earlier run: two levels for twenty levels of musta (id 5).
+    const std::pair<const char*, int> paid[] = {{"missionActive", 1},
+                                                {"misboosterLevel", 1},
+                                                {"currMissionAch", 2},
+                                                {"currentBoosterRewardType", 5},
+                                                {"currentBoosterRewardLevel", 20}};
+    for (const auto& [key, value] : paid) g.store.setInt(key, value);
+    ASSERT_NO_FATAL_FAILURE(launchAndStart({}, 4));
+    BoosterMissionManager& mission = *g.hub().boosterMissionManager;
+    Booster& musta = *g.hub().boosterManager->getABooster(5);
+    const int stock = musta.remainedLevels;
+    EXPECT_TRUE(mission.missionArea3->activeSelf()) << "the menu showed the running mission";
+    EXPECT_EQ(mission.boosterProgressText3.get()->text(), "1/2");
+
+    finishLevel();
+    EXPECT_EQ(mission.boosterProgressText3.get()->text(), "2/2");
+    EXPECT_EQ(musta.remainedLevels, stock) << "one more level to clear";
+    ASSERT_NO_FATAL_FAILURE(declineAndGoOn());
+    failLevel();
+    EXPECT_EQ(g.store.getInt("misboosterLevel", 0), 2) << "a failed level does not count";
+    ASSERT_TRUE(click(find(g.hub().retryPanel, "card/retry")));
+    g.run->frames(1);
+
+    finishLevel();
+    EXPECT_EQ(musta.remainedLevels, stock + 20) << "the mission paid its booster";
+    EXPECT_EQ(g.store.getInt("paid-musta", 0), stock + 20);
+    EXPECT_EQ(g.store.getInt("missionActive", 1), 0) << "and ended";
+    EXPECT_TRUE(mission.lockedArea3->activeSelf()) << "the menu will offer a new one";
+    ASSERT_NO_FATAL_FAILURE(declineAndGoOn());
+    finishLevel();
+    EXPECT_EQ(musta.remainedLevels, stock + 20) << "paid once";
 }
 
 // ---- gift pack ----

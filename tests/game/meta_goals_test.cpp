@@ -274,15 +274,20 @@ TEST_F(MetaGoalsTest, MissionCostsAThousandGold) {
     EXPECT_EQ(text(missions().boosterProgressText3), "2/" + std::to_string(asked));
 }
 
-TEST_F(MetaGoalsTest, ARestartShowsTheMissionLockedAgain) {
+TEST_F(MetaGoalsTest, APaidMissionSurvivesARestart) {
     launch(1, 1000);
     ASSERT_TRUE(click(missions().lockedArea3->find("unlockMission")));
     ASSERT_EQ(g.store.getInt("missionActive", 0), 1);
+    const int asked = missions().currentBoosterAchievemnt;
     g.launch();
     g.run->seconds(4.7);
-    EXPECT_EQ(missions().missionActive, 0);
-    EXPECT_TRUE(shown(missions().lockedArea3));
-    EXPECT_FALSE(shown(missions().missionArea3));
+    EXPECT_EQ(missions().missionActive, 1);
+    EXPECT_EQ(missions().currentBoosterAchievemnt, asked);
+    EXPECT_FALSE(shown(missions().lockedArea3));
+    EXPECT_TRUE(shown(missions().missionArea3));
+    EXPECT_EQ(text(missions().boosterProgressText3), "1/" + std::to_string(asked));
+    EXPECT_EQ(missions().missionArea3->find("progressbar/Image/thearea")->childCount(), 1)
+        << "the reward booster's icon";
 }
 
 // ---- collectables ----
