@@ -12,6 +12,7 @@
 
 #include "ads/ad_manager.h"
 #include "build_settings.h"
+#include "combat/player_control.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "economy/booster_manager.h"
@@ -22,6 +23,8 @@
 #include "levels/level_generator.h"
 #include "online/internet_manager.h"
 #include "platform/base/log.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/collision2d.h"
 #include "platform/scene/game_object.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
@@ -618,6 +621,52 @@ TEST_F(LevelEndFlowTest, SettingsTogglesTheSwitchesAndOpensThePages) {
     EXPECT_EQ(urls().back().rfind("mailto:", 0), 0u);
     ASSERT_TRUE(click(find(gbm.settingsArea, "card/close")));
     EXPECT_FALSE(shown(gbm.settingsArea));
+}
+
+// The ball strikes the nearest enemy of the level, as physics reports the contact.
+void strikeAnEnemy(GameFixture& g) {
+    std::vector<ObjRef> enemies = g.scene->findAllWithTag("enemy");
+    ASSERT_FALSE(enemies.empty());
+    engine::Collision2D contact;
+    contact.gameObject = enemies.front();
+    contact.collider = enemies.front()->getComponent<engine::Collider2D>();
+    g.hub().player->getComponent<PlayerControl>()->onCollisionEnter(contact);
+    g.run->frames(1);
+}
+
+TEST_F(LevelEndFlowTest, TheVibrationSwitchGatesEveryPulseOfALevel) {
+    struct Case {
+        const char* what;
+        int stored;
+        bool toggleInSettings;
+        bool vibrates;
+    };
+    const Case cases[] = {
+        {"on", 1, false, true},
+        {"stored off", 0, false, false},
+        {"switched off in the settings", 1, true, false},
+        {"switched on in the settings", 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.store.setInt("vibration", c.stored);
+        g.store.setInt("savedLevel", 2);
+        ASSERT_NO_FATAL_FAILURE(launch());
+        if (c.toggleInSettings) {
+            ASSERT_TRUE(click(g.hub().menuPanel->find("settingsButton")));
+            ASSERT_TRUE(click(find(g.buttons().settingsArea, "card/vibration/toggle")));
+            ASSERT_TRUE(click(find(g.buttons().settingsArea, "card/close")));
+        }
+        ASSERT_NO_FATAL_FAILURE(g.startFromMenu());
+        const size_t before = g.haptics.pulses().size();
+        ASSERT_NO_FATAL_FAILURE(strikeAnEnemy(g));
+        ASSERT_NO_FATAL_FAILURE(strikeAnEnemy(g));
+        const size_t pulses = g.haptics.pulses().size() - before;
+        if (c.vibrates)
+            EXPECT_GE(pulses, 2u);
+        else
+            EXPECT_EQ(pulses, 0u);
+    }
 }
 
 TEST_F(LevelEndFlowTest, StoredSoundOfTwoIsOnForTheToggleButOffForTheMarkerCheck) {
