@@ -393,6 +393,45 @@ TEST_F(LevelEndFlowTest, OfferVideoCompletingOverTheRetryPanelGrantsAndReplaysTh
     EXPECT_FALSE(g.scene->findAllWithTag("bonus").empty()) << "a replay brings the bonus item";
 }
 
+// ---- the wheels' claim event ----
+
+TEST_F(LevelEndFlowTest, EachWheelsClaimNamesWhereTheWheelIs) {
+    struct Case {
+        const char* where;
+        const char* event;
+    };
+    const Case cases[] = {{"menu", "rewarded_spinner_main"},
+                          {"level end", "rewarded_spinner_levelend"},
+                          {"level failed", "rewarded_spinner_fail"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ObjRef panel;
+        if (std::string(c.where) == "menu") {
+            g.store.setInt("savedLevel", 2);
+            ASSERT_NO_FATAL_FAILURE(launch());
+            ObjRef row = shown(g.hub().menuButton1) ? g.hub().menuButton1 : g.hub().menuButton2;
+            ASSERT_TRUE(click(row->find("spin")));
+            panel = g.buttons().mainSpinner;
+        } else {
+            ASSERT_NO_FATAL_FAILURE(launchAndStart({{"freeboosteron", 0}, {"failbooster", 0}}, 2));
+            if (std::string(c.where) == "level end") {
+                finishLevel();
+                panel = g.generator().levelCompPanel;
+            } else {
+                failLevel();
+                panel = g.hub().retryPanel;
+            }
+        }
+        g.run->seconds(0.5);
+        ASSERT_TRUE(shown(panel));
+        g.ads.setRewardedReady(true);
+        const int before = g.analytics.count(c.event);
+        ASSERT_TRUE(click(panel->findDeep("wheel")->find("claim")));
+        EXPECT_EQ(g.analytics.count(c.event), before + 1);
+        EXPECT_EQ(g.analytics.count("rewarded_spinner_other"), 0);
+    }
+}
+
 // ---- booster missions ----
 
 TEST_F(LevelEndFlowTest, APaidMissionRunsOnAfterARestartCountsClearedLevelsAndPays) {
