@@ -9,6 +9,7 @@
 
 #include "core/global_variables.h"
 #include "economy/upgrade_manager.h"
+#include "levels/level_generator.h"
 #include "platform/scene/game_object.h"
 #include "support/game_fixture.h"
 #include "support/screen_layout.h"
@@ -101,6 +102,45 @@ TEST_F(ScreenLayoutTest, EmptyTankNoticesKeepClearOfTheMissionRowAndTheTagShowsO
             EXPECT_GT(drawn.at(tag.get()).order, d.order)
                 << "drawn over the bar's " << object->name();
         }
+    }
+}
+
+// ---- the level-failed panels ----
+
+// Above the banner strip the ad layer draws at the screen's foot, below the score panel.
+constexpr float kBannerTop = 150;
+
+TEST_F(ScreenLayoutTest, FailurePanelsFitBetweenTheScoreAndTheBanner) {
+    struct Case {
+        const char* what;
+        Remote values;
+        bool revive;
+    };
+    const Case cases[] = {
+        {"wheel", {{"failbooster", 0}}, false},
+        {"reward slots", {{"failbooster", 1}}, false},
+        {"revive", {{"revive", 1}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(launch(4, c.values));
+        ASSERT_NO_FATAL_FAILURE(g.startFromMenu());
+        if (c.revive) g.generator().enemyLeft = 0;
+        g.hub().showRetryPanel();
+        g.run->seconds(2);  // the panel has popped in
+        ObjRef panel = c.revive ? g.hub().retryPanel3 : g.hub().retryPanel;
+        ASSERT_TRUE(shown(panel));
+        auto drawn = testing_support::drawnNow(*g.scene);
+        ASSERT_TRUE(drawn.count(panel->find("card").get()));
+        ASSERT_TRUE(drawn.count(panel->find("card/title").get()));
+        ObjRef scoreCard = g.buttons().infoCanvas->findDeep("score");
+        ASSERT_TRUE(scoreCard && drawn.count(scoreCard.get())) << "the score stays on screen";
+        const engine::Rect card = drawn.at(panel->find("card").get()).rect;
+        const engine::Rect title = drawn.at(panel->find("card/title").get()).rect;
+        const engine::Rect score = drawn.at(scoreCard.get()).rect;
+        EXPECT_GE(card.y, kBannerTop) << "card " << rectText(card) << " reaches under the banner";
+        EXPECT_LE(title.y + title.h, score.y)
+            << "title " << rectText(title) << " over the score " << rectText(score);
     }
 }
 
