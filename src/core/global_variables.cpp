@@ -496,6 +496,8 @@ void GlobalVariables::showLevelEndPanel() {
     levelEndShown = true;
     show(victoryAnim, true);
     currentState = STATE_LEVEL_FINISHED;
+    // A cleared level counts toward a running booster mission.
+    if (boosterMissionManager) boosterMissionManager->applyBoosterLevel();
     // The panels follow a second later, after the victory sound.
     startRoutine(waitAndRunLevelEndAction());
     agressionManager->stopCountdown();
