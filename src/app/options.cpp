@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/input_tape.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -134,8 +136,12 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!value(v)) return false;
             o.remoteFile = v;
         } else if (a == "--monkey") {
-            if (!value(v) || !number(v, o.monkey) || o.monkey < 1) {
-                error = error.empty() ? "--monkey wants a positive frame count" : error;
+            // Its tape must replay: no longer than a tape may run.
+            if (!value(v) || !number(v, o.monkey) || o.monkey < 1 ||
+                o.monkey > InputTape::kMaxFrames) {
+                error = error.empty() ? "--monkey wants a frame count 1.." +
+                                            std::to_string(InputTape::kMaxFrames)
+                                      : error;
                 return false;
             }
         } else if (a == "--record") {
