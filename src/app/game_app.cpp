@@ -161,6 +161,9 @@ void GameApp::openServices(bool headless) {
     ads_ = std::make_unique<engine::DesktopAds>(ads);
     remote_ = std::make_unique<engine::DesktopRemoteConfig>(dataDir_, http_.get());
     if (!options_.remoteFile.empty()) remote_->setFromFile(options_.remoteFile);
+    // Before --remote, so a value given there still wins.
+    if (options_.monkeyRemote)
+        for (const auto& [k, v] : Monkey::remoteSwitches()) remote_->set(k, v);
     for (auto& [k, v] : options_.remote) remote_->set(k, v);
     // The leaderboard server and the probe page read these remote texts.
     if (!options_.api.empty()) remote_->set("api", options_.api);
@@ -342,6 +345,12 @@ int GameApp::runMonkey() {
         "monkey: seed %llu, %lld frames, %llu gestures, %zu screens visited:", *options_.seed,
         frames, static_cast<unsigned long long>(monkey.taps()), monkey.screens().size());
     for (const std::string& s : monkey.screens()) std::printf(" %s", s.c_str());
+    std::printf("\n");
+    std::vector<std::string> missed;
+    for (const std::string& s : monkey.screensInScene())
+        if (!monkey.screens().count(s)) missed.push_back(s);
+    std::printf("monkey: %zu screens never reached:", missed.size());
+    for (const std::string& s : missed) std::printf(" %s", s.c_str());
     std::printf("\n");
     if (fault.empty()) {
         std::printf("monkey: nothing caught\n");

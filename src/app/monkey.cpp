@@ -32,6 +32,31 @@ bool isScreen(const engine::GameObject& o) {
 
 }  // namespace
 
+const std::vector<std::pair<std::string, std::string>>& Monkey::remoteSwitches() {
+    static const std::vector<std::pair<std::string, std::string>> switches = {
+        {"recoverfuelcdwn", "1"}, {"goldedPurchases", "1"}, {"freeboosteron", "1"},
+        {"renklimenu", "1"},      {"gasrewardedmenu", "1"}, {"fuelgbuttonOn", "1"},
+        {"easyFirst5", "1"},      {"agressionbaron", "1"},  {"halffuel", "1"},
+        {"castlebooster", "1"},   {"quicklevelpass", "1"},  {"rankatlevelend", "1"},
+        {"popupcontrol", "1"},    {"easypackV1", "1"},      {"revive", "1"},
+        {"giftpack2", "1"},       {"skinmode", "1"},        {"spinonmenu", "1"},
+        {"mainTutorial", "1"},    {"internetprotect", "1"},
+    };
+    return switches;
+}
+
+std::set<std::string> Monkey::screensInScene() const {
+    std::set<std::string> all;
+    std::vector<engine::GameObject*> todo(scene_.roots().begin(), scene_.roots().end());
+    while (!todo.empty()) {
+        engine::GameObject* o = todo.back();
+        todo.pop_back();
+        if (isScreen(*o)) all.insert(o->name());
+        for (engine::GameObject* k : o->children()) todo.push_back(k);
+    }
+    return all;
+}
+
 Monkey::Monkey(engine::Scene& scene, unsigned long long seed)
     : scene_(scene),
       rng_(seed),

@@ -46,6 +46,8 @@ const char* usageText() {
            "  --monkey FRAMES       headless: press everything at random for FRAMES frames\n"
            "                        (seeded by --seed); fails on a crash, an escaped exception\n"
            "                        or a stuck screen, and keeps its tape to replay\n"
+           "  --monkey-remote       with --monkey: turn on the remote switches that are off by\n"
+           "                        default, so the screens behind them are reached too\n"
            "  --record FILE         write the run's seed, settings and every input to FILE\n"
            "  --replay FILE         play a recorded run back headless\n"
            "  --ad-fill P           chance 0..1 that an ad loads (default 1; 0: never a video)\n"
@@ -144,6 +146,8 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
                                       : error;
                 return false;
             }
+        } else if (a == "--monkey-remote") {
+            o.monkeyRemote = true;
         } else if (a == "--record") {
             if (!value(v)) return false;
             o.record = v;
