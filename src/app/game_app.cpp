@@ -132,6 +132,12 @@ void GameApp::openServices(bool headless) {
                          "tumbrix: the settings file could not be used and was moved to %s; "
                          "starting on the values that could be read from it\n",
                          aside.c_str());
+    } else if (store_->inMemoryFallback()) {
+        // A full disk or an I/O error: the file stays as it is for a later run.
+        std::fprintf(stderr,
+                     "tumbrix: cannot save the settings in %s; playing on, but nothing of this "
+                     "run is kept\n",
+                     store_->path().c_str());
     }
     http_ = std::make_unique<engine::Http>();
     events_ = std::make_unique<engine::EventLog>((fs::path(dataDir_) / "events.jsonl").string());
