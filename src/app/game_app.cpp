@@ -168,8 +168,14 @@ void GameApp::openServices(bool headless) {
     remote_ = std::make_unique<engine::DesktopRemoteConfig>(dataDir_, http_.get());
     if (!options_.remoteFile.empty()) remote_->setFromFile(options_.remoteFile);
     // Before --remote, so a value given there still wins.
-    if (options_.monkeyRemote)
-        for (const auto& [k, v] : Monkey::remoteSwitches()) remote_->set(k, v);
+    if (options_.monkeyRemote && options_.seed) {
+        std::printf("monkey: remote switches:");
+        for (const auto& [k, v] : Monkey::remoteSwitches(*options_.seed)) {
+            remote_->set(k, v);
+            std::printf(" %s=%s", k.c_str(), v.c_str());
+        }
+        std::printf("\n");
+    }
     for (auto& [k, v] : options_.remote) remote_->set(k, v);
     // The leaderboard server and the probe page read these remote texts.
     if (!options_.api.empty()) remote_->set("api", options_.api);

@@ -32,17 +32,23 @@ bool isScreen(const engine::GameObject& o) {
 
 }  // namespace
 
-const std::vector<std::pair<std::string, std::string>>& Monkey::remoteSwitches() {
-    static const std::vector<std::pair<std::string, std::string>> switches = {
-        {"recoverfuelcdwn", "1"}, {"goldedPurchases", "1"}, {"freeboosteron", "1"},
-        {"renklimenu", "1"},      {"gasrewardedmenu", "1"}, {"fuelgbuttonOn", "1"},
-        {"easyFirst5", "1"},      {"agressionbaron", "1"},  {"halffuel", "1"},
-        {"castlebooster", "1"},   {"quicklevelpass", "1"},  {"rankatlevelend", "1"},
-        {"popupcontrol", "1"},    {"easypackV1", "1"},      {"revive", "1"},
-        {"giftpack2", "1"},       {"skinmode", "1"},        {"spinonmenu", "1"},
-        {"mainTutorial", "1"},    {"internetprotect", "1"},
-    };
-    return switches;
+std::vector<std::pair<std::string, std::string>> Monkey::remoteSwitches(unsigned long long seed) {
+    // Off by default, then on by default: some screens show only with a switch off.
+    static const char* const kOff[] = {
+        "recoverfuelcdwn", "goldedPurchases", "freeboosteron",  "renklimenu",   "gasrewardedmenu",
+        "fuelgbuttonOn",   "easyFirst5",      "agressionbaron", "halffuel",     "castlebooster",
+        "quicklevelpass",  "rankatlevelend",  "popupcontrol",   "easypackV1",   "revive",
+        "giftpack2",       "skinmode",        "spinonmenu",     "mainTutorial", "internetprotect"};
+    static const char* const kOn[] = {"buildingon",         "timeevent", "spinnerwithbooster",
+                                      "failbooster",        "newmenu",   "startbuttonbarv2",
+                                      "mixedLevelsAfter20", "easy4",     "nohardafter20",
+                                      "backtomenuad"};
+    // A stream of its own, so the monkey's presses stay those of the seed without the switches.
+    std::mt19937_64 coin(seed ^ 0x5eed5eed5eed5eedULL);
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const char* key : kOff) out.emplace_back(key, coin() % 4 != 0 ? "1" : "0");
+    for (const char* key : kOn) out.emplace_back(key, coin() % 4 == 0 ? "0" : "1");
+    return out;
 }
 
 std::set<std::string> Monkey::screensInScene() const {

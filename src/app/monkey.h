@@ -29,9 +29,11 @@ class Monkey {
   public:
     static constexpr int kStuckFrames = 60 * 60;
 
-    /// The remote switches that are off unless the remote configuration turns them on, each
-    /// with the value that turns it on: behind them are screens a default run never shows.
-    static const std::vector<std::pair<std::string, std::string>>& remoteSwitches();
+    /// Values for the game's remote switches, drawn from `seed`: most of those off by default
+    /// turned on (behind them are screens a default run never shows), a few of those on by
+    /// default turned off (the screens they replace).
+    static std::vector<std::pair<std::string, std::string>> remoteSwitches(
+        unsigned long long seed);
 
     Monkey(engine::Scene& scene, unsigned long long seed);
     ~Monkey();

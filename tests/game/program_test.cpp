@@ -154,6 +154,30 @@ TEST(Program, AnAutoplayAgainstTheServerReplaysWithTheServerGone) {
     EXPECT_EQ(a.events, b.events);
 }
 
+// The remote switches a monkey draws go on its tape, so a fault found with them replays.
+TEST(Program, AMonkeyWithTheRemoteSwitchesReportsThemAndReplaysToTheSameRecord) {
+    TempFolder rec, play;
+    const std::string tape = rec.file("run.tape");
+    auto r = runGame(
+        "--monkey 6000 --seed 5 --monkey-remote --data-dir " + rec.path() + " --record " + tape,
+        600);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(has(r.output, "monkey: remote switches: recoverfuelcdwn=")) << r.output;
+    EXPECT_TRUE(has(r.output, "screens never reached:")) << r.output;
+    std::ifstream in(tape);
+    std::string header;
+    std::getline(in, header);
+    for (const char* key : {"castlebooster", "newmenu", "internetprotect"})
+        EXPECT_TRUE(has(header, std::string("[\"") + key + "\",")) << key << "\n" << header;
+
+    auto p = runGame("--replay " + tape + " --data-dir " + play.path(), 600);
+    ASSERT_EQ(p.exitCode, 0) << p.output;
+    Outcome a = outcomeIn(rec.path()), b = outcomeIn(play.path());
+    ASSERT_FALSE(b.events.empty());
+    EXPECT_EQ(a.settings, b.settings);
+    EXPECT_EQ(a.events, b.events);
+}
+
 // Answers from the leaderboard server and the probe come back at moments of real time; the tape
 // holds them with their frame, so the replay meets them on the same frames.
 TEST(Program, AMonkeyRunPressesThroughTheScreensAndReplaysToTheSameRecord) {
