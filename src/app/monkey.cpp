@@ -46,8 +46,11 @@ std::vector<std::pair<std::string, std::string>> Monkey::remoteSwitches(unsigned
     // A stream of its own, so the monkey's presses stay those of the seed without the switches.
     std::mt19937_64 coin(seed ^ 0x5eed5eed5eed5eedULL);
     std::vector<std::pair<std::string, std::string>> out;
-    for (const char* key : kOff) out.emplace_back(key, coin() % 4 != 0 ? "1" : "0");
+    // Even odds for each, so that two switches that choose between screens both get theirs.
+    for (const char* key : kOff) out.emplace_back(key, coin() % 2 ? "1" : "0");
     for (const char* key : kOn) out.emplace_back(key, coin() % 4 == 0 ? "0" : "1");
+    // Without a server, the connectivity guard keeps most of the game shut: seldom on.
+    out.emplace_back("internetprotect", coin() % 8 == 0 ? "1" : "0");
     return out;
 }
 
