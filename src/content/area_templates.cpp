@@ -9,6 +9,7 @@
 #include "combat/enemy_ai.h"
 #include "combat/particle_destroyer.h"
 #include "content/area_dressing.h"
+#include "content/game_data.h"
 #include "content/palette.h"
 #include "content/play_layout.h"
 #include "levels/level_generator.h"

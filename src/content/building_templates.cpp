@@ -6,6 +6,7 @@
 
 #include "combat/target_ai.h"
 #include "content/building_collapse.h"
+#include "content/game_data.h"
 #include "content/palette.h"
 #include "levels/building_manager.h"
 #include "platform/physics/box_collider2d.h"

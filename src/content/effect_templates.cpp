@@ -2,6 +2,7 @@
 
 #include "combat/time_and_destroy.h"
 #include "combat/wow_manager.h"
+#include "content/game_data.h"
 #include "content/palette.h"
 #include "core/global_variables.h"
 #include "economy/floating_score.h"

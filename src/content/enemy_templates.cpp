@@ -7,6 +7,7 @@
 #include "combat/bullet_mover.h"
 #include "combat/enemy_ai.h"
 #include "combat/time_and_destroy.h"
+#include "content/game_data.h"
 #include "content/palette.h"
 #include "content/play_layout.h"
 #include "levels/level_generator.h"

@@ -5,7 +5,7 @@
 
 #include "content/color_themes.h"
 #include "content/data_entry.h"
-#include "content/level_catalogue.h"
+#include "content/level_table.h"
 
 namespace tumbrix::content {
 

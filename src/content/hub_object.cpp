@@ -8,6 +8,7 @@
 #include "combat/armor_manager.h"
 #include "combat/protector_manager.h"
 #include "combat/wow_manager.h"
+#include "content/game_data.h"
 #include "content/screens.h"
 #include "core/app_set.h"
 #include "core/extras_manager.h"

@@ -7,6 +7,7 @@
 #include "combat/player_control.h"
 #include "combat/time_and_destroy.h"
 #include "combat/time_manager.h"
+#include "content/game_data.h"
 #include "content/palette.h"
 #include "content/play_layout.h"
 #include "content/protector_allies.h"

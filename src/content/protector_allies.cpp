@@ -8,6 +8,7 @@
 #include "combat/protector_manager.h"
 #include "combat/protector_rotator.h"
 #include "combat/time_and_destroy.h"
+#include "content/game_data.h"
 #include "content/play_layout.h"
 #include "economy/booster_manager.h"
 #include "platform/physics/circle_collider2d.h"

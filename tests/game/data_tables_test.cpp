@@ -16,7 +16,7 @@
 #include "content/color_themes.h"
 #include "content/data_entry.h"
 #include "content/game_data.h"
-#include "content/level_catalogue.h"
+#include "content/level_table.h"
 #include "economy/score_manager.h"
 #include "levels/color_manager.h"
 #include "support/game_fixture.h"

@@ -1,4 +1,4 @@
-#include "content/level_catalogue.h"
+#include "content/level_table.h"
 
 #include "content/data_entry.h"
 
