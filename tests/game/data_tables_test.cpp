@@ -2,6 +2,7 @@
 // to a file shows in the next game built from it; the program refuses to start on a bad one.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -258,7 +259,67 @@ TEST(DataTables, AMissingFileIsNamed) {
     DataCopy copy;
     fs::remove(fs::path(copy.dir.path()) / "prices.json");
     EXPECT_EQ(errorOf([&] { tumbrix::content::loadGameData(copy.dir.path()); }),
-              (fs::path(copy.dir.path()) / "prices.json").string() + ": cannot be read");
+              (fs::path(copy.dir.path()) / "prices.json").string() +
+                  ": cannot be read: No such file or directory");
+}
+
+TEST(DataTables, OnlyASmallRegularFileIsReadAsATable) {
+    struct Hostile {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* message;
+    };
+    const Hostile cases[] = {
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+         ": cannot be read: is not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         ": cannot be read: is not a regular file"},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); },
+         ": cannot be read: is not a regular file"},
+        {"two megabytes", [](const fs::path& f) { write(f, "{}" + std::string(2 << 20, ' ')); },
+         ": cannot be read: is larger than 1048576 bytes"},
+        {"nesting 100,000 deep",
+         [](const fs::path& f) {
+             write(f, R"({"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}");
+         },
+         ": JSON nested deeper than 32 levels"},
+    };
+    for (const Hostile& c : cases) {
+        DataCopy copy;
+        fs::path file = fs::path(copy.dir.path()) / "levels.json";
+        fs::remove(file);
+        c.make(file);
+        EXPECT_EQ(errorOf([&] { tumbrix::content::loadGameData(copy.dir.path()); }),
+                  file.string() + c.message)
+            << c.what;
+    }
+}
+
+TEST(DataTables, ListsAreBoundedAndMessagesRepeatOnlyAPieceOfTheValue) {
+    // A thousand placements in one area once made level 1 impossible to finish.
+    std::string many;
+    for (int i = 0; i < 1000; ++i) many += std::string(i ? "," : "") + R"({"pool":4,"marker":8})";
+    EXPECT_EQ(
+        errorOf([&] {
+            readLevels(replaced(kLevels, R"("area3": [{ "pool": 4, "marker": 8 }])",
+                                R"("area3": [)" + many + "]"));
+        }),
+        R"(data/levels.json: level 2: field "area3": expected a list of 0..9 entries, got 1000)");
+
+    const std::string huge(300000, 'x');
+    for (const std::string& to :
+         {R"("marker": ")" + huge + R"(")", R"("marker": [")" + huge + R"("])"}) {
+        std::string message = errorOf([&] { readLevels(replaced(kLevels, R"("marker": 8)", to)); });
+        EXPECT_EQ(
+            message.rfind(R"(data/levels.json: level 2, area3 placement 1: field "marker")", 0), 0u)
+            << message.substr(0, 200);
+        EXPECT_LT(message.size(), 300u);
+    }
+    std::string message = errorOf([&] {
+        readLevels(replaced(kLevels, R"("area3": [{ "pool": 4, "marker": 8 }])",
+                            R"("area3": [")" + huge + R"("])"));
+    });
+    EXPECT_LT(message.size(), 300u) << message.substr(0, 200);
 }
 
 TEST(DataTables, TheProgramReadsTheFolderItIsGivenAndRefusesABadOne) {
