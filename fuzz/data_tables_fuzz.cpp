@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "content/color_themes.h"
 #include "content/data_entry.h"
 #include "content/game_data.h"
+#include "content/level_table.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tryReading(text, [](const DataEntry& e) { (void)c::readAllyTable(e); });
     tryReading(text, [](const DataEntry& e) { (void)c::readArmorTable(e); });
     tryReading(text, [](const DataEntry& e) { (void)c::readBuildingTable(e); });
-    tryReading(text, [](const DataEntry& e) { (void)c::readPrices(e); });
+    tryReading(text, [](const DataEntry& e) { (void)c::readScoreValues(e); });
+    tryReading(text, [](const DataEntry& e) { (void)c::readShopTable(e); });
     return 0;
 }

@@ -34,7 +34,7 @@ const char* usageText() {
            "  --size WxH            window or screenshot size (default 540x960)\n"
            "  --data-dir DIR        keep settings, events and the log in DIR\n"
            "  --data DIR            read the game's tables (levels, enemies, themes, skins,\n"
-           "                        prices...) from DIR (default: $TUMBRIX_DATA, else the\n"
+           "                        score, shop...) from DIR (default: $TUMBRIX_DATA, else the\n"
            "                        data folder beside the program)\n"
            "  --remote KEY=VALUE    set a remote value for this run (repeatable)\n"
            "  --remote-file FILE    read remote values from a JSON object\n"
