@@ -65,12 +65,12 @@ const char* kLevels = R"({
     { "level": 1,
       "area1": [{ "enemy": "enemy1", "marker": 9, "markerTo": 10 }],
       "area2": [], "area3": [], "area4": [], "area5": [],
-      "bossArea": [{ "boss": 0, "marker": 11 }] },
+      "bossArea": [{ "boss": "boss0", "marker": 11 }] },
     { "level": 2,
       "area1": [], "area2": [],
-      "area3": [{ "pool": 4, "marker": 8 }],
+      "area3": [{ "pool": "pool4", "marker": 8 }],
       "area4": [], "area5": [],
-      "bossArea": [{ "boss": 1, "marker": 11 }] }
+      "bossArea": [{ "boss": "boss1", "marker": 11 }] }
   ],
   "easyLevel4": { "area1": [{ "enemy": "hitter", "marker": 7 }], "area2": [], "area3": [],
                   "area4": [], "area5": [], "bossArea": [] }
@@ -80,6 +80,8 @@ tumbrix::content::EnemyTable smallPools() {
     tumbrix::content::EnemyTable t;
     t.pool.resize(31);
     t.bosses.resize(25);
+    for (size_t i = 0; i < t.pool.size(); ++i) t.pool[i].name = "pool" + std::to_string(i);
+    for (size_t i = 0; i < t.bosses.size(); ++i) t.bosses[i].name = "boss" + std::to_string(i);
     return t;
 }
 
@@ -113,10 +115,12 @@ TEST(DataTables, AFaultyLevelNamesFileEntryAndField) {
     const Case cases[] = {
         {R"("marker": 8)", R"("marker": "x")",
          R"(data/levels.json: level 2, area3 placement 1: field "marker": expected a whole number 3..11, got "x")"},
-        {R"("pool": 4)", R"("pool": 40)",
-         R"(data/levels.json: level 2, area3 placement 1: field "pool": expected a whole number 0..30, got 40)"},
-        {R"("pool": 4)", R"("pool": 4.5)",
-         R"(data/levels.json: level 2, area3 placement 1: field "pool": expected a whole number 0..30, got 4.5)"},
+        {R"("pool": "pool4")", R"("pool": "spark")",
+         R"(data/levels.json: level 2, area3 placement 1: field "pool": expected the name of one of "pool", got "spark")"},
+        {R"("pool": "pool4")", R"("pool": 4)",
+         R"(data/levels.json: level 2, area3 placement 1: field "pool": expected the name of one of "pool", got 4)"},
+        {R"("boss": "boss1")", R"("boss": "pool1")",
+         R"(data/levels.json: level 2, bossArea placement 1: field "boss": expected the name of one of "bosses", got "pool1")"},
         {R"("level": 2)", R"("level": 3)",
          R"(data/levels.json: level 2: field "level": expected 2, got 3)"},
         {R"("markerTo": 10)", R"("markerTo": 7)",
@@ -125,12 +129,12 @@ TEST(DataTables, AFaultyLevelNamesFileEntryAndField) {
          R"(data/levels.json: level 1, area1 placement 1: field "makrer": unknown field)"},
         {R"("enemy": "enemy1")", R"("enemy": "dragon")",
          R"(data/levels.json: level 1, area1 placement 1: field "enemy": expected one of "enemy1", "threehead", "twoGunner", "hitter", "hitterTwo", "hitterThree", got "dragon")"},
-        {R"({ "pool": 4, "marker": 8 })", R"({ "pool": 4, "boss": 2, "marker": 8 })",
+        {R"({ "pool": "pool4", "marker": 8 })", R"({ "pool": "pool4", "boss": "boss2", "marker": 8 })",
          R"(data/levels.json: level 2, area3 placement 1: expected exactly one of the fields "enemy", "pool", "boss")"},
         {R"(,
-      "bossArea": [{ "boss": 1, "marker": 11 }])",
+      "bossArea": [{ "boss": "boss1", "marker": 11 }])",
          "", R"(data/levels.json: level 2: field "bossArea": missing, expected a list)"},
-        {R"("area3": [{ "pool": 4, "marker": 8 }])", R"("area3": [7])",
+        {R"("area3": [{ "pool": "pool4", "marker": 8 }])", R"("area3": [7])",
          R"(data/levels.json: level 2, area3 placement 1: expected an object, got 7)"},
         {R"({ "enemy": "hitter", "marker": 7 })", R"({ "enemy": "hitter", "marker": 12 })",
          R"(data/levels.json: easy level 4, area1 placement 1: field "marker": expected a whole number 3..11, got 12)"},
@@ -194,9 +198,18 @@ TEST(DataTables, FaultsInTheOtherTablesNameTheirEntryById) {
         {enemies, shippedEnemies, R"("name": "enemy1", "body": "circle", "size": 1.43)",
          R"("name": "enemy1", "body": "circle", "size": 0)",
          R"(data/enemies.json: named kind "enemy1": field "size": expected a number 0.1..10, got 0)"},
-        {enemies, shippedEnemies, R"({ "first": 20, "second": 21 })",
-         R"({ "first": 20, "second": 99 })",
-         R"(data/enemies.json: boss pair 0: field "second": expected a whole number 0..27, got 99)"},
+        {enemies, shippedEnemies, R"({ "first": "boss_twin_blue", "second": "boss_twin_rose" })",
+         R"({ "first": "boss_twin_blue", "second": "boss_twin_red" })",
+         R"(data/enemies.json: boss pair 0: field "second": expected the name of one of "bosses", got "boss_twin_red")"},
+        {enemies, shippedEnemies, R"("moveSpeed": 1.2, "turnSpeed": 1,
+        "bulletStyle": "bulletStar")",
+         R"("moveSpeed": 1.2, "turnSpeed": 1,
+        "bulletStyle": 2)",
+         R"(data/enemies.json: named kind "hitterThree": field "bulletStyle": expected the name of one of "bulletStyles", got 2)"},
+        {enemies, shippedEnemies, R"("name": "stinger")", R"("name": "pebble")",
+         R"(data/enemies.json: pool enemy 9 "pebble": field "name": expected a name no other entry of "pool" has, got "pebble")"},
+        {skins, shippedSkins, R"("key": "leafy",)", R"("key": "leafy", "sides": -1,)",
+         R"(data/skins.json: skin 1 "leafy": field "sides": expected a whole number 0..64, got -1)"},
         {skins, shippedSkins, R"("trailStart": { "rgb": "#b6ff3b", "alpha": 0.9 })",
          R"("trailStart": { "rgb": "#b6ff3b", "alpha": 1.5 })",
          R"(data/skins.json: skin 1 "leafy": field "trailStart.alpha": expected a number 0..1, got 1.5)"},
@@ -306,10 +319,10 @@ TEST(DataTables, OnlyASmallRegularFileIsReadAsATable) {
 TEST(DataTables, ListsAreBoundedAndMessagesRepeatOnlyAPieceOfTheValue) {
     // A thousand placements in one area once made level 1 impossible to finish.
     std::string many;
-    for (int i = 0; i < 1000; ++i) many += std::string(i ? "," : "") + R"({"pool":4,"marker":8})";
+    for (int i = 0; i < 1000; ++i) many += std::string(i ? "," : "") + R"({"pool":"pool4","marker":8})";
     EXPECT_EQ(
         errorOf([&] {
-            readLevels(replaced(kLevels, R"("area3": [{ "pool": 4, "marker": 8 }])",
+            readLevels(replaced(kLevels, R"("area3": [{ "pool": "pool4", "marker": 8 }])",
                                 R"("area3": [)" + many + "]"));
         }),
         R"(data/levels.json: level 2: field "area3": expected a list of 0..9 entries, got 1000)");
@@ -324,7 +337,7 @@ TEST(DataTables, ListsAreBoundedAndMessagesRepeatOnlyAPieceOfTheValue) {
         EXPECT_LT(message.size(), 300u);
     }
     std::string message = errorOf([&] {
-        readLevels(replaced(kLevels, R"("area3": [{ "pool": 4, "marker": 8 }])",
+        readLevels(replaced(kLevels, R"("area3": [{ "pool": "pool4", "marker": 8 }])",
                             R"("area3": [")" + huge + R"("])"));
     });
     EXPECT_LT(message.size(), 300u) << message.substr(0, 200);
