@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "combat/enemy_ai.h"
 #include "content/color_themes.h"
 #include "content/data_entry.h"
 #include "content/game_data.h"
 #include "content/level_table.h"
 #include "economy/score_manager.h"
+#include "economy/skin_manager.h"
 #include "levels/color_manager.h"
 #include "support/game_fixture.h"
 #include "support/program_run.h"
@@ -259,6 +261,13 @@ TEST(DataTables, AnEditedFileChangesTheNextGameBuiltFromIt) {
     copy.edit("themes.json", R"("start": "#1d1b4f")", R"("start": "#102030")");
     copy.edit("levels.json", R"("area1": [{ "enemy": "enemy1", "marker": 9, "markerTo": 10 }])",
               R"("area1": [{ "enemy": "threehead", "marker": 8 }])");
+    // A boss by name, an enemy's health and a skin's unlock level.
+    copy.edit("levels.json", R"("bossArea": [{ "boss": "boss_grumble", "marker": 11 }])",
+              R"("bossArea": [{ "boss": "boss_bulb", "marker": 11 }])");
+    copy.edit("enemies.json", R"("guns": "tri3", "health": 2, "shotInterval": 2.3)",
+              R"("guns": "tri3", "health": 5, "shotInterval": 2.3)");
+    copy.edit("skins.json", R"("key": "leafy", "unlockLevel": 7)",
+              R"("key": "leafy", "unlockLevel": 9)");
     const GameData data = tumbrix::content::loadGameData(copy.dir.path());
 
     testing_support::GameFixture g;
@@ -274,6 +283,13 @@ TEST(DataTables, AnEditedFileChangesTheNextGameBuiltFromIt) {
         if (!e->destroyPending()) names.push_back(e->name());
     EXPECT_NE(std::find(names.begin(), names.end(), "threehead"), names.end());
     EXPECT_EQ(std::count(names.begin(), names.end(), "enemy1"), 4);
+    EXPECT_NE(std::find(names.begin(), names.end(), "boss_bulb"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "boss_grumble"), names.end());
+    for (engine::GameObject* e : g.generator().spawnAreaEnemies->children())
+        if (e->name() == "threehead") {
+            EXPECT_EQ(e->getComponent<tumbrix::EnemyAI>()->health, 5);
+        }
+    EXPECT_EQ(g.hub().skinManager->skinModels.at(1).unlockLevel, 9);
 }
 
 TEST(DataTables, AMissingFileIsNamed) {
