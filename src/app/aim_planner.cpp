@@ -231,6 +231,22 @@ Aim AimPlanner::weigh(GlobalVariables&, Vec2 start, Vec2 velocity) {
                 reachable_.push_back(k);
         // The steps' casts can meet only the shapes whose boxes touch theirs.
         bool solid = gatherNear({lo, hi});
+        if (!solid && near_.empty() && reachable_.empty()) {
+            // Open air with nothing near: the steps only carry the ball on.
+            for (int k = 0; k < count; ++k) {
+                const Step& s = steps_[size_t(k)];
+                if (s.next.y > top_ || s.next.y < bottom_) {
+                    out.score = restScore(s.next, clearance) + bonus - 40;
+                    return out;
+                }
+            }
+            const Step& last = steps_[size_t(count - 1)];
+            p = last.next;
+            v = last.nv;
+            t = last.tn;
+            i += count;
+            continue;
+        }
         bool bounced = false;
         for (int k = 0; k < count && !bounced; ++k) {
             const Step& s = steps_[size_t(k)];
