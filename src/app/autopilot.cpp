@@ -299,6 +299,8 @@ bool Autopilot::decide(GlobalVariables& hub) {
     float speed = body ? body->velocity().length() : 0;
     bool mustAct = coast.dangerous || speed < 1.5f || since > 1.5;
     if (!mustAct && coast.score >= kGoodCoast) return false;
+    // A flight that needs no help is searched for a better fling on every third look only.
+    if (!mustAct && ++calmLooks_ % 3 != 0) return false;
     Aim best = planner_->bestFling(hub);
     if (!mustAct && best.score < coast.score + kSwitchMargin) return false;
     if (coast.dangerous && best.dangerous && best.score <= coast.score) return false;

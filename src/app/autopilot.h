@@ -113,6 +113,7 @@ class Autopilot {
     double lastClick_ = -10;
     uint64_t nextPanelLook_ = 0;
     uint64_t nextThink_ = 0;
+    int calmLooks_ = 0;  // looks at a flight that needed no help
     // Launch speed check: expected speed of the last fling, looked at once it is under way.
     float expectedSpeed_ = 0;
     uint64_t checkLaunchAt_ = 0;
