@@ -250,7 +250,9 @@ int GameApp::run() {
     if (!options_.replay.empty()) {
         tape_->replayInto(*scene_);
         engine::HeadlessRunner runner(*scene_);
-        runner.frames(static_cast<int>(tape_->frames() + 60));
+        // A run that ended is played to its last frame and no further (what moves on past it
+        // is not the recorded run); one cut short gets a moment more to show what it led to.
+        runner.frames(static_cast<int>(tape_->frames() + (tape_->ended() ? 0 : 60)));
         endTape();
         std::printf("replay of %s ended after %llu frames\n", options_.replay.c_str(),
                     static_cast<unsigned long long>(scene_->frameCount()));

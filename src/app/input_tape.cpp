@@ -151,6 +151,7 @@ bool InputTape::load(const std::string& path, std::string& why) {
             if (j.is_discarded()) break;  // a line cut by a crash ends the tape
             if (j.is_object()) {
                 frames_ = j.at("end").get<uint64_t>();
+                ended_ = true;
                 break;
             }
             Event e;
