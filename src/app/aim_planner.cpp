@@ -163,8 +163,10 @@ void AimPlanner::look(GlobalVariables& hub) {
         const char* tag;
         float worth;
     };
-    // A wall gun knocked off fires no more; collectables and the bonus are there for the taking.
-    for (Worth w : {Worth{"breakablegun", 60}, Worth{"collectable", 30}, Worth{"bonus", 20}})
+    // A wall gun knocked off fires no more; collectables are there for the taking, and so is
+    // the bonus item for one who watches its video.
+    for (Worth w :
+         {Worth{"breakablegun", 60}, Worth{"collectable", 30}, Worth{"bonus", bonusItemWorth}})
         for (const engine::ObjRef& o : scene_.findAllWithTag(w.tag))
             if (shown(o.get()))
                 pickups_.push_back({o->position().xy(), radiusOf(*o, 0.4f), w.worth});

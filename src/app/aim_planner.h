@@ -46,6 +46,8 @@ class AimPlanner {
     float fullSpeed(GlobalVariables& hub) const;
     /// Measured over predicted launch speed; kept up to date by the autopilot.
     float launchGain = 1;
+    /// What touching the bonus item (it starts a video) is worth: below zero steers clear.
+    float bonusItemWorth = 20;
     /// The nearest thing that can hurt the ball now (its name), for telling what ended a try.
     std::string nearestThreat(GlobalVariables& hub) const;
 

@@ -389,7 +389,7 @@ void GameApp::startAutopilot() {
                 levelSeconds_ = 0;
             }
         });
-    autopilot_->videos = !options_.noVideos;
+    autopilot_->setVideos(!options_.noVideos);
     autopilot_->attach();
 }
 
