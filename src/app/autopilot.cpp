@@ -141,8 +141,9 @@ void Autopilot::frame() {
         return;
     }
     if (answerPanels()) return;
-    // The booster shop covers the field while it is open.
-    if (shopOpen(*hub)) return;
+    // The booster shop covers the field while it is open; a pack to buy is bought before the
+    // ball leaves the start bar.
+    if (shopOpen(*hub) || wantsPack(*hub)) return;
     if (takeInGameBooster(*hub)) return;
     play(*hub);
 }
@@ -218,6 +219,8 @@ void Autopilot::trackLevel(GlobalVariables& hub) {
         if (onLevelStart) onLevelStart(level_);
     }
     if (inLevel_) {
+        // A booster bought or won after the level began counts as the try's booster.
+        if (booster_.empty()) booster_ = boosterInPlay(hub);
         if (hub.currentState == GlobalVariables::STATE_LEVEL_FINISHED) {
             finishLevel(hub, "cleared");
         } else if (hub.currentState == GlobalVariables::STATE_GAME_OVER) {
@@ -415,11 +418,14 @@ bool Autopilot::buyBooster(GlobalVariables& hub) {
         // Bought or not, the shop is left.
         return bought || click(shop->findDeep("close"));
     }
-    if (!shown(hub.levelStartBar) || boosters->boosterExists() || pressed_["shop"] > 0)
-        return false;
-    if (hub.permData->gold < GameButtonManager::kPackPrice + hub.upgradeManager->fuelPrice)
-        return false;
-    return pressOnce("shop");
+    return wantsPack(hub) && pressOnce("shop");
+}
+
+bool Autopilot::wantsPack(GlobalVariables& hub) {
+    BoosterManager* boosters = hub.boosterManager;
+    if (!boosters || !hub.upgradeManager || !shown(hub.levelStartBar)) return false;
+    if (boosters->boosterExists() || pressed_["shop"] > 0) return false;
+    return hub.permData->gold >= GameButtonManager::kPackPrice + hub.upgradeManager->fuelPrice;
 }
 
 // The in-game booster button offers a hammer for a video while the ball waits on the start

@@ -102,6 +102,7 @@ class Autopilot {
     bool pressVideo(const char* name, const char* gold);
     bool waitingForVideo() const;
     bool buyBooster(GlobalVariables& hub);
+    bool wantsPack(GlobalVariables& hub);
     bool shopOpen(GlobalVariables& hub) const;
     bool takeInGameBooster(GlobalVariables& hub);
     bool adOnScreen();
