@@ -21,6 +21,7 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/scene/scene.h"
 #include "platform/services/desktop/desktop_ads.h"
+#include "platform/store/store.h"
 #include "platform/widgets/ui.h"
 #include "ui/game_button_manager.h"
 
@@ -65,7 +66,7 @@ constexpr VideoOffer kVideos[] = {
     {"shieldButton", "videos"},
     {"multiplierButton", "multiplier"},
     {"giftPackOpenButton", "gift"},
-    {"claim", "wheel"},
+    {"claim", nullptr},
     {"watch", "videos"},
     {"refill", "videos"},
 };
@@ -179,6 +180,7 @@ void Autopilot::noteGold(GlobalVariables& hub, int delta) {
     };
     if (delta < 0) {
         book(pressGold_.empty() ? "other" : pressGold_, delta);
+        pressGold_.clear();  // one press, one payment
         return;
     }
     std::string what = "level end";
@@ -187,6 +189,7 @@ void Autopilot::noteGold(GlobalVariables& hub, int delta) {
         videoGold_.clear();
     } else if (pressGold_ == "sets") {
         what = pressGold_;
+        pressGold_.clear();
     } else if (hub.currentState == GlobalVariables::STATE_GAME_OVER) {
         what = "failed try";
     }
@@ -212,6 +215,11 @@ void Autopilot::trackLevel(GlobalVariables& hub) {
         levelStart_ = scene_.time().time();
         levelStartFrame_ = scene_.frameCount();
         booster_ = boosterInPlay(hub);
+        // The stock is what the stored record keeps for each booster, and the one in play.
+        stockAtStart_ = booster_.empty() ? 0 : 1;
+        if (hub.boosterManager && scene_.services().store)
+            for (const Booster& b : hub.boosterManager->list)
+                stockAtStart_ += scene_.services().store->getInt(b.key, 0);
         threat_.clear();
         shopped_ = false;
         levelEndPaid_ = false;
@@ -256,8 +264,7 @@ void Autopilot::finishLevel(GlobalVariables& hub, const char* result) {
     r.booster = booster_;
     if (r.result != "cleared") r.cause = threat_.empty() ? "unknown" : threat_;
     if (hub.scoreManager) r.timeBonus = hub.scoreManager->bonus;
-    if (hub.boosterManager)
-        for (const Booster& b : hub.boosterManager->list) r.boosterUses += b.remainedLevels;
+    r.boosterUses = stockAtStart_;
     if (hub.buildingManager) r.flags = hub.buildingManager->collectedFlags;
     if (hub.collectableManager) r.sets = hub.collectableManager->currentIndex;
     if (hub.skinManager)

@@ -36,7 +36,7 @@ struct LevelResult {
     std::string cause;    // what ended a failed try (the nearest threat seen at the end)
     // The stored record as the try ended.
     int timeBonus = 0;    // the time bonus left on the clock
-    int boosterUses = 0;  // levels of boosters in stock
+    int boosterUses = 0;  // levels of boosters in stock as the try began
     int flags = 0;        // buildings knocked down so far
     int sets = 0;         // collectable sets completed so far
     int skins = 0;        // skins unlocked so far, the first one given aside
@@ -136,7 +136,8 @@ class Autopilot {
     double levelStart_ = 0;
     uint64_t levelStartFrame_ = 0;
     std::string booster_;
-    std::string threat_;  // nearest threat while the ball was last seen alive
+    int stockAtStart_ = 0;  // levels of boosters in stock as the try began
+    std::string threat_;    // nearest threat while the ball was last seen alive
 
     // The pointer.
     Hand hand_ = Hand::Idle;

@@ -407,13 +407,27 @@ void GameApp::printReached() {
                 autopilot_->levelsCleared());
 }
 
+// Every autoplay is kept in its data folder, so a later run's report can show it beside its
+// own (--compare); the page is written when asked for.
 void GameApp::writeReport() {
-    if (options_.report.empty() || !autopilot_) return;
+    if (!autopilot_) return;
     AutoplayReport report;
     report.tries = autopilot_->history();
-    report.readFailEvents((fs::path(dataDir_) / "events.jsonl").string(), eventsAtStart_);
+    report.gold = autopilot_->goldFlows();
+    report.readEvents((fs::path(dataDir_) / "events.jsonl").string(), eventsAtStart_);
     report.seed = options_.seed ? std::to_string(*options_.seed) : "random";
-    report.videos = !options_.noVideos;
+    report.videos = autopilot_->videos();
+    if (!report.keep(dataDir_, eventsAtStart_))
+        std::fprintf(stderr, "cannot keep the autoplay in %s\n", dataDir_.c_str());
+    if (options_.report.empty()) return;
+    if (!options_.compare.empty()) {
+        AutoplayReport other;
+        std::string why;
+        if (other.load(options_.compare, why))
+            report.others.push_back(std::move(other));
+        else
+            std::fprintf(stderr, "--compare: %s\n", why.c_str());
+    }
     if (report.write(options_.report))
         std::printf("report %s\n", options_.report.c_str());
     else
