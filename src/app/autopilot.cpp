@@ -368,7 +368,9 @@ bool Autopilot::answerPanels() {
         if (!clicked && needsFuel(*hub)) {
             Armor* next =
                 hub->armorManager ? hub->armorManager->getArmor(up->currentCharLevel + 1) : nullptr;
-            int spare = hub->permData->gold - (next ? next->price : 0);
+            // Prices are remote values, up to the int limit: sums are taken wider.
+            long long spare =
+                static_cast<long long>(hub->permData->gold) - (next ? next->price : 0);
             clicked = spare >= up->fuelPrice ? pressOnce("getfuel")
                                              : videos_ && pressVideo("getfuelbyads", "videos");
         }
@@ -387,7 +389,7 @@ bool Autopilot::canUpgrade(GlobalVariables& hub) const {
     UpgradeManager* up = hub.upgradeManager;
     if (!up || !hub.armorManager) return false;
     Armor* next = hub.armorManager->getArmor(up->currentCharLevel + 1);
-    return next && hub.permData->gold >= next->price + up->fuelPrice;
+    return next && hub.permData->gold >= static_cast<long long>(next->price) + up->fuelPrice;
 }
 
 // Fuel is topped up from gold to spare: what stays above the price of the next upgrade.
@@ -395,7 +397,7 @@ bool Autopilot::needsFuel(GlobalVariables& hub) const {
     UpgradeManager* up = hub.upgradeManager;
     if (!up || up->currentCharLevel < 2 || up->currentFuel >= 20 || up->bidon > 0) return false;
     Armor* next = hub.armorManager ? hub.armorManager->getArmor(up->currentCharLevel + 1) : nullptr;
-    int reserve = next ? next->price : 0;
+    long long reserve = next ? next->price : 0;
     return hub.permData->gold >= up->fuelPrice + reserve || videos_;
 }
 
@@ -432,7 +434,8 @@ bool Autopilot::wantsPack(GlobalVariables& hub) {
     BoosterManager* boosters = hub.boosterManager;
     if (!boosters || !hub.upgradeManager || !shown(hub.levelStartBar)) return false;
     if (boosters->boosterExists() || pressed_["shop"] > 0) return false;
-    return hub.permData->gold >= GameButtonManager::kPackPrice + hub.upgradeManager->fuelPrice;
+    return hub.permData->gold >=
+           static_cast<long long>(hub.gameButtonManager->packPrice) + hub.upgradeManager->fuelPrice;
 }
 
 // The in-game booster button offers a hammer for a video while the ball waits on the start
