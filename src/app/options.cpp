@@ -27,6 +27,7 @@ const char* usageText() {
            "  --headless            run without a window (as fast as it can)\n"
            "  --autoplay N          the autopilot plays until N levels are cleared\n"
            "  --report FILE.html    after an autoplay, write a page of plots of the run\n"
+           "  --compare DIR         put the autoplay kept in data folder DIR beside it there\n"
            "  --seed S              fix the random seed\n"
            "  --seconds T           headless: stop after T seconds of simulated time\n"
            "  --screenshot FILE     render with the software renderer and save a PNG\n"
@@ -85,6 +86,9 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--report") {
             if (!value(v)) return false;
             o.report = v;
+        } else if (a == "--compare") {
+            if (!value(v)) return false;
+            o.compare = v;
         } else if (a == "--seed") {
             unsigned long long s = 0;
             if (!value(v) || !number(v, s)) {
