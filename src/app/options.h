@@ -15,9 +15,12 @@ struct Options {
     int autoplay = 0;    // levels the autopilot clears; 0 = a person plays
     std::string report;  // HTML page written after an autoplay
     std::optional<unsigned long long> seed;
-    std::string screenshot;  // PNG path
-    int frames = 120;        // frames rendered before the screenshot
-    double seconds = 0;      // headless: stop after this much real (simulated) time
+    std::string screenshot;    // PNG path
+    int frames = 120;          // frames rendered before the screenshot, with framesGiven
+    bool framesGiven = false;  // else the screenshot waits for the first screen past loading
+    bool listPresses = false;  // print the button names --press accepts, then stop
+    bool listRemote = false;   // print the remote keys with their defaults, then stop
+    double seconds = 0;        // headless: stop after this much real (simulated) time
     std::string dataDir;
     std::string tables;  // folder of the game's data files (--data); empty: the default one
     std::vector<std::pair<std::string, std::string>> remote;
