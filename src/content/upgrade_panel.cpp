@@ -4,6 +4,7 @@
 
 #include "combat/armor_manager.h"
 #include "content/booster_icons.h"
+#include "content/game_data.h"
 #include "content/gift_panels.h"
 #include "content/hub_call.h"
 #include "content/palette.h"

@@ -1,6 +1,7 @@
 #include "economy/skin_manager.h"
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 
 #include "ads/ad_manager.h"
@@ -11,6 +12,7 @@
 #include "economy/gold_manager.h"
 #include "levels/level_generator.h"
 #include "online/remote_data_manager.h"
+#include "platform/base/bounded.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/render/sprite_renderer.h"
@@ -208,7 +210,9 @@ void SkinManager::unlockSkin(SkinModel& model) {
 // The skin screen shows the new level at once: its label and the two bars it bounds.
 void SkinManager::setUnlockLevel(int id, int val) {
     if (id < 0 || size_t(id) >= skinModels.size()) return;
-    skinModels[size_t(id)].unlockLevel = val;
+    // Held like the prices: never below 0, and one short of the int limit, so the level after
+    // it and the span between two still count.
+    skinModels[size_t(id)].unlockLevel = engine::boundedInt(val, 0, INT_MAX - 1);
     if (id > 0) refreshProgress(size_t(id) - 1);
     refreshProgress(size_t(id));
 }
@@ -272,8 +276,11 @@ int SkinManager::calculatePercent(int targetConstant) {
                     " nearestLevel: " + std::to_string(nearest->unlockLevel));
         engine::log("Target Constant: " + std::to_string(targetConstant) +
                     " currentLevel: " + std::to_string(l));
-        int span = nearest->unlockLevel - previous->unlockLevel;
-        int result = span == 0 ? 0 : (l - previous->unlockLevel) * 100 / span;
+        long long span = static_cast<long long>(nearest->unlockLevel) - previous->unlockLevel;
+        int result = span == 0
+                         ? 0
+                         : engine::boundedInt((static_cast<long long>(l) - previous->unlockLevel) *
+                                              100 / span);
         return result == 0 ? 1 : result;
     } catch (const std::exception& e) {
         engine::log(std::string("calculatePercent: ") + e.what());

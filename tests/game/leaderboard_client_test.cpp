@@ -335,6 +335,24 @@ TEST_F(LeaderboardClientTest, RankAnswerThatIsNotJsonShowsTheFailureAndKeepsTheS
     EXPECT_TRUE(rank().failedScoreBoard->activeSelf());
 }
 
+TEST_F(LeaderboardClientTest, AnswersNestedTooDeepAreRefusedAndPlayGoesOn) {
+    // A key after a value 80,000 deep once overflowed the stack at every start.
+    const std::string deep = std::string(80000, '[') + std::string(80000, ']');
+    replies[kStart] = ok(R"({"x":)" + deep + R"(,"systemTime":"05.03.2021 14:07"})");
+    g.run->frames(3);
+    EXPECT_FALSE(net().dateOk);
+    EXPECT_TRUE(engine::Log::sawLine("Err: JSON nested deeper than"));
+
+    toMenu();
+    const std::string before = board(3, {entry("1", "a", 900)});
+    g.record().setScoreBoard(before);
+    replies[kRank] = ok(R"({"top10":[],"x":)" + deep + R"(,"rank":1})");
+    net().getRankData();
+    g.run->frames(4);
+    EXPECT_EQ(g.record().scoreBoard, before);
+    EXPECT_TRUE(rank().failedScoreBoard->activeSelf());
+}
+
 TEST_F(LeaderboardClientTest, RankButtonAsksForANicknameFirst) {
     toMenu();
     g.record().nickEntered = 0;
