@@ -741,7 +741,10 @@ TEST_F(LevelEndFlowTest, TheVibrationSwitchGatesEveryPulseOfALevel) {
         SCOPED_TRACE(c.what);
         g.store.setInt("vibration", c.stored);
         g.store.setInt("savedLevel", 2);
+        const size_t atLaunch = g.haptics.pulses().size();
         ASSERT_NO_FATAL_FAILURE(launch());
+        EXPECT_EQ(g.haptics.pulses().size() - atLaunch, c.stored == 1 ? 1u : 0u)
+            << "the start-up buzz follows the stored switch";
         if (c.toggleInSettings) {
             ASSERT_TRUE(click(g.hub().menuPanel->find("settingsButton")));
             ASSERT_TRUE(click(find(g.buttons().settingsArea, "card/vibration/toggle")));
