@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "board.h"
@@ -47,7 +48,7 @@ class SaveLimiter {
 /// Serves a store over HTTP until stop().
 class LeaderboardServer {
   public:
-    LeaderboardServer(LeaderboardStore& store, ServerOptions options);
+    LeaderboardServer(LeaderboardBackend& backend, ServerOptions options);
     ~LeaderboardServer();
 
     /// Binds; returns the port, or -1 when it cannot.
@@ -64,9 +65,10 @@ class LeaderboardServer {
     static std::string answer(const Board& b);
 
   private:
+    class StoreLoop;
     void routes();
 
-    LeaderboardStore& store_;
+    std::unique_ptr<StoreLoop> store_;
     ServerOptions options_;
     SaveLimiter limiter_;
     std::unique_ptr<httplib::Server> http_;
