@@ -7,6 +7,7 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <future>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +15,10 @@
 #include <openssl/evp.h>
 #include <nlohmann/json.hpp>
 
+#include <event2/event.h>
+
 #include "input_check.h"
+#include "loop_inbox.h"
 
 namespace tumbrix::server {
 
@@ -186,8 +190,67 @@ bool SaveLimiter::allow(const std::string& address) {
     return ++w.count <= perSecond_;
 }
 
-LeaderboardServer::LeaderboardServer(LeaderboardStore& store, ServerOptions options)
-    : store_(store),
+// The store answers on an event loop; the pool threads wait for it here.
+class LeaderboardServer::StoreLoop {
+  public:
+    explicit StoreLoop(LeaderboardBackend& backend) {
+        std::promise<void> ready;
+        thread_ = std::thread([&] {
+            base_ = event_base_new();
+            inbox_ = std::make_unique<LoopInbox>(base_);
+            store_ = backend.attach(base_);
+            ready.set_value();
+            event_base_loop(base_, EVLOOP_NO_EXIT_ON_EMPTY);
+            store_.reset();
+            inbox_.reset();
+            event_base_free(base_);
+        });
+        ready.get_future().wait();
+    }
+    ~StoreLoop() {
+        inbox_->post([this] { event_base_loopbreak(base_); });
+        thread_.join();
+    }
+    Board board(const std::string& uid) {
+        std::promise<Board> result;
+        inbox_->post([&] {
+            store_->board(uid, [&](const StoreError& error, Board b) {
+                if (!error.empty())
+                    fail(result, error);
+                else
+                    result.set_value(std::move(b));
+            });
+        });
+        return result.get_future().get();
+    }
+    SaveStatus save(const SaveRequest& request, Board& out) {
+        std::promise<std::pair<SaveStatus, Board>> result;
+        inbox_->post([&] {
+            store_->save(request, [&](const StoreError& error, SaveStatus status, Board b) {
+                if (!error.empty())
+                    fail(result, error);
+                else
+                    result.set_value({status, std::move(b)});
+            });
+        });
+        auto [status, board] = result.get_future().get();
+        out = std::move(board);
+        return status;
+    }
+
+  private:
+    template <class T>
+    static void fail(std::promise<T>& p, const StoreError& error) {
+        p.set_exception(std::make_exception_ptr(std::runtime_error(error)));
+    }
+    std::thread thread_;
+    event_base* base_ = nullptr;
+    std::unique_ptr<LoopInbox> inbox_;
+    std::unique_ptr<LeaderboardStore> store_;
+};
+
+LeaderboardServer::LeaderboardServer(LeaderboardBackend& backend, ServerOptions options)
+    : store_(std::make_unique<StoreLoop>(backend)),
       options_(std::move(options)),
       limiter_(options_.saveRate),
       cors_(options_.allowOrigins),
@@ -269,7 +332,7 @@ void LeaderboardServer::routes() {
               const std::string uid = req.matches[1];
               if (!validUid(uid)) return fail(res, 400, "bad uid");
               try {
-                  res.set_content(answer(store_.board(uid)), kJson);
+                  res.set_content(answer(store_->board(uid)), kJson);
               } catch (const std::exception& e) {
                   std::fprintf(stderr, "rank read failed: %s\n", e.what());
                   fail(res, 500, "store unavailable");
@@ -288,7 +351,7 @@ void LeaderboardServer::routes() {
         }
         try {
             Board board;
-            if (store_.save(save, board) == SaveStatus::Refused)
+            if (store_->save(save, board) == SaveStatus::Refused)
                 return fail(res, 403, "this uid belongs to another install");
             res.set_content(answer(board), kJson);
         } catch (const std::exception& e) {

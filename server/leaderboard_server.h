@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -54,7 +55,7 @@ class SaveLimiter {
 /// Serves a store over HTTP until stop().
 class LeaderboardServer {
   public:
-    LeaderboardServer(LeaderboardStore& store, ServerOptions options);
+    LeaderboardServer(LeaderboardBackend& backend, ServerOptions options);
     ~LeaderboardServer();
 
     /// Binds; returns the port, or -1 when it cannot.
@@ -71,10 +72,11 @@ class LeaderboardServer {
     static std::string answer(const Board& b);
 
   private:
+    class StoreLoop;
     void routes();
     void webRoutes();
 
-    LeaderboardStore& store_;
+    std::unique_ptr<StoreLoop> store_;
     ServerOptions options_;
     SaveLimiter limiter_;
     CorsPolicy cors_;

@@ -17,9 +17,6 @@ const char* kUsage =
     "usage: tumbrix-server [options]\n"
     "  --host HOST        address to listen on (default 127.0.0.1; 0.0.0.0 for everyone)\n"
     "  --port N           port (default 6088; 0 picks a free one)\n"
-    "  --db FILE          SQLite file (default tumbrix-leaderboard.sqlite)\n"
-    "  --redis HOST:PORT  keep the board in Redis instead of SQLite\n"
-    "  --redis-prefix P   key prefix in Redis (default tx:)\n"
     "  --save-rate N      saves a second one client address may send (default 20; 0: no limit)\n"
     "  --threads N        connections served at once (default 64)\n"
     "  --allow-origin O   let web pages from origin O (e.g. https://play.example.org) call the\n"
@@ -45,26 +42,25 @@ bool number(const char* text, int& out) {
 
 int main(int argc, char** argv) {
     tumbrix::server::ServerOptions options;
-    std::string db = "tumbrix-leaderboard.sqlite";
-    std::string redis;
-    std::string prefix = "tx:";
+    tumbrix::server::StoreOptions stores;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
+            std::fputs(tumbrix::server::StoreOptions::usage(), stdout);
             return 0;
         } else if (a == "--host" && hasValue) {
             options.host = argv[++i];
         } else if (a == "--port" && hasValue && number(argv[i + 1], options.port) &&
                    options.port <= 65535) {
             ++i;
-        } else if (a == "--db" && hasValue) {
-            db = argv[++i];
-        } else if (a == "--redis" && hasValue) {
-            redis = argv[++i];
-        } else if (a == "--redis-prefix" && hasValue) {
-            prefix = argv[++i];
+        } else if (std::string why; hasValue && stores.take(a, argv[i + 1], why)) {
+            if (!why.empty()) {
+                std::fprintf(stderr, "tumbrix-server: %s\n", why.c_str());
+                return 2;
+            }
+            ++i;
         } else if (a == "--save-rate" && hasValue && number(argv[i + 1], options.saveRate)) {
             ++i;
         } else if (a == "--threads" && hasValue && number(argv[i + 1], options.threads) &&
@@ -75,25 +71,15 @@ int main(int argc, char** argv) {
         } else if (a == "--web" && hasValue) {
             options.webDir = argv[++i];
         } else {
-            std::fprintf(stderr, "tumbrix-server: bad option %s\n%s", a.c_str(), kUsage);
+            std::fprintf(stderr, "tumbrix-server: bad option %s\n%s%s", a.c_str(), kUsage,
+                         tumbrix::server::StoreOptions::usage());
             return 2;
         }
     }
 
-    std::unique_ptr<tumbrix::server::LeaderboardStore> store;
+    std::unique_ptr<tumbrix::server::LeaderboardBackend> backend;
     try {
-        if (!redis.empty()) {
-            const size_t colon = redis.rfind(':');
-            int port = 0;
-            if (colon == std::string::npos || !number(redis.c_str() + colon + 1, port)) {
-                std::fprintf(stderr, "tumbrix-server: --redis wants HOST:PORT\n");
-                return 2;
-            }
-            store =
-                std::make_unique<tumbrix::server::RedisStore>(redis.substr(0, colon), port, prefix);
-        } else {
-            store = std::make_unique<tumbrix::server::SqliteStore>(db);
-        }
+        backend = tumbrix::server::openBackend(stores);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tumbrix-server: %s\n", e.what());
         return 1;
@@ -101,7 +87,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<tumbrix::server::LeaderboardServer> made;
     try {
-        made = std::make_unique<tumbrix::server::LeaderboardServer>(*store, options);
+        made = std::make_unique<tumbrix::server::LeaderboardServer>(*backend, options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tumbrix-server: %s\n", e.what());
         return 1;
@@ -116,9 +102,8 @@ int main(int argc, char** argv) {
     running = &server;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    std::printf("tumbrix-server listening on http://%s:%d/api (%s, %lld players)\n",
-                options.host.c_str(), port, redis.empty() ? "sqlite" : "redis",
-                static_cast<long long>(store->size()));
+    std::printf("tumbrix-server listening on http://%s:%d/api (%s)\n", options.host.c_str(), port,
+                backend->kind());
     std::fflush(stdout);
     const bool ok = server.serve();
     running = nullptr;

@@ -18,17 +18,17 @@ namespace tumbrix::server {
 /// lists; a hash per player holds its member, best score and secret hash. Every request is one
 /// Lua script, so a save and the board it answers are one atomic step, whichever process sends
 /// it.
-class RedisStore : public LeaderboardStore {
+class RedisStore {
   public:
     /// Connects to `host`:`port` and loads the script; throws std::runtime_error when it cannot.
     RedisStore(std::string host, int port, std::string prefix = "tx:");
-    ~RedisStore() override;
+    ~RedisStore();
     RedisStore(const RedisStore&) = delete;
     RedisStore& operator=(const RedisStore&) = delete;
 
-    SaveStatus save(const SaveRequest& request, Board& out) override;
-    Board board(const std::string& uid) override;
-    int64_t size() override;
+    SaveStatus save(const SaveRequest& request, Board& out);
+    Board board(const std::string& uid);
+    int64_t size();
 
   private:
     struct Connection;

@@ -139,13 +139,16 @@ BoardEntry SqliteStore::entryAt(size_t position) const {
 Board SqliteStore::boardLocked(const std::string& uid) const {
     Board b;
     const size_t n = order_.size();
-    for (size_t i = 0; i < n && i < size_t(kTop); ++i) b.top10.push_back(entryAt(i));
+    for (size_t i = 0; i < n && i < size_t(LeaderboardStore::kTop); ++i)
+        b.top10.push_back(entryAt(i));
     auto it = players_.find(uid);
     if (it == players_.end()) return b;
     const size_t position = order_.order_of_key(keyOf(it->second));
     b.rank = int(position) + 1;
-    const size_t from = position >= size_t(kNeighbours) ? position - kNeighbours : 0;
-    const size_t to = std::min(n, position + kNeighbours + 1);
+    const size_t from = position >= size_t(LeaderboardStore::kNeighbours)
+                            ? position - LeaderboardStore::kNeighbours
+                            : 0;
+    const size_t to = std::min(n, position + LeaderboardStore::kNeighbours + 1);
     for (size_t i = from; i < to; ++i) b.rest.push_back(entryAt(i));
     return b;
 }

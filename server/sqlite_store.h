@@ -21,17 +21,17 @@ namespace tumbrix::server {
 /// count the rows ahead of a key without walking them, so the process also keeps an
 /// order-statistic tree over the same order, loaded from that index at start: a rank is then
 /// O(log n), and every change is written to SQLite before it is applied in memory.
-class SqliteStore : public LeaderboardStore {
+class SqliteStore {
   public:
     /// Opens (or creates) the file; throws std::runtime_error when it cannot.
     explicit SqliteStore(const std::string& path);
-    ~SqliteStore() override;
+    ~SqliteStore();
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
-    SaveStatus save(const SaveRequest& request, Board& out) override;
-    Board board(const std::string& uid) override;
-    int64_t size() override;
+    SaveStatus save(const SaveRequest& request, Board& out);
+    Board board(const std::string& uid);
+    int64_t size();
 
   private:
     struct Player {

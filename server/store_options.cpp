@@ -1,0 +1,174 @@
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+#include "board.h"
+#include "loop_inbox.h"
+#include "redis_store.h"
+#include "sqlite_store.h"
+
+namespace tumbrix::server {
+
+namespace {
+
+bool hostPort(const std::string& text) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+    char* end = nullptr;
+    const long port = std::strtol(text.c_str() + colon + 1, &end, 10);
+    return !*end && port > 0 && port <= 65535;
+}
+
+bool count(const std::string& text, int low, int high, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end || v < low || v > high) return false;
+    out = int(v);
+    return true;
+}
+
+std::pair<std::string, int> split(const std::string& address) {
+    const size_t colon = address.rfind(':');
+    return {address.substr(0, colon), std::atoi(address.c_str() + colon + 1)};
+}
+
+// Runs a blocking store's calls on the loop thread and answers on the loop's next turn.
+template <class Store>
+class BlockingHandle : public LeaderboardStore {
+  public:
+    BlockingHandle(Store& store, std::mutex& mutex, event_base* base)
+        : store_(store), mutex_(mutex), base_(base) {}
+    ~BlockingHandle() override { *alive_ = false; }
+
+    void save(const SaveRequest& request, SaveDone done) override {
+        StoreError error;
+        SaveStatus status = SaveStatus::Refused;
+        Board board;
+        try {
+            std::lock_guard lock(mutex_);
+            status = store_.save(request, board);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        answer([done = std::move(done), error, status, board = std::move(board)]() mutable {
+            done(error, status, std::move(board));
+        });
+    }
+    void board(const std::string& uid, BoardDone done) override {
+        StoreError error;
+        Board board;
+        try {
+            std::lock_guard lock(mutex_);
+            board = store_.board(uid);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        answer([done = std::move(done), error, board = std::move(board)]() mutable {
+            done(error, std::move(board));
+        });
+    }
+    void size(SizeDone done) override {
+        StoreError error;
+        int64_t n = 0;
+        try {
+            std::lock_guard lock(mutex_);
+            n = store_.size();
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        answer([done = std::move(done), error, n] { done(error, n); });
+    }
+    void ping(PingDone done) override {
+        size([done = std::move(done)](const StoreError& e, int64_t) { done(e); });
+    }
+
+  private:
+    void answer(std::function<void()> work) {
+        later(base_, [alive = alive_, work = std::move(work)] {
+            if (*alive) work();
+        });
+    }
+    Store& store_;
+    std::mutex& mutex_;
+    event_base* base_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+template <class Store>
+class BlockingBackend : public LeaderboardBackend {
+  public:
+    BlockingBackend(std::unique_ptr<Store> store, const char* kind)
+        : store_(std::move(store)), kind_(kind) {}
+    std::unique_ptr<LeaderboardStore> attach(event_base* base) override {
+        return std::make_unique<BlockingHandle<Store>>(*store_, mutex_, base);
+    }
+    StoreCounters counters() const override { return {}; }
+    const char* kind() const override { return kind_; }
+
+  private:
+    std::unique_ptr<Store> store_;
+    std::mutex mutex_;
+    const char* kind_;
+};
+
+}  // namespace
+
+bool StoreOptions::take(const std::string& flag, const std::string& value, std::string& why) {
+    auto address = [&](std::string& into) {
+        if (!hostPort(value))
+            why = flag + " wants HOST:PORT";
+        else
+            into = value;
+    };
+    if (flag == "--db") {
+        db = value;
+    } else if (flag == "--redis") {
+        address(redis);
+    } else if (flag == "--redis-replica") {
+        address(replicas.emplace_back());
+        if (!why.empty()) replicas.pop_back();
+    } else if (flag == "--sentinel") {
+        address(sentinels.emplace_back());
+        if (!why.empty()) sentinels.pop_back();
+    } else if (flag == "--redis-master") {
+        if (value.empty()) why = "--redis-master wants a name";
+        masterName = value;
+    } else if (flag == "--redis-prefix") {
+        prefix = value;
+    } else if (flag == "--redis-wait") {
+        if (!count(value, 0, 16, waitReplicas)) why = "--redis-wait wants 0 to 16";
+    } else if (flag == "--redis-wait-ms") {
+        if (!count(value, 1, 60000, waitMs)) why = "--redis-wait-ms wants 1 to 60000";
+    } else if (flag == "--top-refresh-ms") {
+        if (!count(value, 1, 60000, topRefreshMs)) why = "--top-refresh-ms wants 1 to 60000";
+    } else {
+        return false;
+    }
+    return true;
+}
+
+const char* StoreOptions::usage() {
+    return "  --db FILE              SQLite file (default tumbrix-leaderboard.sqlite)\n"
+           "  --redis HOST:PORT      keep the board in Redis (the primary) instead of SQLite\n"
+           "  --redis-replica HOST:PORT  a replica rank reads go to (repeatable)\n"
+           "  --sentinel HOST:PORT   a Sentinel naming the primary (repeatable)\n"
+           "  --redis-master NAME    the primary's name at the Sentinels (default tumbrix)\n"
+           "  --redis-prefix P       key prefix in Redis (default tx:)\n"
+           "  --redis-wait N         replicas a save must reach before it is acknowledged\n"
+           "                         (default 1 with replicas or Sentinels, else 0)\n"
+           "  --redis-wait-ms MS     how long a save waits for them (default 500)\n"
+           "  --top-refresh-ms MS    how often the cached top ten is read again (default 200)\n";
+}
+
+std::unique_ptr<LeaderboardBackend> openBackend(const StoreOptions& options) {
+    if (!options.redis.empty()) {
+        auto [host, port] = split(options.redis);
+        return std::make_unique<BlockingBackend<RedisStore>>(
+            std::make_unique<RedisStore>(host, port, options.prefix), "redis");
+    }
+    return std::make_unique<BlockingBackend<SqliteStore>>(std::make_unique<SqliteStore>(options.db),
+                                                          "sqlite");
+}
+
+}  // namespace tumbrix::server
