@@ -169,8 +169,6 @@ TEST_P(LeaderboardServerTest, BadInputGets400AndChangesNothing) {
     ASSERT_EQ(save("7", "keep", 50)->status, 200);
     const std::string longNick(25, 'n');
     const std::vector<BadSave> cases = {
-        {"body over 4 KiB",
-         R"({"uid":"7","nick":"x","score":1,"pad":")" + std::string(4100, 'a') + R"("})"},
         {"not JSON", "{\"uid\":\"7\","},
         {"not an object", "[1,2]"},
         {"uid with a letter", R"({"uid":"7a","nick":"x","score":99})"},
@@ -194,10 +192,14 @@ TEST_P(LeaderboardServerTest, BadInputGets400AndChangesNothing) {
         EXPECT_EQ(r->status, 400) << c.what;
         EXPECT_TRUE(json::parse(r->body, nullptr, false).contains("error")) << c.what;
     }
-    // Far too large to read: refused unread, and the connection is not reused.
+    // Over 4 KiB, or far too large to read: refused as too large, and the connection is not
+    // reused.
+    auto over = raw(R"({"uid":"7","nick":"x","score":1,"pad":")" + std::string(4100, 'a') + "\"}");
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->status, 413);
     auto huge = raw(std::string(100 * 1024, ' '));
     ASSERT_TRUE(huge);
-    EXPECT_EQ(huge->status, 400);
+    EXPECT_EQ(huge->status, 413);
     json b = rank("7");
     EXPECT_EQ(b["top10"].size(), 1u);
     EXPECT_EQ(b["top10"][0]["nick"], "keep");
@@ -223,12 +225,12 @@ TEST_P(LeaderboardServerTest, FirstSecretOfAUidIsTheOnlyOneTaken) {
 }
 
 TEST_P(LeaderboardServerTest, TooManySavesFromOneAddressAreSlowedDown) {
-    launch({"--save-rate", "3"});
+    launch({"--save-rate", "3", "--save-burst", "3"});
     std::vector<int> statuses;
     for (int i = 0; i < 10; ++i) statuses.push_back(save("6", "fast", i)->status);
     int limited = 0;
     for (int s : statuses) limited += s == 429;
-    EXPECT_GE(limited, 4) << "at most three a second (the burst may straddle two seconds)";
+    EXPECT_GE(limited, 4) << "three at once, then three a second";
     EXPECT_EQ(statuses[0], 200);
     auto r = client->Get("/api/basic/tx/start/get/6");
     EXPECT_EQ(r->status, 200) << "reads are not limited";

@@ -92,6 +92,31 @@ class ChildProcess {
 
     bool running() const { return pid_ > 0; }
 
+    /// Sends SIGTERM and waits up to `seconds`: true when the child then stopped, by exiting
+    /// with status 0 or by the signal itself. It is killed otherwise.
+    bool terminates(double seconds) {
+        if (pid_ <= 0) return false;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        bool exited = false;
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (std::chrono::steady_clock::now() < until) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!exited) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+        }
+        pid_ = -1;
+        return exited && ((WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
+                          (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM));
+    }
+
   private:
     pid_t pid_ = -1;
     int out_ = -1;
@@ -162,7 +187,8 @@ class ServerProcess {
   public:
     /// Starts it with `args` and reads the port it reports; false when it did not come up.
     bool start(std::vector<std::string> args) {
-        std::vector<std::string> argv = {TUMBRIX_SERVER_BINARY, "--port", "0"};
+        // Quiet unless a test asks for the access log (a later flag wins).
+        std::vector<std::string> argv = {TUMBRIX_SERVER_BINARY, "--port", "0", "--access-log", ""};
         argv.insert(argv.end(), args.begin(), args.end());
         if (!child.start(argv)) return false;
         const std::string line = child.readLine();
