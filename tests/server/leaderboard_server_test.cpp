@@ -249,21 +249,44 @@ TEST_P(LeaderboardServerTest, BoardOutlivesARestart) {
 INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardServerTest,
                          ::testing::Values(StoreKind::Sqlite, StoreKind::Redis), storeName);
 
-TEST(LeaderboardInputCheck, NicknamesByCharacterNotByte) {
+TEST(LeaderboardInputCheck, NicknamesShowSomethingAndKeepTheirPlace) {
     using tumbrix::server::validNick;
-    EXPECT_TRUE(validNick(""));
-    EXPECT_TRUE(validNick("  Ann  "));
-    EXPECT_TRUE(validNick(std::string(24, 'a')));
-    EXPECT_FALSE(validNick(std::string(25, 'a')));
     std::string han;
     for (int i = 0; i < 24; ++i) han += "李";
-    EXPECT_TRUE(validNick(han)) << "72 bytes, 24 characters";
-    EXPECT_FALSE(validNick(han + "李"));
-    EXPECT_FALSE(validNick("\xc0\xaf")) << "overlong";
-    EXPECT_FALSE(validNick("\xed\xa0\x80")) << "surrogate";
-    EXPECT_FALSE(validNick("\xe6\x9d")) << "cut short";
-    EXPECT_FALSE(validNick("a\x7f"));
-    EXPECT_TRUE(validNick("😀 emoji"));
+    struct Case {
+        std::string nick;
+        bool valid;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Ann", true, "plain"},
+        {"  Ann  ", true, "spaces around a name"},
+        {std::string(24, 'a'), true, "24 characters"},
+        {std::string(25, 'a'), false, "25 characters"},
+        {han, true, "72 bytes, 24 characters"},
+        {han + "李", false, "25 characters of three bytes"},
+        {"😀 emoji", true, "four-byte characters"},
+        {"مرحبا", true, "right-to-left letters order themselves"},
+        {"Zoë\u0301", true, "a combining mark on a letter"},
+        {"", false, "empty"},
+        {"   ", false, "blank"},
+        {"\u3000\u00a0\u2003", false, "wide and no-break spaces"},
+        {"\u200b\u200c\u200d\u2060\ufeff", false, "zero-width only"},
+        {"\u3164\u115f", false, "Hangul fillers"},
+        {"a\u200bb", true, "a zero-width space between letters shows the letters"},
+        {"evil\u202egnp.exe", false, "right-to-left override"},
+        {"\u202aab", false, "left-to-right embedding"},
+        {"ab\u2067", false, "right-to-left isolate"},
+        {"ab\u2069", false, "isolate end"},
+        {"ab\u200f", false, "right-to-left mark"},
+        {"ab\u061c", false, "Arabic letter mark"},
+        {"\xc0\xaf", false, "overlong"},
+        {"\xed\xa0\x80", false, "surrogate"},
+        {"\xe6\x9d", false, "cut short"},
+        {"a\x7f", false, "delete"},
+        {"a\nb", false, "newline"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(validNick(c.nick), c.valid) << c.why;
 }
 
 TEST(LeaderboardAnswer, WrittenExactlyAsTheJsonLibraryWouldWriteIt) {
