@@ -46,6 +46,9 @@ const char* const kPraiseMessages[] = {
     "Perfect! You are going to be the champion! Keep going and see your world rank",
 };
 
+const char* const kSaveHeldElsewhere = "Your world rank is kept on another device!";
+const char* const kSavesTooFast = "Too many saves! Your score goes up next time.";
+
 bool blank(const std::string& s) {
     return std::all_of(s.begin(), s.end(),
                        [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
@@ -287,6 +290,21 @@ void RankManager::initList(const ScoreResult& scoreResult) {
         if (entry.uid == hub().permData->uid) ownRow = row;
     }
     if (ownRow) startRoutine(snapToWithWaitProc(ownRow, 0));
+}
+
+void RankManager::saveRefused(long status) {
+    log("***SAVE REFUSED " + std::to_string(status));
+    if (refusalShown_ || !saveRefusedNotice) return;
+    refusalShown_ = true;
+    setLabel(saveRefusedNotice->find("text"), status == 403 ? kSaveHeldElsewhere : kSavesTooFast);
+    saveRefusedNotice->setActive(true);
+    stopRoutine(noticeTimer_);
+    noticeTimer_ = startRoutine(hideRefusedNoticeLater());
+}
+
+engine::Routine RankManager::hideRefusedNoticeLater() {
+    co_await engine::waitRealtime(noticeSeconds);
+    if (saveRefusedNotice) saveRefusedNotice->setActive(false);
 }
 
 void RankManager::closeNickArea() {

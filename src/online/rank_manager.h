@@ -47,6 +47,9 @@ class RankManager : public engine::Component {
     engine::RoutineHandle csBlocker;
     /// The rank shown last in this run.
     int oldRank = 0;
+    /// Tells the player the server would not take a save; shown once a run.
+    engine::ObjRef saveRefusedNotice;
+    float noticeSeconds = 3;
 
     /// Clears the show-rank mark.
     void start() override;
@@ -58,6 +61,9 @@ class RankManager : public engine::Component {
     void enterNickButtonAction();
     /// Closes the dialog and opens the list after the first save.
     void enterNickReturnAction();
+    /// The server refused a save: 403 when the uid is held by another install, 429 when saves
+    /// came too fast. Shows the notice the first time in a run only.
+    void saveRefused(long status);
     /// Sends the score unless the nickname is empty.
     void saveHiScore(int score);
     /// Fetches the rank unless the nickname is empty.
@@ -91,9 +97,13 @@ class RankManager : public engine::Component {
     static std::string nameText(const std::string& nick);
 
   private:
+    engine::Routine hideRefusedNoticeLater();
     void openNickArea(const std::string& message);
     void openScoreBoard();
     engine::ObjRef addRow(const ScoreItem& entry, const std::string& rankText, int medal);
+
+    bool refusalShown_ = false;
+    engine::RoutineHandle noticeTimer_;
 };
 
 }  // namespace tumbrix
