@@ -106,10 +106,12 @@ int boundPort(int fd) {
     return ntohs(reinterpret_cast<sockaddr_in6*>(&a)->sin6_port);
 }
 
+// libevent clears every callback when it frees its connection; the event callback is the one
+// it keeps set all along (the read callback is cleared while an answer is written).
 bool released(bufferevent* bev) {
-    bufferevent_data_cb readCb = nullptr;
-    bufferevent_getcb(bev, &readCb, nullptr, nullptr, nullptr);
-    return readCb == nullptr;
+    bufferevent_event_cb eventCb = nullptr;
+    bufferevent_getcb(bev, nullptr, nullptr, &eventCb, nullptr);
+    return eventCb == nullptr;
 }
 
 void shutConnection(FrontConnection& c) {

@@ -220,6 +220,37 @@ TEST_F(HttpFrontTest, ATricklingClientIsCutOffAtItsDeadlineWhileOthersAreServed)
     EXPECT_EQ(served, 3) << "others were served meanwhile";
 }
 
+TEST_F(HttpFrontTest, AConnectionStaysHeldToItsDeadlineAfterASlowDownload) {
+    const fs::path web = dir / "site";
+    fs::create_directories(web);
+    const size_t size = 8 << 20;
+    std::ofstream(web / "tumbrix.data", std::ios::binary) << std::string(size, 'd');
+    start({"--web", web.string(), "--request-timeout", "1", "--idle-timeout", "1"});
+    RawConnection conn(server.port);
+    conn.send("GET /tumbrix.data HTTP/1.1\r\nHost: x\r\n\r\n");
+    // Not read for a while: the answer sits half-written on the server.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    size_t got = 0;
+    const auto until = Clock::now() + std::chrono::seconds(10);
+    while (got < size && Clock::now() < until) {
+        bool closed = false;
+        got += conn.readUntilClosed(0.05, closed).size();
+        ASSERT_FALSE(closed) << "a slow reader is not cut off while the answer goes out";
+    }
+    ASSERT_GE(got, size);
+    // Then it trickles its next request: that one is cut off like any other.
+    conn.send("GET / HTTP/1.1\r\n");
+    bool cut = false;
+    const auto trickleUntil = Clock::now() + std::chrono::seconds(8);
+    while (Clock::now() < trickleUntil && !cut) {
+        cut = !conn.send("X");
+        bool closed = false;
+        conn.readUntilClosed(0.1, closed);
+        cut = cut || closed;
+    }
+    EXPECT_TRUE(cut);
+}
+
 TEST_F(HttpFrontTest, IdleKeepAliveConnectionsAreClosed) {
     start({"--idle-timeout", "0.3"});
     RawConnection conn(server.port);
