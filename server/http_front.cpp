@@ -74,7 +74,8 @@ double since(Clock::time_point t, Clock::time_point now) {
 }
 
 // One listening socket; several on the same port share its connections through the kernel.
-int listenSocket(const std::string& host, int port, int backlog) {
+// `shared` false binds without sharing, to learn whether anyone else holds the port.
+int listenSocket(const std::string& host, int port, int backlog, bool shared = true) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -88,7 +89,7 @@ int listenSocket(const std::string& host, int port, int backlog) {
         if (fd < 0) continue;
         const int on = 1;
         setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
+        if (shared) setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
         if (::bind(fd, a->ai_addr, a->ai_addrlen) != 0 || listen(fd, backlog) != 0) {
             close(fd);
             fd = -1;
@@ -319,6 +320,13 @@ event_base* HttpFront::base(int loop) const {
 
 int HttpFront::bind() {
     int port = options_.port;
+    if (port != 0) {
+        // Sharing the port between loops must not mean sharing it with another server that
+        // already listens there: that one would get half the players.
+        const int probe = listenSocket(options_.host, port, 1, false);
+        if (probe < 0) return -1;
+        close(probe);
+    }
     for (auto& loop : loops_) {
         loop->fd = listenSocket(options_.host, port, options_.backlog);
         if (loop->fd < 0) return -1;

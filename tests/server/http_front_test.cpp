@@ -251,6 +251,15 @@ TEST_F(HttpFrontTest, AConnectionStaysHeldToItsDeadlineAfterASlowDownload) {
     EXPECT_TRUE(cut);
 }
 
+TEST_F(HttpFrontTest, ASecondServerDoesNotShareATakenPort) {
+    start({});
+    testing_support::ChildProcess second;
+    ASSERT_TRUE(second.start({TUMBRIX_SERVER_BINARY, "--port", std::to_string(server.port), "--db",
+                              (dir / "other.sqlite").string()}));
+    EXPECT_EQ(second.readLine(5), "") << "the loops share their port, but not with it";
+    EXPECT_EQ(startDataStatus(), 200);
+}
+
 TEST_F(HttpFrontTest, IdleKeepAliveConnectionsAreClosed) {
     start({"--idle-timeout", "0.3"});
     RawConnection conn(server.port);
