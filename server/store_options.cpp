@@ -167,8 +167,7 @@ std::unique_ptr<LeaderboardBackend> openBackend(const StoreOptions& options) {
         return std::make_unique<BlockingBackend<RedisStore>>(
             std::make_unique<RedisStore>(host, port, options.prefix), "redis");
     }
-    return std::make_unique<BlockingBackend<SqliteStore>>(std::make_unique<SqliteStore>(options.db),
-                                                          "sqlite");
+    return std::make_unique<SqliteBackend>(options.db);
 }
 
 }  // namespace tumbrix::server
