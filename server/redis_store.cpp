@@ -297,8 +297,9 @@ class RedisHandle : public LeaderboardStore {
         const std::string score = std::to_string(request.score);
         const std::string level = std::to_string(request.savedLevel);
         Connection& c = writer();
+        std::shared_ptr<WaitGroup> group = joinWait();
         script(c, false, {prefix_, request.uid, request.nick, score, level, request.secretHash},
-               guard([this, uid = request.uid, done](redisReply* r) {
+               guard([this, uid = request.uid, group, done](redisReply* r) {
                    if (!r || r->type == REDIS_REPLY_ERROR) return failSave(r, done);
                    if (r->type == REDIS_REPLY_ARRAY && r->elements == 1)
                        return done("", SaveStatus::Refused, {});
@@ -306,7 +307,7 @@ class RedisHandle : public LeaderboardStore {
                    bool hasTop = false;
                    if (!readBoard(r, uid, b, hasTop)) return failSave(r, done);
                    finishBoard(b, hasTop);
-                   confirm(std::move(b), done);
+                   confirm(group, std::move(b), done);
                }));
     }
 
@@ -405,25 +406,71 @@ class RedisHandle : public LeaderboardStore {
         done(describe(r), SaveStatus::Refused, {});
     }
 
-    // A save is acknowledged once enough replicas have it: a failover then keeps it.
-    void confirm(Board b, SaveDone done) {
-        const int want = backend_.waitReplicas();
-        if (want <= 0) return done("", SaveStatus::Saved, std::move(b));
-        const std::string n = std::to_string(want);
+    // Saves sent in one turn of the loop share one WAIT, sent after them on the primary's
+    // connection: it covers every write before it there.
+    struct WaitGroup {
+        int want = 0;
+        uint64_t generation = 0;
+        bool finished = false;
+        std::vector<std::function<void(const StoreError&)>> waiters;
+    };
+
+    /// The group the next save joins; nullptr when saves need no replica now.
+    std::shared_ptr<WaitGroup> joinWait() {
+        const int want = std::min(backend_.waitReplicas(), knownReplicas_);
+        if (want <= 0) return nullptr;
+        if (!group_) {
+            group_ = std::make_shared<WaitGroup>();
+            group_->want = want;
+            group_->generation = generation_;
+            later(base_, [this, alive = alive_] {
+                if (*alive) sendWait();
+            });
+        }
+        return group_;
+    }
+
+    void sendWait() {
+        std::shared_ptr<WaitGroup> g = std::move(group_);
+        group_.reset();
+        if (!g) return;
+        if (g->generation != generation_) {
+            // The saves went to a primary that is no longer the one: nothing to confirm there.
+            return finishWait(*g, "redis: the primary changed under the save");
+        }
+        const std::string n = std::to_string(g->want);
         const std::string ms = std::to_string(backend_.options().waitMs);
-        primary_->send(
-            {"WAIT", n, ms}, guard([this, want, b = std::move(b), done](redisReply* r) mutable {
-                if (!r || r->type != REDIS_REPLY_INTEGER) return failSave(r, done);
-                // A primary left with fewer replicas than asked (one died) waits
-                // for those it has; with none it is the only copy (see the README).
-                if (r->integer < std::min<int64_t>(want, knownReplicas_)) {
+        primary_->send({"WAIT", n, ms}, guard([this, g](redisReply* r) {
+                           if (!r || r->type != REDIS_REPLY_INTEGER)
+                               return finishWait(*g, describe(r));
+                           // A primary left with fewer replicas (one died) is held to those it
+                           // has; with none it is the only copy (see the README).
+                           if (r->integer < std::min<int64_t>(g->want, knownReplicas_))
+                               return finishWait(*g, "redis: the save reached " +
+                                                         std::to_string(r->integer) + " replicas");
+                           finishWait(*g, "");
+                       }));
+    }
+
+    void finishWait(WaitGroup& g, const StoreError& error) {
+        g.finished = true;
+        auto waiters = std::move(g.waiters);
+        for (auto& w : waiters) w(error);
+    }
+
+    // A save is acknowledged once enough replicas have it: a failover then keeps it.
+    void confirm(std::shared_ptr<WaitGroup> group, Board b, SaveDone done) {
+        // A save sent again (its script was missing) comes back after its group's WAIT.
+        if (group && group->finished) group = joinWait();
+        if (!group) return done("", SaveStatus::Saved, std::move(b));
+        group->waiters.push_back(
+            [this, b = std::move(b), done = std::move(done)](const StoreError& error) mutable {
+                if (!error.empty()) {
                     ++backend_.errors;
-                    return done(
-                        "redis: the save reached " + std::to_string(r->integer) + " replicas",
-                        SaveStatus::Refused, {});
+                    return done(error, SaveStatus::Refused, {});
                 }
                 done("", SaveStatus::Saved, std::move(b));
-            }));
+            });
     }
 
     void finishBoard(Board& b, bool hasTop) {
@@ -475,6 +522,7 @@ class RedisHandle : public LeaderboardStore {
     int knownReplicas_ = 0;
     std::vector<BoardEntry> top_;
     bool topValid_ = false;
+    std::shared_ptr<WaitGroup> group_;
     event* tick_ = nullptr;
     uint64_t ticks_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

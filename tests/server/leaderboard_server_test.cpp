@@ -55,8 +55,12 @@ class LeaderboardServerTest : public ::testing::TestWithParam<StoreKind> {
         std::vector<std::string> args = extra;
         if (GetParam() == StoreKind::Redis) {
             if (!redis.child.running() && !redis.start()) {
-                if (testing_support::redisServerPath().empty())
-                    GTEST_SKIP() << "redis-server is not installed: the Redis store is not tested";
+                if (testing_support::redisServerPath().empty()) {
+                    if (testing_support::mayGoWithoutRedis())
+                        GTEST_SKIP()
+                            << "redis-server is not installed: the Redis store is not tested";
+                    FAIL() << "redis-server is not installed (needed in CI)";
+                }
                 FAIL() << "redis-server did not start";
             }
             args.push_back("--redis");
