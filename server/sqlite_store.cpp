@@ -1,6 +1,8 @@
 #include "sqlite_store.h"
 
 #include <map>
+#include <chrono>
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -42,6 +44,14 @@ sqlite3* openFile(const std::string& path, int flags) {
         throw std::runtime_error("cannot open " + path + ": " + why);
     }
     sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+sqlite3* openReader(const std::string& path) {
+    sqlite3* db = openFile(path, SQLITE_OPEN_READONLY);
+    exec(db, "PRAGMA cache_size=-16384");
+    // A write resets every reader's page cache; mapped pages need no copy to be read again.
+    exec(db, "PRAGMA mmap_size=4294967296");
     return db;
 }
 
@@ -99,7 +109,8 @@ struct Use {
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS players("
     " uid TEXT PRIMARY KEY, nick TEXT NOT NULL, score INTEGER NOT NULL,"
-    " level INTEGER NOT NULL, reached INTEGER NOT NULL, secret_hash TEXT NOT NULL DEFAULT '');"
+    " level INTEGER NOT NULL, reached INTEGER NOT NULL, secret_hash TEXT NOT NULL DEFAULT '')"
+    " WITHOUT ROWID;"
     "CREATE INDEX IF NOT EXISTS players_by_rank ON players(score DESC, reached ASC);"
     "CREATE TABLE IF NOT EXISTS score_counts("
     " width INTEGER NOT NULL, block INTEGER NOT NULL, players INTEGER NOT NULL,"
@@ -276,7 +287,7 @@ class SqliteHandle : public LeaderboardStore {
     SqliteHandle(SqliteBackend& backend, const std::string& path, event_base* base)
         : backend_(backend),
           base_(base),
-          db_(openFile(path, SQLITE_OPEN_READONLY)),
+          db_(openReader(path)),
           reader_(std::make_unique<Reader>(db_)),
           inbox_(base),
           outbox_(std::make_shared<Outbox>()) {
@@ -372,9 +383,12 @@ class SqliteBackend::Writer {
     explicit Writer(const std::string& path)
         : db_(openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
         exec(db_, "PRAGMA journal_mode=WAL");
-        // One sync per transaction: with many saves a transaction an acknowledged save survives
-        // a power cut, and it costs little.
-        exec(db_, "PRAGMA synchronous=FULL");
+        // A committed save survives the process dying; a power cut can take the last moments
+        // (the client sends its full score again with its next save).
+        exec(db_, "PRAGMA synchronous=NORMAL");
+        exec(db_, "PRAGMA cache_size=-65536");
+        // Checkpoints run on their own thread, never inside a save's transaction.
+        exec(db_, "PRAGMA wal_autocheckpoint=0");
         exec(db_, kSchema);
         countExistingRows(db_);
         statements_ = std::make_unique<Statements>(db_);
@@ -476,6 +490,7 @@ class SqliteBackend::Writer {
 SqliteBackend::SqliteBackend(std::string path)
     : path_(std::move(path)), writer_(std::make_unique<Writer>(path_)) {
     thread_ = std::thread([this] { writeLoop(); });
+    checkpointer_ = std::thread([this] { checkpointLoop(); });
 }
 
 SqliteBackend::~SqliteBackend() {
@@ -484,7 +499,23 @@ SqliteBackend::~SqliteBackend() {
         stopping_ = true;
     }
     wake_.notify_one();
+    checkpointWake_.notify_one();
     thread_.join();
+    checkpointer_.join();
+}
+
+void SqliteBackend::checkpointLoop() {
+    sqlite3* db = openFile(path_, SQLITE_OPEN_READWRITE);
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        checkpointWake_.wait_for(lock, std::chrono::milliseconds(100));
+        lock.unlock();
+        // Copies what readers no longer need back into the file; it waits for nobody.
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close(db);
 }
 
 std::unique_ptr<LeaderboardStore> SqliteBackend::attach(event_base* base) {
@@ -523,7 +554,10 @@ void SqliteBackend::writeLoop() {
             }
         }
         try {
+            auto t0 = std::chrono::steady_clock::now();
             const std::vector<SaveStatus> statuses = writer_->write(batch);
+            static int dbg = 0;
+            if (++dbg % 200 == 0) fprintf(stderr, "batch %zu took %.3f ms\n", batch.size(), std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             for (size_t i = 0; i < batch.size(); ++i) batch[i].finish("", statuses[i]);
         } catch (const std::exception& e) {
             for (Pending& p : batch) {

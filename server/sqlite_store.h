@@ -47,14 +47,17 @@ class SqliteBackend : public LeaderboardBackend {
   private:
     class Writer;
     void writeLoop();
+    void checkpointLoop();
 
     std::string path_;
     std::unique_ptr<Writer> writer_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable checkpointWake_;
     std::deque<Pending> queue_;
     bool stopping_ = false;
     std::thread thread_;
+    std::thread checkpointer_;
     mutable std::mutex countersMutex_;
     StoreCounters counters_;
 };
