@@ -1,10 +1,8 @@
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 
 #include "board.h"
-#include "loop_inbox.h"
 #include "redis_store.h"
 #include "sqlite_store.h"
 
@@ -27,90 +25,6 @@ bool count(const std::string& text, int low, int high, int& out) {
     out = int(v);
     return true;
 }
-
-std::pair<std::string, int> split(const std::string& address) {
-    const size_t colon = address.rfind(':');
-    return {address.substr(0, colon), std::atoi(address.c_str() + colon + 1)};
-}
-
-// Runs a blocking store's calls on the loop thread and answers on the loop's next turn.
-template <class Store>
-class BlockingHandle : public LeaderboardStore {
-  public:
-    BlockingHandle(Store& store, std::mutex& mutex, event_base* base)
-        : store_(store), mutex_(mutex), base_(base) {}
-    ~BlockingHandle() override { *alive_ = false; }
-
-    void save(const SaveRequest& request, SaveDone done) override {
-        StoreError error;
-        SaveStatus status = SaveStatus::Refused;
-        Board board;
-        try {
-            std::lock_guard lock(mutex_);
-            status = store_.save(request, board);
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        answer([done = std::move(done), error, status, board = std::move(board)]() mutable {
-            done(error, status, std::move(board));
-        });
-    }
-    void board(const std::string& uid, BoardDone done) override {
-        StoreError error;
-        Board board;
-        try {
-            std::lock_guard lock(mutex_);
-            board = store_.board(uid);
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        answer([done = std::move(done), error, board = std::move(board)]() mutable {
-            done(error, std::move(board));
-        });
-    }
-    void size(SizeDone done) override {
-        StoreError error;
-        int64_t n = 0;
-        try {
-            std::lock_guard lock(mutex_);
-            n = store_.size();
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        answer([done = std::move(done), error, n] { done(error, n); });
-    }
-    void ping(PingDone done) override {
-        size([done = std::move(done)](const StoreError& e, int64_t) { done(e); });
-    }
-
-  private:
-    void answer(std::function<void()> work) {
-        later(base_, [alive = alive_, work = std::move(work)] {
-            if (*alive) work();
-        });
-    }
-    Store& store_;
-    std::mutex& mutex_;
-    event_base* base_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-};
-
-template <class Store>
-class BlockingBackend : public LeaderboardBackend {
-  public:
-    BlockingBackend(std::unique_ptr<Store> store, const char* kind)
-        : store_(std::move(store)), kind_(kind) {}
-    std::unique_ptr<LeaderboardStore> attach(event_base* base) override {
-        return std::make_unique<BlockingHandle<Store>>(*store_, mutex_, base);
-    }
-    StoreCounters counters() const override { return {}; }
-    const char* kind() const override { return kind_; }
-
-  private:
-    std::unique_ptr<Store> store_;
-    std::mutex mutex_;
-    const char* kind_;
-};
 
 }  // namespace
 
@@ -162,13 +76,9 @@ const char* StoreOptions::usage() {
 }
 
 std::unique_ptr<LeaderboardBackend> openBackend(const StoreOptions& options) {
-    if (!options.redis.empty()) {
-        auto [host, port] = split(options.redis);
-        return std::make_unique<BlockingBackend<RedisStore>>(
-            std::make_unique<RedisStore>(host, port, options.prefix), "redis");
-    }
-    return std::make_unique<BlockingBackend<SqliteStore>>(std::make_unique<SqliteStore>(options.db),
-                                                          "sqlite");
+    if (!options.redis.empty() || !options.sentinels.empty())
+        return std::make_unique<RedisBackend>(options);
+    return std::make_unique<SqliteBackend>(options.db);
 }
 
 }  // namespace tumbrix::server

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,12 @@ class LeaderboardServerTest : public ::testing::TestWithParam<StoreKind> {
         std::vector<std::string> args = extra;
         if (GetParam() == StoreKind::Redis) {
             if (!redis.child.running() && !redis.start()) {
-                if (testing_support::redisServerPath().empty())
-                    GTEST_SKIP() << "redis-server is not installed: the Redis store is not tested";
+                if (testing_support::redisServerPath().empty()) {
+                    if (testing_support::mayGoWithoutRedis())
+                        GTEST_SKIP()
+                            << "redis-server is not installed: the Redis store is not tested";
+                    FAIL() << "redis-server is not installed (needed in CI)";
+                }
                 FAIL() << "redis-server did not start";
             }
             args.push_back("--redis");
@@ -69,12 +74,14 @@ class LeaderboardServerTest : public ::testing::TestWithParam<StoreKind> {
         client->set_keep_alive(true);
     }
 
+    // Saves as the install of `uid` does (with its own secret) unless `secret` names another;
+    // an empty one sends none.
     httplib::Result save(const std::string& uid, const std::string& nick, long long score,
-                         int level = 1, const std::string& secret = "") {
+                         int level = 1, std::optional<std::string> secret = std::nullopt) {
         json body = {{"rank", 0},       {"id", 0},         {"uid", uid},         {"nick", nick},
                      {"appver", "3.5"}, {"diamond", "0"},  {"score", score},     {"lastScore", 0},
                      {"httpStatus", 0}, {"resultCode", 0}, {"savedLevel", level}};
-        return raw(body.dump(), secret);
+        return raw(body.dump(), secret ? *secret : "install-" + uid);
     }
     httplib::Result raw(const std::string& body, const std::string& secret = "") {
         httplib::Headers h;
@@ -87,9 +94,9 @@ class LeaderboardServerTest : public ::testing::TestWithParam<StoreKind> {
         EXPECT_EQ(r->status, 200);
         return json::parse(r->body);
     }
-    static std::vector<std::string> uids(const json& list) {
+    static std::vector<std::string> nicks(const json& list) {
         std::vector<std::string> out;
-        for (const auto& e : list) out.push_back(e["uid"]);
+        for (const auto& e : list) out.push_back(e["nick"]);
         return out;
     }
 };
@@ -140,12 +147,14 @@ TEST_P(LeaderboardServerTest, TopTenAndFiveNeighboursOnEachSide) {
     json b = rank("20");
     EXPECT_EQ(b["rank"], 20);
     ASSERT_EQ(b["top10"].size(), 10u);
-    EXPECT_EQ(uids(b["top10"]).front(), "1");
-    EXPECT_EQ(uids(b["top10"]).back(), "10");
+    EXPECT_EQ(nicks(b["top10"]).front(), "p1");
+    EXPECT_EQ(nicks(b["top10"]).back(), "p10");
     EXPECT_EQ(b["top10"][3]["rank"], 4);
     ASSERT_EQ(b["rest"].size(), 11u);
     EXPECT_EQ(b["rest"][0]["rank"], 15);
-    EXPECT_EQ(b["rest"][5]["uid"], "20");
+    EXPECT_EQ(b["rest"][5]["uid"], "20") << "the player's own row carries its uid";
+    EXPECT_EQ(b["rest"][4]["uid"], "") << "nobody else's uid is shown";
+    EXPECT_EQ(b["rest"][4]["nick"], "p19");
     EXPECT_EQ(b["rest"][10]["rank"], 25);
     // Every field of the client's record is there, in its order.
     std::vector<std::string> keys;
@@ -154,10 +163,13 @@ TEST_P(LeaderboardServerTest, TopTenAndFiveNeighboursOnEachSide) {
 
     json edge = rank("2");
     ASSERT_EQ(edge["rest"].size(), 7u) << "one above, the player, five below";
-    EXPECT_EQ(edge["rest"][0]["uid"], "1");
+    EXPECT_EQ(edge["rest"][0]["nick"], "p1");
+    EXPECT_EQ(edge["top10"][1]["uid"], "2") << "marked in the top ten too";
+    EXPECT_EQ(edge["top10"][0]["uid"], "");
     json last = rank("30");
     ASSERT_EQ(last["rest"].size(), 6u);
     EXPECT_EQ(last["rest"].back()["uid"], "30");
+    for (const auto& e : last["top10"]) EXPECT_EQ(e["uid"], "");
 }
 
 struct BadSave {
@@ -213,15 +225,48 @@ TEST_P(LeaderboardServerTest, BadInputGets400AndChangesNothing) {
     EXPECT_EQ(rank("-12345678901234567890")["rank"], 1);
 }
 
-TEST_P(LeaderboardServerTest, FirstSecretOfAUidIsTheOnlyOneTaken) {
-    EXPECT_EQ(save("5", "old", 10)->status, 200) << "no secret: a client without one works";
-    EXPECT_EQ(save("5", "old", 11, 1, "install-a")->status, 200) << "first secret is taken";
-    EXPECT_EQ(save("5", "thief", 9999, 1, "install-b")->status, 403);
-    EXPECT_EQ(save("5", "thief", 9999)->status, 403) << "no secret once the uid has one";
-    EXPECT_EQ(save("5", "mine", 12, 1, "install-a")->status, 200);
+struct SaveAttempt {
+    const char* who;
+    std::string nick;
+    std::string secret;
+    int status;
+};
+
+TEST_P(LeaderboardServerTest, AUidIsBoundToTheFirstSecretSavedWithIt) {
+    ASSERT_EQ(save("5", "mine", 10)->status, 200);
+    const std::vector<SaveAttempt> attempts = {
+        {"another install", "thief", "install-b", 403},
+        {"a save with no secret", "thief", "", 403},
+        {"another install that knows the nick", "mine", "install-b", 403},
+        {"the install itself, renamed", "mine2", "install-5", 200},
+    };
+    for (const auto& a : attempts)
+        EXPECT_EQ(save("5", a.nick, 9999, 1, a.secret)->status, a.status) << a.who;
     json b = rank("5");
-    EXPECT_EQ(b["top10"][0]["score"], 12);
-    EXPECT_EQ(b["top10"][0]["nick"], "mine");
+    EXPECT_EQ(b["top10"][0]["nick"], "mine2");
+    EXPECT_EQ(b["top10"][0]["score"], 9999);
+}
+
+TEST_P(LeaderboardServerTest, ARowSavedWithoutASecretIsClaimedOnlyWithItsNick) {
+    ASSERT_EQ(save("6", "legacy", 40, 1, "")->status, 200) << "a client without a secret saves";
+    ASSERT_EQ(save("7", "other", 30)->status, 200);
+    json hidden = rank("6");
+    EXPECT_EQ(hidden["rank"], 0) << "a guessed uid does not lead to its row";
+    EXPECT_TRUE(hidden["rest"].empty());
+    EXPECT_EQ(hidden["top10"][0]["uid"], "");
+
+    const std::vector<SaveAttempt> attempts = {
+        {"a stranger with a secret", "thief", "install-x", 403},
+        {"a stranger without one", "thief", "", 403},
+        {"the install that made it, now with a secret", "legacy", "install-6", 200},
+        {"a stranger once it is bound, nick and all", "legacy", "install-x", 403},
+    };
+    for (const auto& a : attempts)
+        EXPECT_EQ(save("6", a.nick, 99, 1, a.secret)->status, a.status) << a.who;
+    json b = rank("6");
+    EXPECT_EQ(b["rank"], 1);
+    EXPECT_EQ(b["rest"][0]["uid"], "6");
+    EXPECT_EQ(b["rest"][0]["score"], 99);
 }
 
 TEST_P(LeaderboardServerTest, TooManySavesFromOneAddressAreSlowedDown) {
