@@ -365,6 +365,29 @@ TEST_F(HttpFrontTest, HealthMetricsAndAnAccessLogWithoutTheSecret) {
     for (const auto& line : lines) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
 }
 
+TEST_F(HttpFrontTest, HealthFollowsTheStore) {
+    testing_support::RedisProcess redis;
+    if (!redis.start()) {
+        if (testing_support::mayGoWithoutRedis()) GTEST_SKIP() << "redis-server is not installed";
+        FAIL() << "redis-server did not start";
+    }
+    ASSERT_TRUE(server.start({"--redis", "127.0.0.1:" + std::to_string(redis.port)}));
+    httplib::Client c("127.0.0.1", server.port);
+    c.set_read_timeout(5);
+    auto health = [&] {
+        auto r = c.Get("/health");
+        return r ? r->status : -1;
+    };
+    EXPECT_EQ(health(), 200);
+    redis.child.stop();
+    int status = 200;
+    for (int i = 0; i < 100 && status == 200; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        status = health();
+    }
+    EXPECT_EQ(status, 503) << "the store is gone";
+}
+
 TEST_F(HttpFrontTest, PlayersBehindOneAddressAreNotLockedOutButOneUidIsLimited) {
     start({"--save-rate", "1", "--save-burst", "2", "--address-save-rate", "1",
            "--address-save-burst", "70", "--trusted-proxy", "127.0.0.0/8"});
