@@ -190,9 +190,8 @@ LeaderboardServer::LeaderboardServer(LeaderboardBackend& backend, ServerOptions 
         [this](const Exchange& ex) { observe(ex); });
     stores_.resize(size_t(front_->loops()));
     // Each loop gets its own handle on the store, made and dropped on the loop's thread.
-    front_->setLoopHooks(
-        [this](int loop) { stores_[size_t(loop)] = backend_.attach(front_->base(loop)); },
-        [this](int loop) { stores_[size_t(loop)].reset(); });
+    front_->setLoopHooks([this](int loop) { attach(loop); },
+                         [this](int loop) { stores_[size_t(loop)].reset(); });
 }
 
 LeaderboardServer::~LeaderboardServer() = default;
@@ -201,8 +200,20 @@ int LeaderboardServer::bind() {
     return front_->bind();
 }
 
-void LeaderboardServer::serve() {
+bool LeaderboardServer::serve() {
     front_->run();
+    return !storeFailed_;
+}
+
+void LeaderboardServer::attach(int loop) {
+    try {
+        stores_[size_t(loop)] = backend_.attach(front_->base(loop));
+    } catch (const std::exception& e) {
+        // A server that cannot reach its store on every loop stops rather than half serves.
+        std::fprintf(stderr, "tumbrix-server: %s\n", e.what());
+        storeFailed_ = true;
+        front_->drain();
+    }
 }
 
 void LeaderboardServer::stop() {
@@ -211,6 +222,7 @@ void LeaderboardServer::stop() {
 
 void LeaderboardServer::handle(const ExchangePtr& ex) {
     const std::string& path = ex->path();
+    if (!stores_[size_t(ex->loop())]) return fail(ex, 503, "store unavailable");
     ex->addHeaders(cors_.answerHeaders(ex->header("Origin")));
     if (ex->method() == "OPTIONS") {
         ex->route = "preflight";

@@ -2,6 +2,7 @@
 // The leaderboard's HTTP face: start data, rank data and saves under /api, the operator's
 // /health and /metrics, and the web game beside them.
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -42,8 +43,8 @@ class LeaderboardServer {
 
     /// Binds; returns the port, or -1 when it cannot.
     int bind();
-    /// Serves until stopped and drained.
-    void serve();
+    /// Serves until stopped and drained; false when a loop could not reach the store.
+    bool serve();
     /// Drains: safe from any thread, before or during serve().
     void stop();
 
@@ -55,6 +56,7 @@ class LeaderboardServer {
     static std::string answer(const Board& b);
 
   private:
+    void attach(int loop);
     void handle(const ExchangePtr& ex);
     void startData(const ExchangePtr& ex);
     void rankData(const ExchangePtr& ex, const std::string& uid);
@@ -76,6 +78,7 @@ class LeaderboardServer {
     std::unique_ptr<HttpFront> front_;
     ServerMetrics metrics_;
     std::vector<std::unique_ptr<LeaderboardStore>> stores_;
+    std::atomic<bool> storeFailed_{false};
 };
 
 }  // namespace tumbrix::server

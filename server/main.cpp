@@ -264,9 +264,9 @@ int main(int argc, char** argv) {
     std::printf("tumbrix-server listening on http://%s:%d/api (%s, %d loops)\n",
                 options.front.host.c_str(), port, backend->kind(), options.front.loops);
     std::fflush(stdout);
-    server->serve();
+    const bool served = server->serve();
     signals.serving(nullptr);
     server.reset();
     std::fprintf(stderr, "tumbrix-server: drained, stopped\n");
-    return 0;
+    return served ? 0 : 1;
 }
