@@ -22,6 +22,8 @@ namespace tumbrix::server {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr size_t kReadAhead = 64 * 1024;
+
 /// What the front knows of one connection beside libevent. The bufferevent is held by a
 /// reference of our own so it can be looked at after libevent has let go of it.
 struct FrontConnection {
@@ -266,10 +268,15 @@ HttpFront::HttpFront(FrontOptions options, Handler handler, Observer observer)
             loop->http,
             [](event_base* base, void* arg) -> bufferevent* {
                 auto* l = static_cast<Loop*>(arg);
-                // Not closed on free: libevent closes the socket itself, and our reference
-                // keeps the object readable for the sweep.
-                bufferevent* bev = bufferevent_socket_new(base, -1, 0);
+                // Our reference keeps the object readable for the sweep. The socket closes
+                // with the object, not when libevent lets go of it (it only shuts it down
+                // then): a number reused by a new connection while the old object still had
+                // it registered would leave the new one unwatched.
+                bufferevent* bev = bufferevent_socket_new(base, -1, BEV_OPT_CLOSE_ON_FREE);
                 bufferevent_incref(bev);
+                // libevent takes what it reads as it parses; this only bounds what a released
+                // connection can still take in before the sweep closes it.
+                bufferevent_setwatermark(bev, EV_READ, 0, kReadAhead);
                 auto conn = std::make_shared<FrontConnection>();
                 conn->bev = bev;
                 conn->phaseStart = Clock::now();

@@ -186,6 +186,26 @@ TEST_F(HttpFrontTest, OversizedHeadsAndBodiesAreRefusedWhateverTheirEncoding) {
     EXPECT_EQ(startDataStatus(), 200);
 }
 
+TEST_F(HttpFrontTest, EveryShortLivedConnectionIsServed) {
+    // One loop: each new connection gets the number the last one just gave back.
+    start({"--threads", "1", "--save-rate", "0", "--address-save-rate", "0"});
+    int answered = 0;
+    const int attempts = 1000;
+    for (int i = 0; i < attempts; ++i) {
+        RawConnection conn(server.port);
+        const std::string body = R"({"uid":")" + std::to_string(i) + R"(","nick":"p","score":1})";
+        // The head and the body in two writes, as many clients send them.
+        conn.send(post(
+            "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n", ""));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        conn.send(body);
+        // Hung up as soon as the answer is in, as a browser or curl does.
+        if (conn.statusLine().find(" 200 ") == std::string::npos) break;
+        ++answered;
+    }
+    EXPECT_EQ(answered, attempts);
+}
+
 TEST_F(HttpFrontTest, ManyIdleConnectionsDoNotHoldUpAClient) {
     start({"--threads", "1"});
     // Far more than any thread pool: with a thread per connection these would take every one.
