@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <mutex>
 #include <unordered_map>
 
 #include <event2/buffer.h>
@@ -46,8 +45,6 @@ struct HttpFront::Loop {
     int fd = -1;
     event* wake = nullptr;
     event* tick = nullptr;
-    std::mutex mutex;
-    std::vector<std::function<void()>> posted;
     std::unordered_map<bufferevent*, std::shared_ptr<FrontConnection>> connections;
     int pending = 0;
     bool draining = false;
@@ -293,12 +290,6 @@ HttpFront::HttpFront(FrontOptions options, Handler handler, Observer observer)
             loop->base, -1, 0,
             [](evutil_socket_t, short, void* arg) {
                 auto* l = static_cast<Loop*>(arg);
-                std::vector<std::function<void()>> work;
-                {
-                    std::lock_guard lock(l->mutex);
-                    work.swap(l->posted);
-                }
-                for (auto& w : work) w();
                 if (l->front->draining_.load() && !l->draining) l->front->startDrain(*l);
             },
             raw);
@@ -368,15 +359,6 @@ void HttpFront::run() {
 void HttpFront::drain() {
     draining_.store(true);
     for (auto& loop : loops_) event_active(loop->wake, 0, 0);
-}
-
-void HttpFront::post(int loop, std::function<void()> work) {
-    Loop& l = *loops_[size_t(loop)];
-    {
-        std::lock_guard lock(l.mutex);
-        l.posted.push_back(std::move(work));
-    }
-    event_active(l.wake, 0, 0);
 }
 
 void HttpFront::handle(Loop& loop, evhttp_request* req) {

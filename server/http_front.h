@@ -120,8 +120,6 @@ class HttpFront {
 
     int loops() const { return int(loops_.size()); }
     event_base* base(int loop) const;
-    /// Runs `work` on the loop's thread. Safe from any thread.
-    void post(int loop, std::function<void()> work);
 
     /// Connections open now.
     std::int64_t connections() const { return open_.load(std::memory_order_relaxed); }
