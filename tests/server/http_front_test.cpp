@@ -23,6 +23,7 @@
 
 #include "client_address.h"
 #include "support/child_process.h"
+#include "support/required_tool.h"
 
 namespace {
 
@@ -386,11 +387,9 @@ TEST_F(HttpFrontTest, HealthMetricsAndAnAccessLogWithoutTheSecret) {
 }
 
 TEST_F(HttpFrontTest, HealthFollowsTheStore) {
+    if (testing_support::redisServerPath().empty()) SKIP_OR_FAIL_WITHOUT("redis-server");
     testing_support::RedisProcess redis;
-    if (!redis.start()) {
-        if (testing_support::mayGoWithoutRedis()) GTEST_SKIP() << "redis-server is not installed";
-        FAIL() << "redis-server did not start";
-    }
+    ASSERT_TRUE(redis.start()) << "redis-server did not start";
     ASSERT_TRUE(server.start({"--redis", "127.0.0.1:" + std::to_string(redis.port)}));
     httplib::Client c("127.0.0.1", server.port);
     c.set_read_timeout(5);

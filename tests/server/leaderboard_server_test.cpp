@@ -15,6 +15,7 @@
 #include "input_check.h"
 #include "leaderboard_server.h"
 #include "support/child_process.h"
+#include "support/required_tool.h"
 
 namespace {
 
@@ -55,12 +56,8 @@ class LeaderboardServerTest : public ::testing::TestWithParam<StoreKind> {
         std::vector<std::string> args = extra;
         if (GetParam() == StoreKind::Redis) {
             if (!redis.child.running() && !redis.start()) {
-                if (testing_support::redisServerPath().empty()) {
-                    if (testing_support::mayGoWithoutRedis())
-                        GTEST_SKIP()
-                            << "redis-server is not installed: the Redis store is not tested";
-                    FAIL() << "redis-server is not installed (needed in CI)";
-                }
+                if (testing_support::redisServerPath().empty())
+                    SKIP_OR_FAIL_WITHOUT("redis-server");
                 FAIL() << "redis-server did not start";
             }
             args.push_back("--redis");
