@@ -1,8 +1,7 @@
 #include "sqlite_store.h"
 
-#include <map>
 #include <chrono>
-#include <cstdio>
+#include <map>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -554,10 +553,7 @@ void SqliteBackend::writeLoop() {
             }
         }
         try {
-            auto t0 = std::chrono::steady_clock::now();
             const std::vector<SaveStatus> statuses = writer_->write(batch);
-            static int dbg = 0;
-            if (++dbg % 200 == 0) fprintf(stderr, "batch %zu took %.3f ms\n", batch.size(), std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             for (size_t i = 0; i < batch.size(); ++i) batch[i].finish("", statuses[i]);
         } catch (const std::exception& e) {
             for (Pending& p : batch) {
