@@ -191,6 +191,11 @@ TEST_F(RedisTopologyTest, SeveralServersShareOneBoard) {
     RedisProcess primary, replica;
     ASSERT_TRUE(primary.start());
     ASSERT_TRUE(replica.start({"--replicaof", "127.0.0.1", std::to_string(primary.port)}));
+    // Reads go to the replica: it must follow the primary before the first save.
+    ASSERT_TRUE(eventually(5, [&] {
+        return redisCall(replica.port, {"INFO", "replication"}).find("master_link_status:up") !=
+               std::string::npos;
+    }));
     std::vector<std::unique_ptr<ServerProcess>> servers;
     std::vector<std::unique_ptr<httplib::Client>> clients;
     for (int i = 0; i < 3; ++i) {
