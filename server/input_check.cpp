@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "utf8.h"
+
 namespace tumbrix::server {
 
 bool validUid(std::string_view uid) {
@@ -41,35 +43,12 @@ bool validNick(std::string_view nick) {
     std::size_t characters = 0;
     bool visible = false;
     for (std::size_t i = 0; i < nick.size();) {
-        const auto lead = static_cast<unsigned char>(nick[i]);
-        uint32_t cp = 0;
-        std::size_t extra = 0;
-        if (lead < 0x80) {
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            cp = lead & 0x1F;
-            extra = 1;
-        } else if ((lead & 0xF0) == 0xE0) {
-            cp = lead & 0x0F;
-            extra = 2;
-        } else if ((lead & 0xF8) == 0xF0) {
-            cp = lead & 0x07;
-            extra = 3;
-        } else {
-            return false;
-        }
-        if (extra > 0 && i + extra >= nick.size()) return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(nick[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and values past Unicode are not UTF-8.
-        static const uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        const Utf8Char c = decodeUtf8(nick, i);
+        if (c.length == 0) return false;
+        const uint32_t cp = c.codePoint;
         if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || reordersText(cp)) return false;
         visible = visible || !showsNothing(cp);
-        i += extra + 1;
+        i += c.length;
         if (++characters > kMaxNick) return false;
     }
     return visible;

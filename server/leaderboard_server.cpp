@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "input_check.h"
+#include "utf8.h"
 
 namespace tumbrix::server {
 
@@ -26,35 +27,6 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kSecretHeader = "X-Tumbrix-Secret";
 constexpr const char* kJson = "application/json";
 
-// Bytes in the UTF-8 sequence that starts at `s[i]`, or 0 when they are not UTF-8.
-size_t utf8Length(std::string_view s, size_t i) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    size_t extra = 0;
-    uint32_t cp = 0;
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + extra >= s.size()) return 0;
-    for (size_t k = 1; k <= extra; ++k) {
-        const auto next = static_cast<unsigned char>(s[i + k]);
-        if ((next & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    static const uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return extra + 1;
-}
-
 // A JSON string exactly as the JSON library writes it (UTF-8 kept, controls escaped).
 void appendString(std::string& out, std::string_view s) {
     const size_t start = out.size();
@@ -63,7 +35,7 @@ void appendString(std::string& out, std::string_view s) {
         const char c = s[i];
         const auto u = static_cast<unsigned char>(c);
         if (u >= 0x80) {
-            const size_t n = utf8Length(s, i);
+            const size_t n = decodeUtf8(s, i).length;
             if (n == 0) {
                 // Broken text is rare (checked on the way in): let the library replace it.
                 out.resize(start);
