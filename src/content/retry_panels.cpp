@@ -21,6 +21,7 @@ namespace tumbrix::content {
 
 using engine::Color;
 using engine::ObjRef;
+using engine::Shape;
 using engine::Vec2;
 
 namespace {
@@ -147,7 +148,7 @@ ObjRef buildRevive(GameContent& c) {
                               &card);
     ObjRef offer = c.ui.rect(card, {.name = "offer", .pos = {0, 60}, .size = {860, 700}});
     ObjRef heart = c.ui.rect(offer, {.name = "heart", .pos = {0, 190}, .size = {300, 270}});
-    c.ui.gradient(heart, "heart", Color::hex(0xff9ab0), Palette::redBottom);
+    c.ui.gradient(heart, Shape::Heart, Color::hex(0xff9ab0), Palette::redBottom);
     c.ui.label(heart,
                {.name = "lives", .pos = {0, 10}, .size = {200, 110}, .text = "+6", .fontSize = 80});
     c.ui.label(offer, {.name = "text",
@@ -167,7 +168,7 @@ ObjRef buildRevive(GameContent& c) {
     ObjRef clock = c.ui.shape(card, {.name = "countdown",
                                      .pos = {300, 300},
                                      .size = {130, 130},
-                                     .shape = "circle",
+                                     .shape = Shape::Circle,
                                      .color = Palette::redBottom});
     ObjRef count =
         c.ui.label(clock, {.name = "value", .size = {120, 110}, .text = "10", .fontSize = 72});

@@ -25,6 +25,7 @@ namespace tumbrix::content {
 
 using engine::Color;
 using engine::ObjRef;
+using engine::Shape;
 using engine::Vec2;
 
 namespace {
@@ -72,7 +73,7 @@ void buildBoosterArea(GameContent& c) {
     for (int i = 0; i < 6; ++i) {
         Vec2 at{-280.0f + 280.0f * float(i % 3), 170.0f - 320.0f * float(i / 3)};
         ObjRef slot = c.ui.rect(card, {.name = kBoosters[i].name, .pos = at, .size = {240, 290}});
-        c.ui.image(slot, "rounded", Palette::well, 36);
+        c.ui.image(slot, Shape::RoundedRect, Palette::well, 36);
         boosterIcon(c.ui, slot,
                     {.name = "icon", .pos = {0, 30}, .size = 180, .kind = kBoosters[i].icon});
         c.ui.label(slot, {.name = "count",
@@ -107,7 +108,7 @@ struct OfferDef {
 
 void offer(GameContent& c, ObjRef parent, const OfferDef& def) {
     ObjRef row = c.ui.rect(parent, {.name = def.name, .pos = {0, def.y}, .size = {820, 260}});
-    c.ui.image(row, "rounded", Palette::well, 40);
+    c.ui.image(row, Shape::RoundedRect, Palette::well, 40);
     boosterIcon(c.ui, row, {.name = "icon", .pos = {-290, 0}, .size = 200, .kind = def.icon});
     c.ui.label(row, {.name = "text",
                      .pos = {20, 50},

@@ -81,31 +81,6 @@ std::vector<SkinLook> readSkinLooks(const DataEntry& file) {
     return looks;
 }
 
-std::string uiShapeName(Shape shape, int sides) {
-    switch (shape) {
-        case Shape::Star:
-            return "star";
-        case Shape::Polygon:
-            return sides == 5 ? "pentagon" : sides == 8 ? "octagon" : "hexagon";
-        case Shape::Diamond:
-            return "diamond";
-        case Shape::Heart:
-            return "heart";
-        case Shape::RoundedRect:
-            return "rounded";
-        case Shape::Triangle:
-            return "triangle";
-        case Shape::Ellipse:
-            return "ellipse";
-        case Shape::Spikes:
-            return "spikes";
-        case Shape::Ring:
-            return "ring";
-        default:
-            return "circle";
-    }
-}
-
 ObjRef skinLookTemplate(GameContent& c, const SkinLook& look) {
     const float d = 2 * BallTuning::kRadius;
     ObjRef t = c.scene.createTemplate("skin-" + look.key);
@@ -137,12 +112,13 @@ ObjRef skinLookTemplate(GameContent& c, const SkinLook& look) {
 ObjRef skinPicture(GameContent& c, const std::string& name, ObjRef parent, const SkinLook& look,
                    Vec2 pos, float size) {
     ObjRef pic = c.ui.rect(parent, {.name = name, .pos = pos, .size = {size, size}});
-    c.ui.gradient(pic, uiShapeName(look.shape, look.sides), look.top, look.bottom);
+    engine::Image* face = c.ui.gradient(pic, look.shape, look.top, look.bottom);
+    if (look.sides > 0) face->sides = look.sides;
     if (look.decorated) {
         ObjRef deco = c.ui.rect(pic, {.name = "decoration",
                                       .pos = {look.decoPos.x * size, look.decoPos.y * size},
                                       .size = {look.decoSize.x * size, look.decoSize.y * size}});
-        engine::Image* img = c.ui.image(deco, uiShapeName(look.decoShape, 0), look.decoColor);
+        engine::Image* img = c.ui.image(deco, look.decoShape, look.decoColor);
         if (look.decoShape == Shape::Ring) img->thickness = size * 0.07f;
         deco->setLocalRotation(look.decoRotation);
     }
