@@ -6,8 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include "content/ally_table.h"
+#include "content/armor_table.h"
+#include "content/building_table.h"
+#include "content/color_themes.h"
 #include "content/data_entry.h"
-#include "content/game_data.h"
+#include "content/enemy_table.h"
+#include "content/level_table.h"
+#include "content/prices.h"
+#include "content/skin_looks.h"
 
 namespace {
 
