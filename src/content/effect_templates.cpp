@@ -2,6 +2,7 @@
 
 #include "combat/time_and_destroy.h"
 #include "combat/wow_manager.h"
+#include "content/draw_order.h"
 #include "content/game_data.h"
 #include "content/palette.h"
 #include "core/global_variables.h"
@@ -21,10 +22,6 @@ using engine::ObjRef;
 using engine::Shape;
 
 namespace {
-
-// Effects draw over everything in the arena (they also sit at z = -2 once placed).
-constexpr int kEffectOrder = 20;
-constexpr int kTextOrder = 30;
 
 struct Burst {
     int count;
@@ -51,7 +48,7 @@ engine::ParticleBurst* burst(ObjRef o, const Burst& b) {
     p->gravity = b.gravity;
     p->shape = b.shape;
     p->destroyWhenDone = true;
-    p->sortingOrder = kEffectOrder;
+    p->sortingOrder = DrawOrder::effect;
     return p;
 }
 
@@ -95,9 +92,9 @@ ObjRef injuryEffect(GameContent& c) {
 ObjRef flagEffect(GameContent& c) {
     ObjRef flag = effect(c, "flagEffect", 2.5f);
     c.world.piece("pole", flag, {0, 0, 0}, Shape::Rect, {0.1f, 2.2f}, Palette::greyTop,
-                  kEffectOrder);
+                  DrawOrder::effect);
     ObjRef cloth = c.world.piece("cloth", flag, {0.45f, 0.7f, 0}, Shape::Triangle, {0.8f, 0.9f},
-                                 Palette::redBottom, kEffectOrder + 1);
+                                 Palette::redBottom, DrawOrder::effect + 1);
     cloth->setLocalRotation(-90);
     ObjRef confetti = c.world.object("confetti", flag, {0, 0.8f, 0});
     burst(confetti,
@@ -114,7 +111,7 @@ ObjRef floatingText(GameContent& c, const char* name, const char* text, float si
     drift->rise = rise;
     ObjRef pop = c.world.object("pop", o, {0, 0, 0});
     ObjRef label = c.world.object("label", pop, {0, 0, 0});
-    c.world.text(label, text, size, color)->sortingOrder = kTextOrder;
+    c.world.text(label, text, size, color)->sortingOrder = DrawOrder::floatingText;
     return o;
 }
 

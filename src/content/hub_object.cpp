@@ -68,16 +68,11 @@ void buildHubObject(GameContent& c) {
     c.hubObject = c.scene.createObject("GlobalVariables");
     engine::GameObject& hub = *c.hubObject;
     c.hub = hub.addComponent<GlobalVariables>();
-    addAll<PermData, RemoteConfigManager, RemoteDataManager>(hub);
-    // The managers in the order the hub lists them.
-    addAll<LevelGenerator, TutorialManager, GameButtonManager, ProgressManager, GoldManager,
-           ScoreManager, SkinManager, AdManager, NetworkManager, RankManager, SocialEventsManager,
-           SoundManager, EventController, FuelRecoverManager, ArmorManager, UpgradeManager,
-           ProtectorManager, RewardButtonManager, GiftManager, WowManager, BoosterManager,
-           BoosterMissionManager, CollectableManager, LocalNotificationManager, BuildingManager,
-           InternetManager, AgressionManager, MidTaskManager, ColorManager, ExtrasManager, AppSet>(
-        hub);
-    hub.addComponent<SocialShareManager>();
+    // Every manager the hub holds, in the order of its list, then the helpers it does not.
+#define TUMBRIX_ADD_MANAGER(Class, field) hub.addComponent<Class>();
+    TUMBRIX_HUB_MANAGERS(TUMBRIX_ADD_MANAGER)
+#undef TUMBRIX_ADD_MANAGER
+    addAll<ExtrasManager, AppSet, SocialShareManager>(hub);
     c.buttons = hub.getComponent<GameButtonManager>();
     c.levels = hub.getComponent<LevelGenerator>();
     c.get<ColorManager>().templates = c.data.themes;

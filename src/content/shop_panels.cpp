@@ -250,9 +250,6 @@ void buildInGameShops(GameContent& c) {
     c.ui.videoBadge(ad, {.name = "ad", .pos = {200, 6}, .size = 64});
     adArea->setActive(false);
     gbm.fuelAdArea = adArea;
-    gbm.notenoughGold =
-        toast(c, card,
-              {.name = "notenoughGold", .text = "NOT ENOUGH GOLD", .accent = ButtonStyle::red()});
     fuel->setActive(false);
     gbm.ingameBuyFuelPanel = fuel;
 
@@ -276,6 +273,10 @@ void buildInGameShops(GameContent& c) {
            .icon = BoosterIcon::Spear,
            .caption = "SPEAR",
            .buy = &GameButtonManager::buySpearWithGold});
+    // The shop's own notice: its buttons are the ones that can fall short.
+    gbm.notenoughGold =
+        toast(c, shopCard,
+              {.name = "notenoughGold", .text = "NOT ENOUGH GOLD", .accent = ButtonStyle::red()});
     shop->setActive(false);
     gbm.boosterBuyArea = shop;
 }

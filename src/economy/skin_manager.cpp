@@ -102,7 +102,7 @@ void SkinManager::initSkin() {
         if (!earnMode && level >= m.unlockLevel) unlockSkin(m);
         if (m.unlocked == 1) unlockSkin(m);
         checkModel(m);
-        if (i + 1 < skinModels.size()) setSlider(m, skinModels[i + 1]);
+        refreshProgress(i);
     }
     SkinModel* last = getLatestSkin();
     GlobalVariables* h = hub();
@@ -125,11 +125,33 @@ void SkinManager::bindButtons(SkinModel& m) {
             pb->onClick.clear();
             pb->onClick.add(choose);
         }
-        if (ObjRef t = price->find("pricetext"))
-            if (auto* text = t->getComponent<engine::Text>())
-                text->setText(std::to_string(m.price));
     } catch (const std::exception&) {
     }
+    showPrice(m);
+}
+
+void SkinManager::showPrice(const SkinModel& m) {
+    engine::Button* b = m.buttonNew2.get();
+    ObjRef price = b ? b->obj()->find("price") : ObjRef{};
+    ObjRef t = price ? price->find("pricetext") : ObjRef{};
+    if (auto* text = t ? t->getComponent<engine::Text>() : nullptr)
+        text->setText(std::to_string(m.price));
+}
+
+void SkinManager::showUnlockLevel(const SkinModel& m) {
+    if (m.sliderStart && m.sliderStart->childCount() > 0)
+        if (auto* t = m.sliderStart->child(0)->getComponent<engine::Text>())
+            t->setText(std::to_string(m.unlockLevel));
+}
+
+// The unlock label of skin `i` and its progress toward the next; the last skin has no next
+// skin and its bar keeps its value.
+void SkinManager::refreshProgress(size_t i) {
+    if (i >= skinModels.size()) return;
+    if (i + 1 < skinModels.size())
+        setSlider(skinModels[i], skinModels[i + 1]);
+    else
+        showUnlockLevel(skinModels[i]);
 }
 
 void SkinManager::activateSkin(ObjRef skin) {
@@ -182,15 +204,20 @@ void SkinManager::unlockSkin(SkinModel& model) {
     show(childOf(objectOf(model.buttonNew), "Icon_Lock"), false);
 }
 
+// The skin screen shows the new level at once: its label and the two bars it bounds.
 void SkinManager::setUnlockLevel(int id, int val) {
+    if (id < 0 || size_t(id) >= skinModels.size()) return;
     // Held like the prices: never below 0, and one short of the int limit, so the level after
     // it and the span between two still count.
-    if (id >= 0 && size_t(id) < skinModels.size())
-        skinModels[size_t(id)].unlockLevel = engine::boundedInt(val, 0, INT_MAX - 1);
+    skinModels[size_t(id)].unlockLevel = engine::boundedInt(val, 0, INT_MAX - 1);
+    if (id > 0) refreshProgress(size_t(id) - 1);
+    refreshProgress(size_t(id));
 }
 
 void SkinManager::setPrice(int id, int val) {
-    if (id >= 0 && size_t(id) < skinModels.size()) skinModels[size_t(id)].price = val;
+    if (id < 0 || size_t(id) >= skinModels.size()) return;
+    skinModels[size_t(id)].price = val;
+    showPrice(skinModels[size_t(id)]);
 }
 
 void SkinManager::setSkinMenuGoldText(int val) {
@@ -355,9 +382,7 @@ void SkinManager::applyLook(const SkinModel& model) {
 }
 
 void SkinManager::setSlider(SkinModel& model, const SkinModel& next) {
-    if (model.sliderStart && model.sliderStart->childCount() > 0)
-        if (auto* t = model.sliderStart->child(0)->getComponent<engine::Text>())
-            t->setText(std::to_string(model.unlockLevel));
+    showUnlockLevel(model);
     engine::log("******" + model.key + " -> " + std::to_string(model.unlockLevel));
     engine::Slider* slider = model.slider.get();
     if (!slider) return;

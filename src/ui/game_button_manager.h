@@ -96,11 +96,11 @@ class GameButtonManager : public engine::Component {
     void backAndStart();
     /// Starts the stored level.
     void startButton();
-    /// Replays the current level.
+    /// Replays the current level, with the shield or booster a reward video showed.
     void retry(int rewardCode);
     /// Shows an interstitial if one is due, then replays.
     void retryWithNoAds();
-    /// Goes on to the next level.
+    /// Goes on to the next level, with the shield or booster a reward video showed.
     void nextLevel(int rewardCode);
     /// Shows an interstitial if one is due, then goes on.
     void nextLevelWithNoAds();

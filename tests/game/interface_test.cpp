@@ -233,6 +233,34 @@ INSTANTIATE_TEST_SUITE_P(
                       PackCase{"spearMenu", &GameButtonManager::buySpearWithGoldFromMenu, 2, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A player short of gold presses a pack's buy button in each shop and sees the notice.
+TEST_F(InterfaceTest, EachShopShowsItsNotEnoughGoldNoticeOnScreen) {
+    struct Case {
+        const char* what;
+        bool inGame;
+    };
+    for (const Case& c : {Case{"in game", true}, Case{"menu", false}}) {
+        SCOPED_TRACE(c.what);
+        if (c.inGame) {
+            ASSERT_NO_FATAL_FAILURE(launchAndStart(3));
+            ASSERT_TRUE(click(g.hub().levelStartBar->findDeep("shop")));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(launch(3));
+            ASSERT_TRUE(click(g.hub().menuPanel->find("shopButton")));
+        }
+        GameButtonManager& gbm = g.buttons();
+        ObjRef shop = c.inGame ? gbm.boosterBuyArea : gbm.purchaseArea;
+        ObjRef popup = c.inGame ? gbm.notenoughGold : gbm.notenoughGoldMenu;
+        ASSERT_TRUE(shown(shop));
+        setGold(GameButtonManager::kPackPrice - 1);
+        ASSERT_TRUE(click(shop->findDeep("musta")->find("buy")));
+        g.run->seconds(0.5);
+        EXPECT_TRUE(shown(popup)) << "the notice is on screen";
+        EXPECT_FLOAT_EQ(scaleOf(popup), 1);
+        EXPECT_EQ(g.record().gold, GameButtonManager::kPackPrice - 1);
+    }
+}
+
 // ---- fuel ----
 
 TEST_F(InterfaceTest, FuelPanelOffersGoldOrVideoByTheBalanceOnEveryGoldChange) {
