@@ -6,15 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "content/ally_table.h"
-#include "content/armor_table.h"
-#include "content/building_table.h"
 #include "content/color_themes.h"
 #include "content/data_entry.h"
-#include "content/enemy_table.h"
+#include "content/game_data.h"
 #include "content/level_table.h"
-#include "content/prices.h"
-#include "content/skin_looks.h"
 
 namespace {
 
@@ -45,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tryReading(text, [](const DataEntry& e) { (void)c::readAllyTable(e); });
     tryReading(text, [](const DataEntry& e) { (void)c::readArmorTable(e); });
     tryReading(text, [](const DataEntry& e) { (void)c::readBuildingTable(e); });
-    tryReading(text, [](const DataEntry& e) { (void)c::readPrices(e); });
+    tryReading(text, [](const DataEntry& e) { (void)c::readScoreValues(e); });
+    tryReading(text, [](const DataEntry& e) { (void)c::readShopTable(e); });
     return 0;
 }

@@ -265,7 +265,9 @@ int GameApp::run() {
     if (!options_.replay.empty()) {
         tape_->replayInto(*scene_);
         engine::HeadlessRunner runner(*scene_);
-        runner.frames(static_cast<int>(tape_->frames() + 60));
+        // A run that ended is played to its last frame and no further (what moves on past it
+        // is not the recorded run); one cut short gets a moment more to show what it led to.
+        runner.frames(static_cast<int>(tape_->frames() + (tape_->ended() ? 0 : 60)));
         endTape();
         std::printf("replay of %s ended after %llu frames\n", options_.replay.c_str(),
                     static_cast<unsigned long long>(scene_->frameCount()));
@@ -408,7 +410,7 @@ void GameApp::startAutopilot() {
                 levelSeconds_ = 0;
             }
         });
-    autopilot_->videos = !options_.noVideos;
+    autopilot_->setVideos(!options_.noVideos);
     autopilot_->attach();
 }
 
@@ -426,13 +428,27 @@ void GameApp::printReached() {
                 autopilot_->levelsCleared());
 }
 
+// Every autoplay is kept in its data folder, so a later run's report can show it beside its
+// own (--compare); the page is written when asked for.
 void GameApp::writeReport() {
-    if (options_.report.empty() || !autopilot_) return;
+    if (!autopilot_) return;
     AutoplayReport report;
     report.tries = autopilot_->history();
-    report.readFailEvents((fs::path(dataDir_) / "events.jsonl").string(), eventsAtStart_);
+    report.gold = autopilot_->goldFlows();
+    report.readEvents((fs::path(dataDir_) / "events.jsonl").string(), eventsAtStart_);
     report.seed = options_.seed ? std::to_string(*options_.seed) : "random";
-    report.videos = !options_.noVideos;
+    report.videos = autopilot_->videos();
+    if (!report.keep(dataDir_, eventsAtStart_))
+        std::fprintf(stderr, "cannot keep the autoplay in %s\n", dataDir_.c_str());
+    if (options_.report.empty()) return;
+    if (!options_.compare.empty()) {
+        AutoplayReport other;
+        std::string why;
+        if (other.load(options_.compare, why))
+            report.others.push_back(std::move(other));
+        else
+            std::fprintf(stderr, "--compare: %s\n", why.c_str());
+    }
     if (report.write(options_.report))
         std::printf("report %s\n", options_.report.c_str());
     else

@@ -225,6 +225,7 @@ void InputTape::readHeader(const std::string& line) {
 bool InputTape::readLine(const Json& j) {
     if (j.is_object()) {
         frames_ = static_cast<uint64_t>(wholeIn(member(j, "end"), 0, kMaxFrames, "the end"));
+        ended_ = true;
         return false;
     }
     if (!j.is_array() || j.size() < 2) fault("is not an event");

@@ -68,6 +68,8 @@ class InputTape {
     const Header& header() const { return header_; }
     /// The frames the recorded run lasted (its last event's frame when it was cut short).
     uint64_t frames() const { return frames_; }
+    /// The recorded run ended (rather than being cut short).
+    bool ended() const { return ended_; }
     /// Installs the frame hook that pushes each event at its frame.
     void replayInto(engine::Scene& scene);
     /// Answers every send of `http` with what the recording got, at the frame it got it; a
@@ -96,6 +98,7 @@ class InputTape {
     size_t sent_ = 0;
     size_t next_ = 0;
     uint64_t frames_ = 0;
+    bool ended_ = false;
 };
 
 }  // namespace tumbrix

@@ -27,6 +27,7 @@ const char* usageText() {
            "  --headless            run without a window (as fast as it can)\n"
            "  --autoplay N          the autopilot plays until N levels are cleared\n"
            "  --report FILE.html    after an autoplay, write a page of plots of the run\n"
+           "  --compare DIR         put the autoplay kept in data folder DIR beside it there\n"
            "  --seed S              fix the random seed\n"
            "  --seconds T           headless: stop after T seconds of simulated time\n"
            "  --screenshot FILE     render with the software renderer and save a PNG\n"
@@ -34,7 +35,7 @@ const char* usageText() {
            "  --size WxH            window or screenshot size (default 540x960)\n"
            "  --data-dir DIR        keep settings, events and the log in DIR\n"
            "  --data DIR            read the game's tables (levels, enemies, themes, skins,\n"
-           "                        prices...) from DIR (default: $TUMBRIX_DATA, else the\n"
+           "                        score, shop...) from DIR (default: $TUMBRIX_DATA, else the\n"
            "                        data folder beside the program)\n"
            "  --remote KEY=VALUE    set a remote value for this run (repeatable)\n"
            "  --remote-file FILE    read remote values from a JSON object\n"
@@ -85,6 +86,9 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--report") {
             if (!value(v)) return false;
             o.report = v;
+        } else if (a == "--compare") {
+            if (!value(v)) return false;
+            o.compare = v;
         } else if (a == "--seed") {
             unsigned long long s = 0;
             if (!value(v) || !number(v, s)) {

@@ -12,8 +12,9 @@ struct Options {
     bool headless = false;
     bool demo = false;
     bool help = false;
-    int autoplay = 0;    // levels the autopilot clears; 0 = a person plays
-    std::string report;  // HTML page written after an autoplay
+    int autoplay = 0;     // levels the autopilot clears; 0 = a person plays
+    std::string report;   // HTML page written after an autoplay
+    std::string compare;  // data folder of another autoplay, shown beside this one
     std::optional<unsigned long long> seed;
     std::string screenshot;  // PNG path
     int frames = 120;        // frames rendered before the screenshot

@@ -114,6 +114,20 @@ int DataEntry::whole(const char* field, int lo, int hi) const {
     return static_cast<int>(v->whole());
 }
 
+int DataEntry::wholeOr(const char* field, int lo, int hi, int otherwise) const {
+    return has(field) ? whole(field, lo, hi) : otherwise;
+}
+
+int DataEntry::nameOf(const char* field, const std::vector<std::string>& names,
+                      const char* listName) const {
+    const std::string expected = std::string("the name of one of \"") + listName + "\"";
+    auto v = value(field);
+    if (!v || !v->isString()) fail(field, expected);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (v->text() == names[i]) return int(i);
+    fail(field, expected);
+}
+
 float DataEntry::number(const char* field, float lo, float hi) const {
     auto v = value(field);
     std::string expected = "a number " + range(lo, hi);

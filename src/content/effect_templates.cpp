@@ -140,11 +140,6 @@ HitEffects buildEffectTemplates(GameContent& c) {
 
     auto& score = c.get<ScoreManager>();
     score.scoreAnim = floatingText(c, "scoreAnim", "+10", 0.7f, Color::white(), 0.8f, 1.2f);
-    const ScoreValues& values = c.data.prices.score;
-    score.enemyHitScore = values.enemyHit;
-    score.enemyKillScore = values.enemyKill;
-    score.bossHitScore = values.bossHit;
-    score.bossKillScore = values.bossKill;
     // The wow manager shows it at half scale.
     c.get<WowManager>().wowAnim =
         floatingText(c, "wowAnim", "哇!", 1.7f, Palette::goldTop, 1.0f, 1.6f);

@@ -357,8 +357,6 @@ void buildEnemyTemplates(GameContent& c, const std::vector<ObjRef>& bullets) {
         pair.boss2 = lg.bosses[size_t(p.boss2)];
         lg.doublebosses.push_back(pair);
     }
-    // The fixed levels name these templates; the generator gets them with the pools.
-    lg.catalogue = c.data.levels;
 }
 
 void buildTutorialEnemyArea(GameContent& c, const std::vector<ObjRef>& bullets) {

@@ -75,7 +75,6 @@ void buildHubObject(GameContent& c) {
     addAll<ExtrasManager, AppSet, SocialShareManager>(hub);
     c.buttons = hub.getComponent<GameButtonManager>();
     c.levels = hub.getComponent<LevelGenerator>();
-    c.get<ColorManager>().templates = c.data.themes;
 
     auto& sound = c.get<SoundManager>();
     sound.musicPlayer = audioChild(c, "musicPlayer", true, 0.6f);

@@ -10,7 +10,6 @@
 #include "core/global_variables.h"
 #include "economy/skin_earn_action.h"
 #include "economy/skin_manager.h"
-#include "online/remote_config_manager.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/button.h"
@@ -313,13 +312,6 @@ void buildSkinPanels(GameContent& c) {
         m.unlockLevel = looks[i].unlockLevel;
         m.price = looks[i].price;
         m.prefab = skinLookTemplate(c, looks[i]);
-    }
-    // The table's levels and prices are what the remote values of skins 1 on default to.
-    RemoteConfigManager& remote = c.get<RemoteConfigManager>();
-    for (size_t i = 1; i < looks.size(); ++i) {
-        const std::string n = std::to_string(i + 1);
-        remote.tableDefaults["skinlvl" + n + "n"] = looks[i].unlockLevel;
-        remote.tableDefaults["skinlvl" + n + "price"] = looks[i].price;
     }
     buildOldPanel(c, skins.skinModels);
     buildListPanel(c, skins.skinModels);

@@ -797,38 +797,38 @@ void GameButtonManager::closeBoosterBuyPanel() {
 
 bool GameButtonManager::payForPack(ObjRef shortPopup) {
     GlobalVariables& h = hub();
-    if (h.permData->gold < kPackPrice) {
+    if (h.permData->gold < packPrice) {
         engine::log("NOT ENOUGH");
         show(shortPopup);
         appearAndDisappear(shortPopup, kShortPopupSeconds);
         return false;
     }
     h.soundManager->playReward();
-    h.goldManager->decreaseGold(kPackPrice);
+    h.goldManager->decreaseGold(packPrice);
     return true;
 }
 
 void GameButtonManager::buyMustaWithGold() {
     if (!payForPack(notenoughGold)) return;
-    hub().boosterManager->activateInGameMusta(kPackUses);
+    hub().boosterManager->activateInGameMusta(packUses);
     closeBoosterBuyPanel();
 }
 
 void GameButtonManager::buySpearWithGold() {
     if (!payForPack(notenoughGold)) return;
-    hub().boosterManager->activateInGameSpear(kPackUses);
+    hub().boosterManager->activateInGameSpear(packUses);
     closeBoosterBuyPanel();
 }
 
 void GameButtonManager::buyMustaWithGoldFromMenu() {
     if (!payForPack(notenoughGoldMenu)) return;
-    hub().boosterManager->activateMusta(kPackUses);
+    hub().boosterManager->activateMusta(packUses);
     closePurchaseArea();
 }
 
 void GameButtonManager::buySpearWithGoldFromMenu() {
     if (!payForPack(notenoughGoldMenu)) return;
-    hub().boosterManager->activatesingleSpear(kPackUses);
+    hub().boosterManager->activatesingleSpear(packUses);
     closePurchaseArea();
 }
 

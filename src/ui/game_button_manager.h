@@ -74,9 +74,10 @@ class GameButtonManager : public engine::Component {
     bool inGameboosterButtonhidden = false;
     bool fuelGostergeButtonHidden = false;
 
-    /// Gold price of a musta or spear pack, and the uses it gives.
-    static constexpr int kPackPrice = 6000;
-    static constexpr int kPackUses = 20;
+    /// Gold price of a musta or spear pack, and the levels of the booster it gives (the
+    /// scene sets them from its shop table).
+    int packPrice = 6000;
+    int packUses = 20;
     /// Every pop-in and shrink of the in-game buttons.
     static constexpr float kAnimSeconds = 0.3f;
     /// How long a not-enough popup stays at full size.
