@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 
 #include "content/data_entry.h"
@@ -23,6 +24,7 @@
 #include "content/scenes.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
+#include "online/remote_config_manager.h"
 #include "platform/audio/silent_audio.h"
 #include "platform/base/log.h"
 #include "platform/headless/headless_runner.h"
@@ -46,10 +48,18 @@
 #include "platform/services/desktop/desktop_social.h"
 #include "platform/services/event_log.h"
 #include "platform/store/store.h"
+#include "platform/widgets/button.h"
 
 namespace tumbrix {
 
 namespace fs = std::filesystem;
+
+namespace {
+// A screenshot or listing that waits for the game gives up after a minute of frames.
+constexpr int kMaxWaitFrames = 3600;
+// Frames a screen stays as it is before its screenshot: panels have popped in.
+constexpr int kSettleFrames = 45;
+}  // namespace
 
 std::string defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -231,12 +241,21 @@ void GameApp::buildScene(bool headless) {
 int GameApp::run() {
     if (options_.help) {
         std::fputs(usageText(), stdout);
+        std::printf("folders here:\n  settings, events and log: %s\n  tables: %s\n",
+                    defaultDataDir().c_str(), content::findDataDir(options_.tables).c_str());
         return 0;
     }
+    const bool listing = options_.listPresses || options_.listRemote;
     bool headless = options_.headless || !options_.screenshot.empty() || options_.monkey > 0 ||
-                    !options_.replay.empty();
+                    !options_.replay.empty() || listing;
     if (!options_.demo && !loadTables()) return 2;
     if (!options_.replay.empty() && !loadReplay()) return 2;
+    if (listing && options_.dataDir.empty()) {
+        // A listing plays the start-up: never on the player's own settings.
+        std::string tmpl = (fs::temp_directory_path() / "tumbrix-list-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) return 2;
+        options_.dataDir = scratchDir_ = tmpl;
+    }
     dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
     checkDataDir();
     if (!lockDataDir()) return 3;
@@ -273,6 +292,7 @@ int GameApp::run() {
                     static_cast<unsigned long long>(scene_->frameCount()));
         return 0;
     }
+    if (listing) return runListing();
     if (options_.monkey > 0) return runMonkey();
     if (!options_.screenshot.empty()) return runScreenshot();
     if (headless) return runHeadless();
@@ -380,14 +400,75 @@ int GameApp::runMonkey() {
 }
 
 int GameApp::runScreenshot() {
-    startAutopilot();  // --autoplay with --screenshot shows a moment of play
-    bool ok = engine::saveScreenshot(*scene_, options_.screenshot, options_.frames, options_.width,
-                                     options_.height);
+    startAutopilot();  // --autoplay with --screenshot --frames shows a moment of play
+    bool ok = options_.framesGiven
+                  ? engine::saveScreenshot(*scene_, options_.screenshot, options_.frames,
+                                           options_.width, options_.height)
+                  : engine::saveScreenshotWhen(
+                        *scene_, options_.screenshot, [this] { return settledPastLoading(); },
+                        kMaxWaitFrames, options_.width, options_.height);
     reportMissedPresses();
     if (!ok) return 1;
-    std::printf("screenshot %s (%dx%d after %d frames)\n", options_.screenshot.c_str(),
-                options_.width, options_.height, options_.frames);
+    std::printf("screenshot %s (%dx%d after %llu frames)\n", options_.screenshot.c_str(),
+                options_.width, options_.height,
+                static_cast<unsigned long long>(scene_->frameCount()));
     return 0;
+}
+
+bool GameApp::pastLoading() {
+    GlobalVariables* h = GlobalVariables::instance;
+    if (!h || !h->preparing) return false;
+    if (h->preparing->activeInHierarchy()) sawLoading_ = true;
+    return sawLoading_ && !h->preparing->activeInHierarchy();
+}
+
+bool GameApp::settledPastLoading() {
+    const bool still = pastLoading() && (!presses_ || presses_->done());
+    settledFrames_ = still ? settledFrames_ + 1 : 0;
+    return settledFrames_ >= kSettleFrames;
+}
+
+int GameApp::runListing() {
+    engine::Log::setQuiet(true);  // the list alone on the output
+    engine::HeadlessRunner runner(*scene_);
+    for (int i = 0; i < kMaxWaitFrames && !pastLoading(); ++i) runner.frames(1);
+    if (!GlobalVariables::instance) {
+        std::fprintf(stderr, "tumbrix: the game did not start\n");
+        return 1;
+    }
+    if (options_.listPresses) printPressNames();
+    if (options_.listRemote) printRemoteDefaults();
+    closeScene();
+    if (!scratchDir_.empty()) {
+        std::error_code ec;
+        fs::remove_all(scratchDir_, ec);
+    }
+    return 0;
+}
+
+namespace {
+// Every object under `o` that carries a Button, by name: shown now or not.
+void collectButtons(const engine::GameObject& o, std::map<std::string, bool>& out) {
+    if (auto* b = o.getComponent<engine::Button>(); b && b->enabled()) {
+        bool& shown = out[o.name()];
+        shown = shown || o.activeInHierarchy();
+    }
+    for (const engine::GameObject* c : o.children()) collectButtons(*c, out);
+}
+}  // namespace
+
+void GameApp::printPressNames() const {
+    std::map<std::string, bool> names;
+    for (const engine::GameObject* root : scene_->roots()) collectButtons(*root, names);
+    std::printf("--press names (* on the first screen; the others once their screen shows):\n");
+    for (const auto& [name, shown] : names) std::printf("%s %s\n", shown ? "*" : " ", name.c_str());
+}
+
+void GameApp::printRemoteDefaults() const {
+    auto* remote = GlobalVariables::instance->gameObject().getComponent<RemoteConfigManager>();
+    if (!remote) return;
+    std::printf("--remote keys and their defaults:\n");
+    for (const auto& [key, value] : remote->defaults) std::printf("%s=%d\n", key.c_str(), value);
 }
 
 void GameApp::startAutopilot() {

@@ -16,9 +16,12 @@ struct Options {
     std::string report;   // HTML page written after an autoplay
     std::string compare;  // data folder of another autoplay, shown beside this one
     std::optional<unsigned long long> seed;
-    std::string screenshot;  // PNG path
-    int frames = 120;        // frames rendered before the screenshot
-    double seconds = 0;      // headless: stop after this much real (simulated) time
+    std::string screenshot;    // PNG path
+    int frames = 120;          // frames rendered before the screenshot, with framesGiven
+    bool framesGiven = false;  // else the screenshot waits for the first screen past loading
+    bool listPresses = false;  // print the button names --press accepts, then stop
+    bool listRemote = false;   // print the remote keys with their defaults, then stop
+    double seconds = 0;        // headless: stop after this much real (simulated) time
     std::string dataDir;
     std::string tables;  // folder of the game's data files (--data); empty: the default one
     std::vector<std::pair<std::string, std::string>> remote;

@@ -13,6 +13,7 @@
 #include "combat/wow_manager.h"
 #include "core/perm_data.h"
 #include "core/visibility.h"
+#include "device/haptic_pulse.h"
 #include "device/local_notification_manager.h"
 #include "device/sound_manager.h"
 #include "economy/booster_manager.h"
@@ -39,7 +40,6 @@
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/services/analytics.h"
-#include "platform/services/haptics.h"
 #include "platform/widgets/text.h"
 #include "playfield/area_manager.h"
 #include "ui/game_button_manager.h"
@@ -157,12 +157,8 @@ void GlobalVariables::startSequence() {
     // The sound and vibration buttons show the stored settings.
     show(gameButtonManager->vibrationOff, permData->vibration == 0);
     show(gameButtonManager->soundsOff, permData->sound == 0);
-    // One buzz at start-up.
-    try {
-        if (auto* h = scene().services().haptics) h->vibrate(150);
-    } catch (const std::exception& e) {
-        log(std::string("Vibration Err: ") + e.what());
-    }
+    // One buzz at start-up, unless vibration is switched off.
+    hapticPulse(scene());
     // Upgrades and collectables read the record loaded above.
     show(awardPanel, false);
     upgradeManager->init();

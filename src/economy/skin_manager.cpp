@@ -102,7 +102,10 @@ void SkinManager::initSkin() {
         if (!earnMode && level >= m.unlockLevel) unlockSkin(m);
         if (m.unlocked == 1) unlockSkin(m);
         checkModel(m);
-        refreshProgress(i);
+        if (i + 1 < skinModels.size())
+            setSlider(m, skinModels[i + 1]);
+        else
+            showUnlockLevel(m);
     }
     SkinModel* last = getLatestSkin();
     GlobalVariables* h = hub();
@@ -149,7 +152,7 @@ void SkinManager::showUnlockLevel(const SkinModel& m) {
 void SkinManager::refreshProgress(size_t i) {
     if (i >= skinModels.size()) return;
     if (i + 1 < skinModels.size())
-        setSlider(skinModels[i], skinModels[i + 1]);
+        showProgress(skinModels[i], skinModels[i + 1]);
     else
         showUnlockLevel(skinModels[i]);
 }
@@ -382,8 +385,12 @@ void SkinManager::applyLook(const SkinModel& model) {
 }
 
 void SkinManager::setSlider(SkinModel& model, const SkinModel& next) {
-    showUnlockLevel(model);
+    showProgress(model, next);
     engine::log("******" + model.key + " -> " + std::to_string(model.unlockLevel));
+}
+
+void SkinManager::showProgress(const SkinModel& model, const SkinModel& next) {
+    showUnlockLevel(model);
     engine::Slider* slider = model.slider.get();
     if (!slider) return;
     const int level = savedLevel();

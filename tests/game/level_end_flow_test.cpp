@@ -12,6 +12,7 @@
 
 #include "ads/ad_manager.h"
 #include "build_settings.h"
+#include "combat/enemy_ai.h"
 #include "combat/player_control.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
@@ -25,6 +26,7 @@
 #include "platform/base/log.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/collision2d.h"
+#include "platform/render/world_text.h"
 #include "platform/scene/game_object.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
@@ -673,6 +675,55 @@ void strikeAnEnemy(GameFixture& g) {
     g.run->frames(1);
 }
 
+// The ball strikes `enemy`, as physics reports the contact.
+void strike(GameFixture& g, const ObjRef& enemy) {
+    engine::Collision2D contact;
+    contact.gameObject = enemy;
+    contact.collider = enemy->getComponent<engine::Collider2D>();
+    g.hub().player->getComponent<PlayerControl>()->onCollisionEnter(contact);
+    g.run->frames(1);
+}
+
+// The floating score texts on screen, with their labels.
+std::vector<std::string> floatingScores(GameFixture& g) {
+    std::vector<std::string> out;
+    for (engine::GameObject* root : g.scene->roots()) {
+        if (root->destroyPending() || root->name().rfind("scoreAnim", 0) != 0) continue;
+        ObjRef label = root->child(0)->child(0);
+        if (auto* t = label->getComponent<engine::Text>())
+            out.push_back(t->text());
+        else if (auto* w = label->getComponent<engine::WorldText>())
+            out.push_back(w->text);
+    }
+    return out;
+}
+
+TEST_F(LevelEndFlowTest, HitsCloseTogetherShowOneRunningTotalAndHitsApartTheirOwn) {
+    ASSERT_NO_FATAL_FAILURE(launchAndStart({}, 2));
+    // The boss takes several hits; any enemy two units away is elsewhere.
+    std::vector<ObjRef> bosses = g.scene->findAllWithTag("enemyboss");
+    ASSERT_FALSE(bosses.empty());
+    ObjRef near = bosses.front(), far;
+    ASSERT_GE(near->getComponent<EnemyAI>()->health, 3);
+    for (const ObjRef& e : g.scene->findAllWithTag("enemy")) {
+        engine::Vec3 d = e->position() - near->position();
+        if (d.x * d.x + d.y * d.y > 4) far = e;
+    }
+    ASSERT_TRUE(far) << "an enemy two units away";
+    const int before = g.record().score;
+    strike(g, near);
+    strike(g, near);
+    const int both = g.record().score - before;
+    ASSERT_GT(both, 0);
+    EXPECT_EQ(floatingScores(g), std::vector<std::string>{"+" + std::to_string(both)})
+        << "two hits in a moment read as one total";
+    strike(g, far);
+    EXPECT_EQ(floatingScores(g).size(), 2u) << "a hit elsewhere has its own text";
+    g.run->seconds(0.5);
+    strike(g, near);
+    EXPECT_EQ(floatingScores(g).size(), 3u) << "the first text has risen away: a new one";
+}
+
 TEST_F(LevelEndFlowTest, TheVibrationSwitchGatesEveryPulseOfALevel) {
     struct Case {
         const char* what;
@@ -690,7 +741,10 @@ TEST_F(LevelEndFlowTest, TheVibrationSwitchGatesEveryPulseOfALevel) {
         SCOPED_TRACE(c.what);
         g.store.setInt("vibration", c.stored);
         g.store.setInt("savedLevel", 2);
+        const size_t atLaunch = g.haptics.pulses().size();
         ASSERT_NO_FATAL_FAILURE(launch());
+        EXPECT_EQ(g.haptics.pulses().size() - atLaunch, c.stored == 1 ? 1u : 0u)
+            << "the start-up buzz follows the stored switch";
         if (c.toggleInSettings) {
             ASSERT_TRUE(click(g.hub().menuPanel->find("settingsButton")));
             ASSERT_TRUE(click(find(g.buttons().settingsArea, "card/vibration/toggle")));

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/math.h"
+#include "platform/sdl/screenshot.h"
 #include "platform/store/store.h"
 #include "support/child_process.h"
 #include "support/program_run.h"
@@ -45,6 +47,53 @@ TEST(Program, APressThatNeverShowsIsReportedAndLaterPressesStillHappen) {
         << r.output;
     EXPECT_TRUE(has(r.output, "press upgrade")) << r.output;
     EXPECT_FALSE(has(r.output, "--press upgrade:")) << r.output;
+}
+
+// A data folder of a player past the tutorial, whose first screen is the menu.
+void pastTheTutorial(const TempFolder& dir) {
+    engine::Store store(dir.file("prefs.sqlite"));
+    store.setInt("savedLevel", 4);
+    store.setInt("sessionStart", 3);
+}
+
+TEST(Program, HelpNamesTheListsTheFoldersAndTheControls) {
+    auto r = runGame("--help");
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* part :
+         {"--list-presses", "--list-remote", "~/.local/share/tumbrix",
+          "settings, events and log:", "tables:", "drag to aim", "the way you drag",
+          "time runs slow", "Escape", "first screen past the loading screen"})
+        EXPECT_TRUE(has(r.output, part)) << part << " in\n" << r.output;
+}
+
+TEST(Program, TheListsNameWhatPressAndRemoteAccept) {
+    TempFolder dir;
+    pastTheTutorial(dir);
+    auto presses = runGame("--list-presses --data-dir " + dir.path());
+    EXPECT_EQ(presses.exitCode, 0) << presses.output;
+    EXPECT_TRUE(has(presses.output, "* normalStartButton\n")) << "on the menu" << presses.output;
+    EXPECT_TRUE(has(presses.output, "* upgrade\n")) << presses.output;
+    EXPECT_TRUE(has(presses.output, "  StartButton\n")) << "in the upgrade area" << presses.output;
+    EXPECT_FALSE(has(presses.output, "PREPARE LEVELS")) << "the list alone";
+
+    auto remote = runGame("--list-remote");
+    EXPECT_EQ(remote.exitCode, 0) << remote.output;
+    for (const char* line : {"rateus1=3\n", "skinlvl18n=200\n", "skinlvl2price=500\n"})
+        EXPECT_TRUE(has(remote.output, line)) << line << " in\n" << remote.output;
+}
+
+TEST(Program, AScreenshotWithoutFramesShowsTheFirstScreenPastLoading) {
+    TempFolder dir;
+    pastTheTutorial(dir);
+    const std::string shot = dir.file("menu.png");
+    auto r = runGame("--data-dir " + dir.path() + " --screenshot " + shot);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    engine::PngInfo png = engine::probePng(shot);
+    ASSERT_TRUE(png.ok);
+    // The menu's green START button, where the loading screen has none.
+    engine::Color start = png.at(png.width / 2 - 20, png.height * 77 / 100);
+    EXPECT_GT(start.g, start.r + 0.2f) << "START is on the picture";
+    EXPECT_GT(start.g, start.b + 0.2f);
 }
 
 TEST(Program, ASecondRunOnTheSameDataFolderIsTurnedAway) {
