@@ -48,6 +48,9 @@ const char* const kPraiseMessages[] = {
     "Perfect! You are going to be the champion! Keep going and see your world rank",
 };
 
+const char* const kSaveHeldElsewhere = "Your world rank is kept on another device!";
+const char* const kSavesTooFast = "Too many saves! Your score goes up next time.";
+
 bool blank(const std::string& s) {
     return std::all_of(s.begin(), s.end(),
                        [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
@@ -304,6 +307,21 @@ bool RankManager::inTopTen(const ScoreItem& entry, const std::vector<ScoreItem>&
     if (entry.uid.empty()) return false;
     return std::any_of(top10.begin(), top10.end(),
                        [&](const ScoreItem& t) { return t.uid == entry.uid; });
+}
+
+void RankManager::saveRefused(long status) {
+    log("***SAVE REFUSED " + std::to_string(status));
+    if (refusalShown_ || !saveRefusedNotice) return;
+    refusalShown_ = true;
+    setLabel(saveRefusedNotice->find("text"), status == 403 ? kSaveHeldElsewhere : kSavesTooFast);
+    saveRefusedNotice->setActive(true);
+    stopRoutine(noticeTimer_);
+    noticeTimer_ = startRoutine(hideRefusedNoticeLater());
+}
+
+engine::Routine RankManager::hideRefusedNoticeLater() {
+    co_await engine::waitRealtime(noticeSeconds);
+    if (saveRefusedNotice) saveRefusedNotice->setActive(false);
 }
 
 void RankManager::closeNickArea() {

@@ -408,6 +408,45 @@ TEST_F(LeaderboardClientTest, NicknameIsStoredUntrimmedAndTheFirstSaveOpensTheLi
     EXPECT_FALSE(list[0]->find("selected")->activeSelf());
 }
 
+TEST_F(LeaderboardClientTest, ARefusedSaveIsToldToThePlayerOnceARun) {
+    toMenu();
+    ScriptedReply refused;
+    refused.status = 429;
+    replies[kSave] = refused;
+    const ObjRef notice = rank().saveRefusedNotice;
+    ASSERT_TRUE(notice);
+    rank().saveHiScore(100);
+    g.run->frames(2);
+    EXPECT_TRUE(notice->activeInHierarchy());
+    EXPECT_EQ(text(notice->find("text"))->text(), "Too many saves! Your score goes up next time.");
+    g.run->seconds(rank().noticeSeconds + 0.5);
+    EXPECT_FALSE(notice->activeSelf()) << "it goes away by itself";
+
+    refused.status = 403;
+    replies[kSave] = refused;
+    rank().saveHiScore(101);
+    g.run->frames(2);
+    EXPECT_FALSE(notice->activeSelf()) << "told once, not at every save";
+    EXPECT_TRUE(engine::Log::sawLine("***SAVE REFUSED 403"));
+
+    replies[kSave] = offline();
+    rank().saveHiScore(102);
+    g.run->frames(2);
+    EXPECT_FALSE(engine::Log::sawLine("***SAVE REFUSED 0")) << "a lost connection is no refusal";
+}
+
+TEST_F(LeaderboardClientTest, ASaveHeldByAnotherInstallSaysSo) {
+    toMenu();
+    ScriptedReply refused;
+    refused.status = 403;
+    replies[kSave] = refused;
+    rank().saveHiScore(100);
+    g.run->frames(2);
+    ASSERT_TRUE(rank().saveRefusedNotice->activeInHierarchy());
+    EXPECT_EQ(text(rank().saveRefusedNotice->find("text"))->text(),
+              "Your world rank is kept on another device!");
+}
+
 TEST_F(LeaderboardClientTest, FailedFirstSaveLeavesTheDialogProcessing) {
     toMenu();
     replies[kSave] = offline();
