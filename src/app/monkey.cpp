@@ -35,22 +35,26 @@ bool isScreen(const engine::GameObject& o) {
 std::vector<std::pair<std::string, std::string>> Monkey::remoteSwitches(unsigned long long seed) {
     // Off by default, then on by default: some screens show only with a switch off.
     static const char* const kOff[] = {
-        "recoverfuelcdwn", "goldedPurchases", "freeboosteron",  "renklimenu",   "gasrewardedmenu",
-        "fuelgbuttonOn",   "easyFirst5",      "agressionbaron", "halffuel",     "castlebooster",
-        "quicklevelpass",  "rankatlevelend",  "popupcontrol",   "easypackV1",   "revive",
-        "giftpack2",       "skinmode",        "spinonmenu",     "mainTutorial", "internetprotect"};
+        "recoverfuelcdwn", "goldedPurchases", "freeboosteron",  "renklimenu",  "gasrewardedmenu",
+        "fuelgbuttonOn",   "easyFirst5",      "agressionbaron", "halffuel",    "castlebooster",
+        "quicklevelpass",  "rankatlevelend",  "popupcontrol",   "easypackV1",  "revive",
+        "giftpack2",       "skinmode",        "spinonmenu",     "mainTutorial"};
     static const char* const kOn[] = {"buildingon",         "timeevent", "spinnerwithbooster",
                                       "failbooster",        "newmenu",   "startbuttonbarv2",
                                       "mixedLevelsAfter20", "easy4",     "nohardafter20",
                                       "backtomenuad"};
     // A stream of its own, so the monkey's presses stay those of the seed without the switches.
-    std::mt19937_64 coin(seed ^ 0x5eed5eed5eed5eedULL);
+    // Seeded through a seed sequence: seeds next to each other would draw alike otherwise.
+    std::seed_seq mix{static_cast<unsigned>(seed), static_cast<unsigned>(seed >> 32), 0x5eedu};
+    std::mt19937_64 draw(mix);
+    // True one time in `n`, from the draw's high bits.
+    auto oneIn = [&draw](unsigned n) { return (draw() >> 32) % n == 0; };
     std::vector<std::pair<std::string, std::string>> out;
     // Even odds for each, so that two switches that choose between screens both get theirs.
-    for (const char* key : kOff) out.emplace_back(key, coin() % 2 ? "1" : "0");
-    for (const char* key : kOn) out.emplace_back(key, coin() % 4 == 0 ? "0" : "1");
+    for (const char* key : kOff) out.emplace_back(key, oneIn(2) ? "1" : "0");
+    for (const char* key : kOn) out.emplace_back(key, oneIn(4) ? "0" : "1");
     // Without a server, the connectivity guard keeps most of the game shut: seldom on.
-    out.emplace_back("internetprotect", coin() % 8 == 0 ? "1" : "0");
+    out.emplace_back("internetprotect", oneIn(8) ? "1" : "0");
     return out;
 }
 
