@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/child_process.h"
+#include "support/required_tool.h"
 
 namespace {
 
@@ -121,11 +122,7 @@ class RedisTopologyTest : public ::testing::Test {
     std::filesystem::path dir;
 
     void SetUp() override {
-        if (testing_support::redisServerPath().empty()) {
-            if (testing_support::mayGoWithoutRedis())
-                GTEST_SKIP() << "redis-server is not installed";
-            FAIL() << "redis-server is not installed (needed in CI)";
-        }
+        if (testing_support::redisServerPath().empty()) SKIP_OR_FAIL_WITHOUT("redis-server");
         dir = std::filesystem::temp_directory_path() /
               ("tumbrix-redis-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());

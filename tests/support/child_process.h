@@ -171,12 +171,6 @@ inline std::string redisServerPath() {
     return {};
 }
 
-/// Whether a test that needs redis-server may skip without it: not in CI, where a missing
-/// redis-server is a fault of the machine and fails the test.
-inline bool mayGoWithoutRedis() {
-    const char* ci = std::getenv("CI");
-    return !ci || !*ci || std::string(ci) == "0" || std::string(ci) == "false";
-}
 
 /// A throw-away redis-server on a free port: nothing saved to disk.
 class RedisProcess {
