@@ -171,7 +171,6 @@ inline std::string redisServerPath() {
     return {};
 }
 
-
 /// A throw-away redis-server on a free port: nothing saved to disk.
 class RedisProcess {
   public:
