@@ -368,6 +368,22 @@ TEST_F(LeaderboardClientTest, RankButtonAsksForANicknameFirst) {
     EXPECT_EQ(nick("InputField")->getComponent<engine::InputField>()->characterLimit, 24);
 }
 
+TEST_F(LeaderboardClientTest, ATapOnTheNickFieldLetsThePlayerTypeIntoIt) {
+    toMenu();
+    g.record().nickEntered = 0;
+    click("rankButton");
+    g.run->seconds(0.5);
+    ObjRef field = nick("InputField");
+    const engine::Rect r = testing_support::drawnNow(*g.scene).at(field.get()).rect;
+    const engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+    g.scene->input().pushPointerDown(centre);
+    g.run->frames(1);
+    g.scene->input().pushPointerUp(centre);
+    g.scene->input().pushText("Ann");
+    g.run->frames(2);
+    EXPECT_EQ(field->getComponent<engine::InputField>()->text(), "Ann");
+}
+
 TEST_F(LeaderboardClientTest, BlankNicknameIsRefusedInRed) {
     toMenu();
     enterNick("   ");
