@@ -6,6 +6,7 @@
 #include "platform/scene/scene.h"
 #include "platform/tween/tweens.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/input_field.h"
 #include "platform/widgets/ui.h"
 
 namespace engine {
@@ -86,9 +87,15 @@ bool HeadlessRunner::tapWidget(const ObjRef& widget, std::string& why) {
         return false;
     }
     bool button = widget->getComponent<Button>() != nullptr;
+    auto* field = widget->getComponent<InputField>();
     tap(r.at);
-    if (!button) return true;
     Ui& ui = scene_.ui();
+    if (field) {
+        if (ui.focusedInputField() == field) return true;
+        why = widget->name() + " took the press and did not take the focus";
+        return false;
+    }
+    if (!button) return true;
     if (ui.lastClicked() == widget && ui.lastClickFrame() == scene_.frameCount()) return true;
     Reach after = ui.reach(widget);
     if (!after.reached || after.at.x != r.at.x || after.at.y != r.at.y)
