@@ -15,6 +15,8 @@
 #include "platform/input/camera.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/scene/scene.h"
+#include "platform/services/desktop/desktop_ads.h"
+#include "platform/widgets/button.h"
 #include "platform/widgets/ui.h"
 #include "ui/game_button_manager.h"
 
@@ -43,6 +45,9 @@ constexpr const char* kAnswers[] = {
     "claimFlag",
     "claimFree",
     "claimReward",
+    // Dialogs that can open over a level: closed, so the field can be played again.
+    "closeNickButton",
+    "closeScoreBoardButton",
 };
 // Rewarded-video offers a player takes when a video is there: revive, the shield retry, a
 // booster retry, the shield for the next level, the level-end multiplier and gift. Each is pressed
@@ -76,7 +81,8 @@ Autopilot::Autopilot(engine::Scene& scene, int levels,
     : scene_(scene),
       levels_(levels),
       report_(std::move(report)),
-      planner_(std::make_unique<AimPlanner>(scene)) {}
+      planner_(std::make_unique<AimPlanner>(scene)),
+      finger_(scene.input()) {}
 
 Autopilot::~Autopilot() = default;
 
@@ -85,6 +91,7 @@ void Autopilot::attach() {
 }
 
 void Autopilot::frame() {
+    if (finger_.step()) return;  // the release of last frame's tap
     GlobalVariables* hub = GlobalVariables::instance;
     if (!hub || !hub->permData || !hub->gameButtonManager) return;
     if (done()) {
@@ -94,7 +101,7 @@ void Autopilot::frame() {
             scene_.quit();
             return;
         }
-        answerPanels();
+        if (!closeFullScreenAd()) answerPanels();
         return;
     }
     trackLevel(*hub);
@@ -104,6 +111,7 @@ void Autopilot::frame() {
         play(*hub);  // finish the gesture that is under way
         return;
     }
+    if (closeFullScreenAd()) return;
     if (answerPanels()) return;
     play(*hub);
 }
@@ -177,16 +185,37 @@ std::string Autopilot::boosterInPlay(GlobalVariables& hub) const {
     return boosters->selectedOne->name;
 }
 
+// Taps the button where it is drawn, when a press there would reach it: a button under
+// something else (an ad, another panel) is not there for a finger.
+bool Autopilot::press(const ObjRef& button) {
+    if (!button) return false;
+    if (auto* b = button->getComponent<engine::Button>(); !b || !b->isInteractable()) return false;
+    engine::Reach reach = scene_.ui().reach(button);
+    if (!reach.reached) return false;
+    finger_.tap(reach.at);
+    return true;
+}
+
 bool Autopilot::click(const char* name) {
-    ObjRef b = scene_.ui().findButton(name);
-    return b && scene_.ui().click(b);
+    return press(scene_.ui().findButton(name));
 }
 
 bool Autopilot::pressOnce(const char* name) {
     if (pressed_[name] > 0) return false;
-    ObjRef b = scene_.ui().findButton(name);
-    if (!b || !scene_.ui().click(b)) return false;
+    if (!click(name)) return false;
     ++pressed_[name];
+    return true;
+}
+
+// A full-screen ad covers everything: its X is pressed once it can close it (a video's
+// reward comes at the end of its countdown); until then the hand waits.
+bool Autopilot::closeFullScreenAd() {
+    auto* ads = dynamic_cast<engine::DesktopAds*>(scene_.services().ads);
+    if (!ads || !ads->overlayVisible()) return false;
+    if (ads->overlaySecondsLeft() <= 0 && ads->overlayCanClose()) {
+        const engine::Screen screen;
+        finger_.tap(engine::AdLayerLayout::closeCentre(float(screen.width), float(screen.height)));
+    }
     return true;
 }
 
@@ -225,8 +254,7 @@ bool Autopilot::answerPanels() {
             if ((clicked = pressOnce(name))) break;
     if (!clicked) {
         for (const char* name : kAnswers) {
-            ObjRef b = scene_.ui().findButton(name);
-            if (b && scene_.ui().click(b)) {
+            if (click(name)) {
                 clicked = true;
                 break;
             }
@@ -269,7 +297,7 @@ bool Autopilot::pickBooster() {
     if (!boosters->boosterExists() || !boosters->defaultSelected || boosters->areas.empty())
         return false;
     ObjRef slot = boosters->areas.front();
-    return shown(slot) && scene_.ui().click(slot);
+    return shown(slot) && press(slot);
 }
 
 bool Autopilot::ballReady(GlobalVariables& hub) const {
@@ -312,9 +340,7 @@ bool Autopilot::decide(GlobalVariables& hub) {
 void Autopilot::startFling(GlobalVariables& hub, Vec2 dir, float strength) {
     engine::Input& in = scene_.input();
     engine::Camera* cam = scene_.mainCamera();
-    pressAt_ = ballOnScreen(hub);
-    pressAt_.x = std::clamp(pressAt_.x, 60.0f, 1020.0f);
-    pressAt_.y = std::clamp(pressAt_.y, 200.0f, 1500.0f);
+    pressAt_ = fieldSpot(ballOnScreen(hub));
     Vec2 offset{};
     if (cam) {
         Vec2 pressed = cam->screenToWorldPoint({pressAt_.x, pressAt_.y, cam->nearClipPlane}).xy();
@@ -329,6 +355,18 @@ void Autopilot::startFling(GlobalVariables& hub, Vec2 dir, float strength) {
     handFrames_ = 0;
     expectedSpeed_ = planner_->fullSpeed(hub) * std::min(strength, 1.0f);
     pressed_.clear();  // play resumed: the menus' one-time presses are open again
+}
+
+// Where to put the finger down for a fling: on the ball when the UI leaves it free there,
+// else on open field (the fling follows the drag wherever it starts).
+Vec2 Autopilot::fieldSpot(Vec2 ball) const {
+    Vec2 want{std::clamp(ball.x, 60.0f, 1020.0f), std::clamp(ball.y, 200.0f, 1500.0f)};
+    const Vec2 spots[] = {want, {540, 900}, {540, 600}, {300, 900}, {780, 900}, {540, 1200}};
+    for (Vec2 p : spots) {
+        engine::PressTarget t = scene_.ui().pressTarget(p);
+        if (!t.overlay && !t.graphic) return p;
+    }
+    return want;
 }
 
 // The fling formula gives the launch speed; what the ball really reaches (its collider, the

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/base/math.h"
+#include "platform/input/finger.h"
+#include "platform/scene/obj_ref.h"
 
 namespace engine {
 class Scene;
@@ -51,6 +53,8 @@ class Autopilot {
     /// Called when the autopilot sees a level begin (its number).
     std::function<void(int level)> onLevelStart;
     bool done() const { return cleared_ >= levels_ || stuck_; }
+    /// A tap is down and waits for its release at the next frame().
+    bool tapping() const { return finger_.busy(); }
     /// True when the run ended on a level it could not clear.
     bool stuck() const { return stuck_; }
     /// Every try, in order.
@@ -73,12 +77,15 @@ class Autopilot {
     bool answerPanels();
     bool pressOnce(const char* name);
     bool click(const char* name);
+    bool press(const engine::ObjRef& button);
+    bool closeFullScreenAd();
     bool pickBooster();
     void play(GlobalVariables& hub);
     bool ballReady(GlobalVariables& hub) const;
     bool decide(GlobalVariables& hub);
     void startFling(GlobalVariables& hub, engine::Vec2 dir, float strength);
     engine::Vec2 ballOnScreen(GlobalVariables& hub) const;
+    engine::Vec2 fieldSpot(engine::Vec2 ball) const;
     void calibrate(GlobalVariables& hub);
     std::string boosterInPlay(GlobalVariables& hub) const;
     bool canUpgrade(GlobalVariables& hub) const;
@@ -104,7 +111,8 @@ class Autopilot {
     std::string booster_;
     std::string threat_;  // nearest threat while the ball was last seen alive
 
-    // The pointer.
+    // The pointer: buttons are tapped with the finger, flings drawn by the hand.
+    engine::Finger finger_;
     Hand hand_ = Hand::Idle;
     int handFrames_ = 0;
     engine::Vec2 pressAt_{};

@@ -13,12 +13,6 @@ namespace {
 
 using engine::InputEvent;
 
-std::string pathOf(engine::GameObject& g) {
-    std::string path = g.name();
-    for (engine::ObjRef p = g.parent(); p; p = p->parent()) path = p->name() + "/" + path;
-    return path;
-}
-
 // The object at `path`, preferring active ones where names repeat.
 engine::ObjRef findPath(engine::Scene& scene, const std::string& path) {
     std::vector<std::string> names;
@@ -72,6 +66,7 @@ bool InputTape::record(const std::string& path, const Header& header, std::strin
     h["seed"] = header.seed;
     h["start"] = header.startMs;
     h["monotonic"] = header.monotonic;
+    h["adsCloseThemselves"] = header.adsCloseThemselves;
     h["remote"] = nlohmann::json::array();
     for (const auto& [k, v] : header.remote) h["remote"].push_back({k, v});
     h["settings"] = nlohmann::json::array();
@@ -85,11 +80,6 @@ void InputTape::recordFrom(engine::Scene& scene) {
     scene.input().setObserver([this](const InputEvent& e) {
         nlohmann::json line = {scene_->frameCount(), kindName(e.kind), e.position.x, e.position.y,
                                e.text};
-        write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    });
-    // Clicks come from the frame hook, before the frame counts itself.
-    scene.ui().setClickObserver([this](engine::GameObject& g) {
-        nlohmann::json line = {scene_->frameCount() + 1, "click", 0, 0, pathOf(g)};
         write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     });
 }
@@ -107,7 +97,6 @@ void InputTape::finish(uint64_t frames) {
     if (http_) http_->setObserver({});
     if (scene_) {
         scene_->input().setObserver({});
-        scene_->ui().setClickObserver({});
     }
     if (!out_) return;
     write(nlohmann::json{{"end", frames}}.dump());
@@ -141,6 +130,7 @@ bool InputTape::load(const std::string& path, std::string& why) {
         header_.seed = h.at("seed").get<unsigned long long>();
         header_.startMs = h.at("start").get<long long>();
         header_.monotonic = h.at("monotonic").get<double>();
+        header_.adsCloseThemselves = h.value("adsCloseThemselves", true);
         for (const auto& kv : h.at("remote"))
             header_.remote.emplace_back(kv.at(0).get<std::string>(), kv.at(1).get<std::string>());
         for (const auto& r : h.at("settings"))
@@ -195,7 +185,7 @@ void InputTape::replayInto(engine::Scene& scene) {
             const Event& e = events_[next_++];
             if (e.click.empty())
                 scene_->input().push(e.input);
-            else
+            else  // a tape from before every press went through the pointer
                 scene_->ui().click(findPath(*scene_, e.click));
         }
     });

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/press_script.h"
+
 namespace tumbrix {
 
 namespace {
@@ -40,7 +42,10 @@ const char* usageText() {
            "http://127.0.0.1:6088/api)\n"
            "  --probe-url URL       page fetched by the connectivity check (default: the server's\n"
            "                        start data)\n"
-           "  --press NAME          click the button NAME once it shows (repeatable, in order)\n"
+           "  --press NAME          tap the button (or text field) NAME once it shows\n"
+           "                        (repeatable, in order)\n"
+           "  --type TEXT           type TEXT into the field pressed before (in order with\n"
+           "                        --press)\n"
            "  --monkey FRAMES       headless: press everything at random for FRAMES frames\n"
            "                        (seeded by --seed); fails on a crash, an escaped exception\n"
            "                        or a stuck screen, and keeps its tape to replay\n"
@@ -169,6 +174,9 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--press") {
             if (!value(v)) return false;
             o.press.push_back(v);
+        } else if (a == "--type") {
+            if (!value(v)) return false;
+            o.press.push_back(std::string(PressScript::kTypePrefix) + v);
         } else {
             error = "unknown option " + a;
             return false;

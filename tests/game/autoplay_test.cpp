@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "app/autopilot.h"
+#include "core/global_variables.h"
 #include "levels/level_generator.h"
+#include "platform/scene/game_object.h"
+#include "platform/services/desktop/desktop_ads.h"
+#include "platform/widgets/ui.h"
 #include "support/game_fixture.h"
 
 using testing_support::GameFixture;
@@ -109,6 +113,49 @@ TEST(Autoplay, AFixedSeedPlaysTheSameRunTwice) {
     EXPECT_EQ(a.lines, b.lines);
     EXPECT_EQ(a.stored, b.stored);
     EXPECT_EQ(a.stored[2], 8);  // the eighth level's end was reached and stored
+}
+
+}  // namespace
+
+namespace {
+
+// A full-screen ad over the level-end panel: the autopilot presses nothing under it, waits
+// for the ad's countdown, closes it with its X and then answers the panel.
+TEST(Autoplay, FullScreenAdIsClosedWithItsXAndNothingUnderItIsPressed) {
+    engine::AdSimSettings s;
+    s.latency = 0;
+    s.interstitialSeconds = 2;
+    engine::DesktopAds network{s};
+    GameFixture g;
+    g.adNetwork = &network;
+    g.store.setInt("sessionStart", 3);
+    g.store.setInt("savedLevel", 2);
+    g.launch();
+    g.run->seconds(4.6);
+    ASSERT_NO_FATAL_FAILURE(g.startFromMenu());
+    g.hub().showLevelEndPanel();
+    g.run->seconds(1.1);
+    engine::ObjRef decline = g.scene->ui().findButton("noThanks");
+    ASSERT_TRUE(g.scene->ui().reach(decline).reached) << "the level-end panel shows";
+    engine::ObjRef panel = decline->parent()->parent();
+
+    network.loadInterstitial();
+    g.run->frames(2);
+    network.showInterstitial();
+    g.run->frames(1);
+    ASSERT_TRUE(network.overlayVisible());
+    EXPECT_FALSE(g.scene->ui().reach(decline).reached);
+    Autopilot pilot(*g.scene, 100, {});
+    pilot.attach();
+    g.run->seconds(1.5);
+    EXPECT_TRUE(network.overlayVisible()) << "the X closes it only once its countdown is over";
+    EXPECT_TRUE(GameFixture::shown(panel)) << "nothing under the ad was pressed";
+
+    ASSERT_TRUE(g.run->until([&] { return !network.overlayVisible(); }, 60 * 2))
+        << "the autopilot presses the X";
+    EXPECT_TRUE(GameFixture::shown(panel)) << "the press on the X reached nothing beneath";
+    EXPECT_TRUE(g.run->until([&] { return !GameFixture::shown(panel); }, 60 * 5))
+        << "then the panel is answered";
 }
 
 }  // namespace

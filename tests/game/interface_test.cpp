@@ -120,9 +120,26 @@ TEST_F(InterfaceTest, StartBarHoldsTheBallUntilTheFirstTouchOnTheField) {
     EXPECT_TRUE(ball().movable);
 }
 
+TEST_F(InterfaceTest, PressOnThePauseButtonNeitherAimsNorSlowsTime) {
+    launchAndStart(2);
+    touchField();
+    ASSERT_TRUE(ball().movable);
+    g.run->frames(30);
+    ObjRef pause = g.scene->ui().findButton("pauseButton");
+    engine::Reach reach = g.scene->ui().reach(pause);
+    ASSERT_TRUE(reach.reached) << reach.landed;
+    g.run->press(reach.at);
+    EXPECT_FLOAT_EQ(g.scene->time().timeScale(), 1) << "no slow motion under the finger";
+    EXPECT_FALSE(shown(ball().arrow)) << "no aim";
+    g.run->frames(3);
+    EXPECT_FLOAT_EQ(g.scene->time().timeScale(), 1);
+    g.run->release();
+    EXPECT_TRUE(shown(g.buttons().quitpanel)) << "the button took the press";
+}
+
 TEST_F(InterfaceTest, QuitPanelSaysWhatItDoes) {
     launchAndStart(2);
-    g.buttons().quitAction();
+    ASSERT_TRUE(click(g.scene->ui().findButton("pauseButton")));
     ObjRef panel = g.buttons().quitpanel;
     ASSERT_TRUE(shown(panel));
     std::string texts = allText(panel);

@@ -83,7 +83,7 @@ bool HeadlessRunner::tapWidget(const ObjRef& widget, std::string& why) {
     settle(widget);
     Reach r = scene_.ui().reach(widget);
     if (!r.reached) {
-        why = "the press lands on " + r.landed;
+        why = r.onScreen ? "the press lands on " + r.landed : r.landed;
         return false;
     }
     bool button = widget->getComponent<Button>() != nullptr;

@@ -230,6 +230,7 @@ Reach Ui::reach(const ObjRef& widget) const {
         r.landed = widget ? pathOf(*widget) + " is not on screen" : "the widget is gone";
         return r;
     }
+    r.onScreen = true;
     r.at = *centre;
     PressTarget t = pressTarget(r.at);
     r.reached = !t.overlay && t.taker == widget;
@@ -437,9 +438,7 @@ bool Ui::click(ObjRef button) {
     GameObject* g = button.get();
     if (!g) return false;
     Button* b = g->getComponent<Button>();
-    if (!b || !b->click()) return false;
-    if (clickObserver_) clickObserver_(*g);
-    return true;
+    return b && b->click();
 }
 
 bool Ui::click(std::string_view name) {

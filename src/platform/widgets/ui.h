@@ -60,6 +60,8 @@ struct PressTarget {
 /// The answer to "would a finger pressing this widget reach it?".
 struct Reach {
     bool reached = false;
+    /// The widget is drawn (alive, shown, with a rect): it has a centre.
+    bool onScreen = false;
     /// The widget's centre on the screen, where the press goes.
     Vec2 at{};
     /// What a press there lands on when it is not the widget (or why there is no centre).
@@ -120,12 +122,10 @@ class Ui {
     void forEachNode(const std::function<void(const UiNode&)>& visit) const;
 
     /// Clicks `button` (an object with a Button) when it is alive, active in the hierarchy,
-    /// enabled and interactable; true if the listeners ran. Occlusion is not checked.
+    /// enabled and interactable; true if the listeners ran. Occlusion is not checked: players,
+    /// drivers and tests press through the pointer (pressTarget, reach); this is for replaying
+    /// older tapes that recorded clicks by name.
     bool click(ObjRef button);
-    /// Sees every click made through click() (recording a run).
-    void setClickObserver(std::function<void(GameObject&)> observer) {
-        clickObserver_ = std::move(observer);
-    }
     /// Same for the first active button object of that name (found through findButton).
     bool click(std::string_view name);
     /// Active object of that name that carries an enabled Button, searched through the
@@ -164,7 +164,6 @@ class Ui {
     void dragSlider(Vec2 p);
 
     Scene& scene_;
-    std::function<void(GameObject&)> clickObserver_;
     std::vector<Canvas*> canvases_;
     uint64_t nextSerial_ = 1;
 
