@@ -163,9 +163,10 @@ TEST_F(InterfaceTest, UpgradeAreaXAfterStartLeadsBackToTheMenu) {
 
 TEST_F(InterfaceTest, ClosingTheMenuWheelShowsNothingOfTheLevel) {
     launch(4);
-    g.buttons().openMainSpinner();
-    g.run->frames(1);
-    g.buttons().closeMainSpinner();
+    GlobalVariables& h = g.hub();
+    ASSERT_TRUE(click((shown(h.menuButton1) ? h.menuButton1 : h.menuButton2)->find("spin")));
+    ASSERT_TRUE(shown(g.buttons().mainSpinner));
+    ASSERT_TRUE(click(g.buttons().mainSpinner->find("card/close")));
     g.run->frames(1);
     EXPECT_FALSE(shown(g.buttons().mainSpinner));
     EXPECT_FALSE(shown(g.hub().levelStartBar));
@@ -175,8 +176,9 @@ TEST_F(InterfaceTest, ClosingTheMenuWheelShowsNothingOfTheLevel) {
 
 TEST_F(InterfaceTest, InLevelTheWheelCloseBringsTheBarAndBallBack) {
     launchAndStart(3);
-    g.buttons().openMainSpinner();
-    g.buttons().closeMainSpinner();
+    g.buttons().openMainSpinner();  // its in-game button is off under the default values
+    ASSERT_TRUE(shown(g.buttons().mainSpinner));
+    ASSERT_TRUE(click(g.buttons().mainSpinner->find("card/close")));
     EXPECT_TRUE(shown(g.hub().levelStartBar));
     EXPECT_TRUE(shown(g.hub().player));
 }
