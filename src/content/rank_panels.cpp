@@ -242,6 +242,11 @@ void buildShareNotice(GameContent& c) {
     share->shareNotice = notice;
 }
 
+void buildSaveRefusedNotice(GameContent& c, RankManager& rank) {
+    // The text is set when it shows: it says why the save was refused.
+    rank.saveRefusedNotice = toast(c, c.overlayCanvas, {.name = "saveRefusedNotice"});
+}
+
 }  // namespace
 
 void buildRankPanels(GameContent& c) {
@@ -249,6 +254,7 @@ void buildRankPanels(GameContent& c) {
     buildScoreBoard(c, rank);
     buildNickDialog(c, rank);
     buildShareNotice(c);
+    buildSaveRefusedNotice(c, rank);
 }
 
 }  // namespace tumbrix::content

@@ -47,8 +47,9 @@ SkinLook readSkin(DataEntry& e, bool first) {
     look.unlockLevel = first ? e.whole("unlockLevel", 0, 0) : e.whole("unlockLevel", 0, 100000);
     look.price = first ? e.whole("price", 0, 0) : e.whole("price", 0, 100000000);
     look.shape = readShape(e, "shape");
-    look.sides = e.whole("sides", 0, 64);
-    look.points = e.whole("points", 0, 64);
+    // Only polygons and stars have sides or points.
+    look.sides = e.wholeOr("sides", 0, 64, 0);
+    look.points = e.wholeOr("points", 0, 64, 0);
     look.bottom = e.colour("bottom");
     look.top = e.colour("top");
     look.trailStart = e.colour("trailStart");
