@@ -30,6 +30,14 @@ size_t subtreeSize(const engine::ObjRef& root) {
     return n;
 }
 
+// Objects of the reward icons under `o` (the holders named "thearea" keep them).
+size_t rewardIconParts(const engine::GameObject* o) {
+    if (o->name() == "thearea") return subtreeSize(o->ref()) - 1;
+    size_t n = 0;
+    for (const engine::GameObject* c : o->children()) n += rewardIconParts(c);
+    return n;
+}
+
 TEST(Autoplay, FreshInstallPlaysTheTutorialThenClearsLevelsOneToFive) {
     GameFixture g;
     g.launch();
@@ -63,6 +71,9 @@ TEST(Autoplay, ThirtyLevelsRunWithoutGrowingTheScene) {
         tumbrix::LevelGenerator& gen = g.generator();
         size_t level = subtreeSize(gen.spawnAreaEnvironment) + subtreeSize(gen.spawnAreaEnemies) +
                        subtreeSize(gen.spawnAreaBullets);
+        // The retry panels' reward icons are drawn anew for each failure, and icons differ in
+        // their number of parts: they are not what piles up.
+        for (engine::GameObject* root : g.scene->roots()) level += rewardIconParts(root);
         // The first failure adds the retry panel's reward icons: count from there on.
         bool failed = std::any_of(results.begin(), results.end(),
                                   [](const LevelResult& r) { return r.result != "cleared"; });
@@ -245,6 +256,7 @@ TEST(Autoplay, FullScreenAdIsClosedWithItsXAndNothingUnderItIsPressed) {
     ASSERT_TRUE(network.overlayVisible());
     EXPECT_FALSE(g.scene->ui().reach(decline).reached);
     Autopilot pilot(*g.scene, 100, {});
+    pilot.setVideos(false);  // so "No, thanks" is what it answers the panel with
     pilot.attach();
     g.run->seconds(1.5);
     EXPECT_TRUE(network.overlayVisible()) << "the X closes it only once its countdown is over";
