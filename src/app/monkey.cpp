@@ -90,8 +90,7 @@ void Monkey::look(std::vector<Pressable>& buttons, std::vector<std::string>& ope
         }
         auto* b = o.getComponent<engine::Button>();
         if (!b || !b->enabled() || !b->isInteractable()) return;
-        buttons.push_back(
-            {o.name(), {node.world.x + node.world.w * 0.5f, node.world.y + node.world.h * 0.5f}});
+        buttons.push_back({o.name(), node.quad.center()});
     });
 }
 
@@ -127,7 +126,8 @@ void Monkey::frame() {
         helping_ = stretch_ == 0 && !helping_;
         stretch_ = between(300, 3000);
     }
-    if (helping_) {
+    // A tap of the autopilot's is released even when its stretch has just ended.
+    if (helping_ || helper_->tapping()) {
         helper_->frame();
         return;
     }

@@ -190,7 +190,8 @@ ObjRef fieldLine(GameContent& c, ObjRef field, const char* name, const char* tex
 
 ObjRef nickField(GameContent& c, ObjRef card) {
     ObjRef field = c.ui.rect(card, {.name = "InputField", .pos = {0, 20}, .size = {760, 130}});
-    c.ui.image(field, Shape::RoundedRect, Palette::well, 36);
+    // The well takes the press that focuses the field.
+    c.ui.image(field, Shape::RoundedRect, Palette::well, 36)->raycastTarget = true;
     ObjRef text = fieldLine(c, field, "Text", "", Palette::text);
     leftAligned(text)->richText = false;
     ObjRef placeholder = fieldLine(c, field, "Placeholder", "Your nick", Palette::greyTop);
