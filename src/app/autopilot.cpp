@@ -22,6 +22,7 @@
 #include "platform/scene/scene.h"
 #include "platform/services/desktop/desktop_ads.h"
 #include "platform/store/store.h"
+#include "platform/widgets/button.h"
 #include "platform/widgets/ui.h"
 #include "ui/game_button_manager.h"
 
@@ -50,6 +51,9 @@ constexpr const char* kAnswers[] = {
     "claimFlag",
     "claimFree",
     "claimReward",
+    // Dialogs that can open over a level: closed, so the field can be played again.
+    "closeNickButton",
+    "closeScoreBoardButton",
 };
 // Rewarded-video offers a player who likes videos takes, with where the gold they pay is
 // booked: revive, the shield retry, the shield for the next level, the level-end multiplier
@@ -104,7 +108,8 @@ Autopilot::Autopilot(engine::Scene& scene, int levels,
     : scene_(scene),
       levels_(levels),
       report_(std::move(report)),
-      planner_(std::make_unique<AimPlanner>(scene)) {}
+      planner_(std::make_unique<AimPlanner>(scene)),
+      finger_(scene.input()) {}
 
 Autopilot::~Autopilot() = default;
 
@@ -119,11 +124,15 @@ void Autopilot::attach() {
 }
 
 void Autopilot::frame() {
+    if (finger_.step()) return;  // the release of last frame's tap
     GlobalVariables* hub = GlobalVariables::instance;
     if (!hub || !hub->permData || !hub->gameButtonManager) return;
     watchGold(*hub);
-    // Nothing is pressed under a full-screen ad: the hand waits for it to go.
-    if (adOnScreen()) return;
+    // Nothing is pressed under a full-screen ad: the hand waits for it to end and closes it.
+    if (adOnScreen()) {
+        closeFullScreenAd();
+        return;
+    }
     if (done()) {
         // The last level's end is answered until the next level is stored, as a player moves on.
         bool movedOn = stuck_ || hub->permData->savedLevel > level_;
@@ -289,13 +298,32 @@ std::string Autopilot::boosterInPlay(GlobalVariables& hub) const {
     return boosters->selectedOne->name;
 }
 
+// Taps the button where it is drawn, when a press there would reach it: a button under
+// something else (an ad, another panel) is not there for a finger.
+bool Autopilot::press(const ObjRef& button) {
+    if (!button) return false;
+    if (auto* b = button->getComponent<engine::Button>(); !b || !b->isInteractable()) return false;
+    engine::Reach reach = scene_.ui().reach(button);
+    if (!reach.reached) return false;
+    finger_.tap(reach.at);
+    return true;
+}
+
+// The X of a full-screen ad is pressed once its countdown is over (a video pays at its end).
+void Autopilot::closeFullScreenAd() {
+    auto* ads = dynamic_cast<engine::DesktopAds*>(scene_.services().ads);
+    if (!ads || ads->overlaySecondsLeft() > 0 || !ads->overlayCanClose()) return;
+    const engine::Screen screen;
+    finger_.tap(engine::AdLayerLayout::closeCentre(float(screen.width), float(screen.height)));
+}
+
 bool Autopilot::click(const char* name) {
     return click(scene_.ui().findButton(name));
 }
 
 // Every press goes through here: it also tells what gold the press may spend, or pay.
 bool Autopilot::click(const ObjRef& button) {
-    if (!button || !scene_.ui().click(button)) return false;
+    if (!press(button)) return false;
     pressGold_.clear();
     for (const Purchase& p : kPurchases)
         if (button->name() == p.button) pressGold_ = p.what;
@@ -456,7 +484,7 @@ bool Autopilot::pickBooster() {
     if (!boosters->boosterExists() || !boosters->defaultSelected || boosters->areas.empty())
         return false;
     ObjRef slot = boosters->areas.front();
-    return shown(slot) && scene_.ui().click(slot);
+    return shown(slot) && press(slot);
 }
 
 bool Autopilot::ballReady(GlobalVariables& hub) const {
@@ -501,9 +529,7 @@ bool Autopilot::decide(GlobalVariables& hub) {
 void Autopilot::startFling(GlobalVariables& hub, Vec2 dir, float strength) {
     engine::Input& in = scene_.input();
     engine::Camera* cam = scene_.mainCamera();
-    pressAt_ = ballOnScreen(hub);
-    pressAt_.x = std::clamp(pressAt_.x, 60.0f, 1020.0f);
-    pressAt_.y = std::clamp(pressAt_.y, 200.0f, 1500.0f);
+    pressAt_ = fieldSpot(ballOnScreen(hub));
     Vec2 offset{};
     if (cam) {
         Vec2 pressed = cam->screenToWorldPoint({pressAt_.x, pressAt_.y, cam->nearClipPlane}).xy();
@@ -518,6 +544,18 @@ void Autopilot::startFling(GlobalVariables& hub, Vec2 dir, float strength) {
     handFrames_ = 0;
     expectedSpeed_ = planner_->fullSpeed(hub) * std::min(strength, 1.0f);
     pressed_.clear();  // play resumed: the menus' one-time presses are open again
+}
+
+// Where to put the finger down for a fling: on the ball when the UI leaves it free there,
+// else on open field (the fling follows the drag wherever it starts).
+Vec2 Autopilot::fieldSpot(Vec2 ball) const {
+    Vec2 want{std::clamp(ball.x, 60.0f, 1020.0f), std::clamp(ball.y, 200.0f, 1500.0f)};
+    const Vec2 spots[] = {want, {540, 900}, {540, 600}, {300, 900}, {780, 900}, {540, 1200}};
+    for (Vec2 p : spots) {
+        engine::PressTarget t = scene_.ui().pressTarget(p);
+        if (!t.overlay && !t.graphic) return p;
+    }
+    return want;
 }
 
 // The fling formula gives the launch speed; what the ball really reaches (its collider, the

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/math.h"
+#include "platform/input/finger.h"
 #include "platform/scene/obj_ref.h"
 
 namespace engine {
@@ -67,6 +68,8 @@ class Autopilot {
     /// Called when the autopilot sees a level begin (its number).
     std::function<void(int level)> onLevelStart;
     bool done() const { return cleared_ >= levels_ || stuck_; }
+    /// A tap is down and waits for its release at the next frame().
+    bool tapping() const { return finger_.busy(); }
     /// True when the run ended on a level it could not clear.
     bool stuck() const { return stuck_; }
     /// Every try, in order.
@@ -97,6 +100,8 @@ class Autopilot {
     bool pressOnce(const char* name);
     bool click(const char* name);
     bool click(const engine::ObjRef& button);
+    bool press(const engine::ObjRef& button);
+    void closeFullScreenAd();
     bool pickBooster();
     bool offerVideo();
     bool pressVideo(const char* name, const char* gold);
@@ -113,6 +118,7 @@ class Autopilot {
     bool decide(GlobalVariables& hub);
     void startFling(GlobalVariables& hub, engine::Vec2 dir, float strength);
     engine::Vec2 ballOnScreen(GlobalVariables& hub) const;
+    engine::Vec2 fieldSpot(engine::Vec2 ball) const;
     void calibrate(GlobalVariables& hub);
     std::string boosterInPlay(GlobalVariables& hub) const;
     bool canUpgrade(GlobalVariables& hub) const;
@@ -140,6 +146,8 @@ class Autopilot {
     std::string threat_;    // nearest threat while the ball was last seen alive
 
     // The pointer.
+    // Buttons are tapped with the finger, flings drawn by the hand.
+    engine::Finger finger_;
     Hand hand_ = Hand::Idle;
     int handFrames_ = 0;
     engine::Vec2 pressAt_{};

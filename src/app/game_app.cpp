@@ -168,8 +168,9 @@ void GameApp::openServices(bool headless) {
     notifications_ = std::make_unique<engine::DesktopNotifications>();
     notifications_->setEventLog(events_.get());
     engine::AdSimSettings ads;
-    // Unattended runs close ad overlays by themselves.
-    ads.autoClose = headless || options_.autoplay > 0;
+    // Unattended runs close ad overlays by themselves; the autopilot presses their X as a
+    // player does; a replay does what its recording did.
+    ads.autoClose = tape_ ? tape_->header().adsCloseThemselves : headless && options_.autoplay == 0;
     ads.fillRate = options_.adFill;
     ads.latency = options_.adLatency;
     ads.consentType = options_.adConsent;
@@ -343,6 +344,8 @@ bool GameApp::startRecording(const std::string& path) {
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     monotonicStart_ = h.monotonic;
     h.adConsent = options_.adConsent;
+    if (auto* ads = dynamic_cast<engine::DesktopAds*>(ads_.get()))
+        h.adsCloseThemselves = ads->settings().autoClose;
     for (const auto& kv : remote_->localValues()) h.remote.push_back(kv);
     // Credentials stay out of tapes: a replay makes its own.
     for (engine::Store::Row& row : store_->rows())

@@ -15,12 +15,6 @@ namespace {
 
 using engine::InputEvent;
 
-std::string pathOf(engine::GameObject& g) {
-    std::string path = g.name();
-    for (engine::ObjRef p = g.parent(); p; p = p->parent()) path = p->name() + "/" + path;
-    return path;
-}
-
 // The object at `path`, preferring active ones where names repeat.
 engine::ObjRef findPath(engine::Scene& scene, const std::string& path) {
     std::vector<std::string> names;
@@ -74,6 +68,7 @@ bool InputTape::record(const std::string& path, const Header& header, std::strin
     h["seed"] = header.seed;
     h["start"] = header.startMs;
     h["monotonic"] = header.monotonic;
+    h["adsCloseThemselves"] = header.adsCloseThemselves;
     h["remote"] = nlohmann::json::array();
     for (const auto& [k, v] : header.remote) h["remote"].push_back({k, v});
     h["settings"] = nlohmann::json::array();
@@ -88,11 +83,6 @@ void InputTape::recordFrom(engine::Scene& scene) {
     scene.input().setObserver([this](const InputEvent& e) {
         nlohmann::json line = {scene_->frameCount(), kindName(e.kind), e.position.x, e.position.y,
                                e.text};
-        write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    });
-    // Clicks come from the frame hook, before the frame counts itself.
-    scene.ui().setClickObserver([this](engine::GameObject& g) {
-        nlohmann::json line = {scene_->frameCount() + 1, "click", 0, 0, pathOf(g)};
         write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     });
 }
@@ -110,7 +100,6 @@ void InputTape::finish(uint64_t frames) {
     if (http_) http_->setObserver({});
     if (scene_) {
         scene_->input().setObserver({});
-        scene_->ui().setClickObserver({});
     }
     if (!out_) return;
     write(nlohmann::json{{"end", frames}}.dump());
@@ -209,6 +198,9 @@ void InputTape::readHeader(const std::string& line) {
         wholeIn(member(h, "seed"), 0, std::numeric_limits<long long>::max(), "the seed"));
     header_.startMs = wholeIn(member(h, "start"), 0, kLastStartMs, "the start time");
     header_.monotonic = numberIn(member(h, "monotonic"), 0, kMaxMonotonic, "the monotonic time");
+    // Older tapes were all replayed with ads that close themselves.
+    if (h.contains("adsCloseThemselves"))
+        header_.adsCloseThemselves = flagOf(h["adsCloseThemselves"], "\"adsCloseThemselves\"");
     for (const Json& kv : listOf(member(h, "remote"), "\"remote\"")) {
         const Json& pair = items(kv, 2, "a remote value");
         header_.remote.emplace_back(textOf(pair[0], "a remote key"),
@@ -314,7 +306,7 @@ void InputTape::replayInto(engine::Scene& scene) {
             const Event& e = events_[next_++];
             if (e.click.empty())
                 scene_->input().push(e.input);
-            else
+            else  // a tape from before every press went through the pointer
                 scene_->ui().click(findPath(*scene_, e.click));
         }
     });

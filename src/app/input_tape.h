@@ -22,10 +22,10 @@ class Scene;
 namespace tumbrix {
 
 /// One JSON value a line, so a run cut short by a crash still leaves a tape to replay:
-///   {"tape":1,"seed":S,"start":MS,"monotonic":SEC,"remote":{..},"settings":[[k,kind,v],..],
-///    "consent":"GDPR"}                                          ("consent" only when asked)
+///   {"tape":1,"seed":S,"start":MS,"monotonic":SEC,"adsCloseThemselves":B,"remote":{..},
+///    "settings":[[k,kind,v],..],"consent":"GDPR"}                  ("consent" only when asked)
 ///   [frame,"down"|"move"|"up"|"back"|"text"|"backspace"|"enter",x,y,"text"]   (each input)
-///   [frame,"click",0,0,"root/panel/button"]              (a button clicked by a script)
+///   [frame,"click",0,0,"root/panel/button"]   (older tapes: a button clicked by name, replayed)
 ///   [frame,"http",sent,status,networkError,"body","why"]    (an answer from outside landing)
 ///   {"end":FRAMES}                                                             (a run that ended)
 class InputTape {
@@ -42,14 +42,16 @@ class InputTape {
     struct Event {
         uint64_t frame = 0;
         engine::InputEvent input{engine::InputEvent::BackKey, {}, {}};
-        /// A button clicked by name (a script's or the autopilot's press): its path of object
-        /// names from the scene's root; empty for a raw input event.
+        /// A button clicked by name, as older tapes wrote a script's press: its path of object
+        /// names from the scene's root; empty for an input event.
         std::string click;
     };
     struct Header {
         unsigned long long seed = 0;
         long long startMs = 0;
         double monotonic = 0;
+        /// Full-screen ads closed at the end of their countdown, not by a press on their X.
+        bool adsCloseThemselves = true;
         std::vector<std::pair<std::string, std::string>> remote;
         std::vector<engine::Store::Row> settings;
         /// The privacy regime the simulated ad network reported.

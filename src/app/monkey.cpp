@@ -120,7 +120,7 @@ void Monkey::look(std::vector<Pressable>& buttons, std::vector<std::string>& ope
             screens_.insert(o.name());
             open.push_back(o.name());
         }
-        Vec2 centre{node.world.x + node.world.w * 0.5f, node.world.y + node.world.h * 0.5f};
+        Vec2 centre = node.quad.center();
         engine::ObjRef parent = o.parent();
         std::string key = (parent ? parent->name() + "/" : std::string()) + o.name();
         if (auto* f = o.getComponent<engine::InputField>(); f && f->enabled() && f->interactable) {
@@ -167,7 +167,8 @@ void Monkey::frame() {
         helping_ = stretch_ == 0 && !helping_;
         stretch_ = between(300, 3000);
     }
-    if (helping_) {
+    // A tap of the autopilot's is released even when its stretch has just ended.
+    if (helping_ || helper_->tapping()) {
         helper_->frame();
         return;
     }

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/press_script.h"
+
 namespace tumbrix {
 
 namespace {
@@ -48,8 +50,10 @@ const char* usageText() {
            "http://127.0.0.1:6088/api)\n"
            "  --probe-url URL       page fetched by the connectivity check (default: the server's\n"
            "                        start data)\n"
-           "  --press NAME          click the button NAME once it shows (repeatable, in order);\n"
-           "                        --list-presses prints the names, from the running game\n"
+           "  --press NAME          tap the button (or text field) NAME where it is drawn once it\n"
+           "                        shows (repeatable, in order); --list-presses prints the names\n"
+           "  --type TEXT           type TEXT into the field pressed before (in order with\n"
+           "                        --press)\n"
            "  --list-presses        print every button name --press accepts, then stop\n"
            "  --list-remote         print every remote key with its default, then stop\n"
            "  --monkey FRAMES       headless: press everything at random for FRAMES frames\n"
@@ -203,6 +207,9 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--press") {
             if (!value(v)) return false;
             o.press.push_back(v);
+        } else if (a == "--type") {
+            if (!value(v)) return false;
+            o.press.push_back(std::string(PressScript::kTypePrefix) + v);
         } else {
             error = "unknown option " + a;
             return false;

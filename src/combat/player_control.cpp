@@ -25,6 +25,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/services/analytics.h"
+#include "platform/widgets/ui.h"
 #include "playfield/area_manager.h"
 
 namespace tumbrix {
@@ -88,6 +89,8 @@ Vec3 PlayerControl::ballPosition() const {
 
 void PlayerControl::update() {
     recoverFromEdges();
+    // A press the UI took (pause, boosters, fuel) is for its button, not an aim.
+    if (scene().ui().pressStartedOnUi()) return;
     const engine::Input& in = input();
     if (in.pointerDown()) onPress();
     // A press and release inside one frame still aims once, so the release flings from

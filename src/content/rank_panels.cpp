@@ -190,7 +190,7 @@ ObjRef fieldLine(GameContent& c, ObjRef field, const char* name, const char* tex
 
 ObjRef nickField(GameContent& c, ObjRef card) {
     ObjRef field = c.ui.rect(card, {.name = "InputField", .pos = {0, 20}, .size = {760, 130}});
-    // A tap on the well gives the field the focus: it is the field's only hit target.
+    // The well takes the press that focuses the field.
     c.ui.image(field, Shape::RoundedRect, Palette::well, 36)->raycastTarget = true;
     ObjRef text = fieldLine(c, field, "Text", "", Palette::text);
     leftAligned(text)->richText = false;

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "app/autopilot.h"
+#include "core/global_variables.h"
 #include "economy/upgrade_manager.h"
 #include "levels/level_generator.h"
 #include "platform/input/input.h"
+#include "platform/scene/game_object.h"
 #include "platform/services/desktop/desktop_ads.h"
 #include "platform/widgets/ui.h"
 #include "support/game_fixture.h"
@@ -25,6 +27,14 @@ size_t subtreeSize(const engine::ObjRef& root) {
     if (!root) return 0;
     size_t n = 1;
     for (const engine::GameObject* c : root->children()) n += subtreeSize(c->ref());
+    return n;
+}
+
+// Objects of the reward icons under `o` (the holders named "thearea" keep them).
+size_t rewardIconParts(const engine::GameObject* o) {
+    if (o->name() == "thearea") return subtreeSize(o->ref()) - 1;
+    size_t n = 0;
+    for (const engine::GameObject* c : o->children()) n += rewardIconParts(c);
     return n;
 }
 
@@ -61,6 +71,9 @@ TEST(Autoplay, ThirtyLevelsRunWithoutGrowingTheScene) {
         tumbrix::LevelGenerator& gen = g.generator();
         size_t level = subtreeSize(gen.spawnAreaEnvironment) + subtreeSize(gen.spawnAreaEnemies) +
                        subtreeSize(gen.spawnAreaBullets);
+        // The retry panels' reward icons are drawn anew for each failure, and icons differ in
+        // their number of parts: they are not what piles up.
+        for (engine::GameObject* root : g.scene->roots()) level += rewardIconParts(root);
         // The first failure adds the retry panel's reward icons: count from there on.
         bool failed = std::any_of(results.begin(), results.end(),
                                   [](const LevelResult& r) { return r.result != "cleared"; });
@@ -133,11 +146,10 @@ TEST_P(AutoplayVideos, TakesTheOffersANetworkFillsAndPressesNothingUnderAnAd) {
     GameFixture g;
     g.adNetwork = &network;
     g.launch();
-    // A press counts as made under an ad when the ad was there as the frame began (the press
-    // that opens one is not).
+    // A press (every press is a pointer event) counts as made under an ad when the ad was
+    // there as the frame began (the press that opens one is not).
     bool adUp = false;
     int underAds = 0;
-    g.scene->ui().setClickObserver([&](engine::GameObject&) { underAds += adUp; });
     g.scene->input().setObserver([&](const engine::InputEvent&) { underAds += adUp; });
     Autopilot pilot(*g.scene, 6, {});
     g.scene->setFrameHook([&] {
@@ -211,6 +223,50 @@ TEST(Autoplay, PricesAtTheIntLimitAreNeverTakenForAffordable) {
     g.run->until([&] { return pilot.done(); }, 60 * 60 * 10);
     EXPECT_EQ(g.hub().upgradeManager->currentCharLevel, 2);
     EXPECT_GE(g.record().gold, 900) << "nothing was bought";
+}
+
+}  // namespace
+
+namespace {
+
+// A full-screen ad over the level-end panel: the autopilot presses nothing under it, waits
+// for the ad's countdown, closes it with its X and then answers the panel.
+TEST(Autoplay, FullScreenAdIsClosedWithItsXAndNothingUnderItIsPressed) {
+    engine::AdSimSettings s;
+    s.latency = 0;
+    s.interstitialSeconds = 2;
+    engine::DesktopAds network{s};
+    GameFixture g;
+    g.adNetwork = &network;
+    g.store.setInt("sessionStart", 3);
+    g.store.setInt("savedLevel", 2);
+    g.launch();
+    g.run->seconds(4.6);
+    ASSERT_NO_FATAL_FAILURE(g.startFromMenu());
+    g.hub().showLevelEndPanel();
+    g.run->seconds(1.1);
+    engine::ObjRef decline = g.scene->ui().findButton("noThanks");
+    ASSERT_TRUE(g.scene->ui().reach(decline).reached) << "the level-end panel shows";
+    engine::ObjRef panel = decline->parent()->parent();
+
+    network.loadInterstitial();
+    g.run->frames(2);
+    network.showInterstitial();
+    g.run->frames(1);
+    ASSERT_TRUE(network.overlayVisible());
+    EXPECT_FALSE(g.scene->ui().reach(decline).reached);
+    Autopilot pilot(*g.scene, 100, {});
+    pilot.setVideos(false);  // so "No, thanks" is what it answers the panel with
+    pilot.attach();
+    g.run->seconds(1.5);
+    EXPECT_TRUE(network.overlayVisible()) << "the X closes it only once its countdown is over";
+    EXPECT_TRUE(GameFixture::shown(panel)) << "nothing under the ad was pressed";
+
+    ASSERT_TRUE(g.run->until([&] { return !network.overlayVisible(); }, 60 * 2))
+        << "the autopilot presses the X";
+    EXPECT_TRUE(GameFixture::shown(panel)) << "the press on the X reached nothing beneath";
+    EXPECT_TRUE(g.run->until([&] { return !GameFixture::shown(panel); }, 60 * 5))
+        << "then the panel is answered";
 }
 
 }  // namespace

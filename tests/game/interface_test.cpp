@@ -120,9 +120,26 @@ TEST_F(InterfaceTest, StartBarHoldsTheBallUntilTheFirstTouchOnTheField) {
     EXPECT_TRUE(ball().movable);
 }
 
+TEST_F(InterfaceTest, PressOnThePauseButtonNeitherAimsNorSlowsTime) {
+    launchAndStart(2);
+    touchField();
+    ASSERT_TRUE(ball().movable);
+    g.run->frames(30);
+    ObjRef pause = g.scene->ui().findButton("pauseButton");
+    engine::Reach reach = g.scene->ui().reach(pause);
+    ASSERT_TRUE(reach.reached) << reach.landed;
+    g.run->press(reach.at);
+    EXPECT_FLOAT_EQ(g.scene->time().timeScale(), 1) << "no slow motion under the finger";
+    EXPECT_FALSE(shown(ball().arrow)) << "no aim";
+    g.run->frames(3);
+    EXPECT_FLOAT_EQ(g.scene->time().timeScale(), 1);
+    g.run->release();
+    EXPECT_TRUE(shown(g.buttons().quitpanel)) << "the button took the press";
+}
+
 TEST_F(InterfaceTest, QuitPanelSaysWhatItDoes) {
     launchAndStart(2);
-    g.buttons().quitAction();
+    ASSERT_TRUE(click(g.scene->ui().findButton("pauseButton")));
     ObjRef panel = g.buttons().quitpanel;
     ASSERT_TRUE(shown(panel));
     std::string texts = allText(panel);
@@ -146,9 +163,10 @@ TEST_F(InterfaceTest, UpgradeAreaXAfterStartLeadsBackToTheMenu) {
 
 TEST_F(InterfaceTest, ClosingTheMenuWheelShowsNothingOfTheLevel) {
     launch(4);
-    g.buttons().openMainSpinner();
-    g.run->frames(1);
-    g.buttons().closeMainSpinner();
+    GlobalVariables& h = g.hub();
+    ASSERT_TRUE(click((shown(h.menuButton1) ? h.menuButton1 : h.menuButton2)->find("spin")));
+    ASSERT_TRUE(shown(g.buttons().mainSpinner));
+    ASSERT_TRUE(click(g.buttons().mainSpinner->find("card/close")));
     g.run->frames(1);
     EXPECT_FALSE(shown(g.buttons().mainSpinner));
     EXPECT_FALSE(shown(g.hub().levelStartBar));
@@ -158,8 +176,9 @@ TEST_F(InterfaceTest, ClosingTheMenuWheelShowsNothingOfTheLevel) {
 
 TEST_F(InterfaceTest, InLevelTheWheelCloseBringsTheBarAndBallBack) {
     launchAndStart(3);
-    g.buttons().openMainSpinner();
-    g.buttons().closeMainSpinner();
+    g.buttons().openMainSpinner();  // its in-game button is off under the default values
+    ASSERT_TRUE(shown(g.buttons().mainSpinner));
+    ASSERT_TRUE(click(g.buttons().mainSpinner->find("card/close")));
     EXPECT_TRUE(shown(g.hub().levelStartBar));
     EXPECT_TRUE(shown(g.hub().player));
 }

@@ -112,16 +112,16 @@ class LeaderboardClientTest : public ::testing::Test {
     RankManager& rank() { return *g.hub().rankManager; }
     ObjRef nick(const char* child) { return rank().nickArea->findDeep(child); }
     engine::Text* text(const ObjRef& o) { return o->getComponent<engine::Text>(); }
+    // Presses the field and types on the keyboard.
     void typeNick(const std::string& s) {
-        auto* field = nick("InputField")->getComponent<engine::InputField>();
-        field->activate();
-        field->type(s);
-        field->deactivate();
+        ASSERT_TRUE(g.click(nick("InputField")));
+        g.scene->input().pushText(s);
+        g.run->frames(1);
     }
     void click(const std::string& name) {
         ObjRef b = g.scene->ui().findButton(name);
         ASSERT_TRUE(b && b->activeInHierarchy()) << name << " is not on screen";
-        g.scene->ui().click(b);
+        ASSERT_TRUE(g.click(b));
     }
     std::vector<ObjRef> rows() {
         std::vector<ObjRef> out;
@@ -146,8 +146,8 @@ class LeaderboardClientTest : public ::testing::Test {
     }
     void enterNick(const std::string& s) {
         g.record().nickEntered = 0;
-        rank().rankButtonClickAction();
-        typeNick(s);
+        click("rankButton");
+        ASSERT_NO_FATAL_FAILURE(typeNick(s));
         click("enterNickButton");
     }
 };
@@ -366,22 +366,6 @@ TEST_F(LeaderboardClientTest, RankButtonAsksForANicknameFirst) {
     EXPECT_FALSE(nick("alert")->activeSelf());
     EXPECT_FALSE(nick("disabled")->activeSelf());
     EXPECT_EQ(nick("InputField")->getComponent<engine::InputField>()->characterLimit, 24);
-}
-
-TEST_F(LeaderboardClientTest, ATapOnTheNickFieldLetsThePlayerTypeIntoIt) {
-    toMenu();
-    g.record().nickEntered = 0;
-    click("rankButton");
-    g.run->seconds(0.5);
-    ObjRef field = nick("InputField");
-    const engine::Rect r = testing_support::drawnNow(*g.scene).at(field.get()).rect;
-    const engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
-    g.scene->input().pushPointerDown(centre);
-    g.run->frames(1);
-    g.scene->input().pushPointerUp(centre);
-    g.scene->input().pushText("Ann");
-    g.run->frames(2);
-    EXPECT_EQ(field->getComponent<engine::InputField>()->text(), "Ann");
 }
 
 TEST_F(LeaderboardClientTest, BlankNicknameIsRefusedInRed) {

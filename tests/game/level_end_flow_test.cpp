@@ -19,6 +19,7 @@
 #include "economy/booster_manager.h"
 #include "economy/booster_mission_manager.h"
 #include "economy/gift_manager.h"
+#include "economy/skin_manager.h"
 #include "economy/upgrade_manager.h"
 #include "levels/building_manager.h"
 #include "levels/level_generator.h"
@@ -122,6 +123,11 @@ class LevelEndFlowTest : public ::testing::Test {
             ASSERT_TRUE(click(go));
             g.run->frames(1);
             EXPECT_FALSE(shown(g.buttons().upgradeArea));
+        }
+        // In the skin-earn mode a new level can open with a skin offer: turned down too.
+        ObjRef skinOffer = g.hub().skinManager->levelEndBoosterSkin;
+        if (shown(skinOffer)) {
+            ASSERT_TRUE(click(find(skinOffer, "card/noThanks")));
         }
     }
 

@@ -60,7 +60,7 @@ class RewardVideoFlowTest : public ::testing::TestWithParam<std::tuple<size_t, d
     std::string offeredSkin;
     static bool filled() { return fill() >= 1; }
     static bool shown(const ObjRef& o) { return GameFixture::shown(o); }
-    bool click(const ObjRef& button) { return shown(button) && g.scene->ui().click(button); }
+    bool click(const ObjRef& button) { return g.click(button); }
     ObjRef named(const char* name) { return g.scene->findIncludingInactive(name); }
 
     // A returning player in the menu once the ad network has answered and its values apply.
@@ -148,6 +148,8 @@ struct Offer {
     bool loadsWithoutVideo = true;
     /// Takes the offer some other way than clicking `button` (which then may be none).
     std::function<void(RewardVideoFlowTest&)> take = nullptr;
+    /// The stored armor level the player comes with.
+    int armorLevel = 1;
 };
 
 const Offer kOffers[] = {
@@ -164,7 +166,12 @@ const Offer kOffers[] = {
      [](RewardVideoFlowTest& t) { ASSERT_TRUE(t.click(t.menuRow("upgrade"))); },
      [](RewardVideoFlowTest& t) { return t.g.hub().upgradeManager->fuelAdButton; },
      [](RewardVideoFlowTest& t) { return double(t.storedFuel()); },
-     60},
+     60,
+     nullptr,
+     nullptr,
+     true,
+     nullptr,
+     2},  // the tank opens with the first armor
     {"skin menu gold",
      {},
      1,
@@ -341,6 +348,7 @@ const Offer kOffers[] = {
 TEST_P(RewardVideoFlowTest, GrantsOnceWithAVideoAndNothingWithout) {
     const Offer& offer = kOffers[std::get<0>(GetParam())];
     SCOPED_TRACE(offer.name);
+    g.store.setInt("currentCharLevel", offer.armorLevel);
     launch(offer.remote, offer.level);
     if (offer.reach) offer.reach(*this);
     ObjRef button = offer.button ? offer.button(*this) : ObjRef{};

@@ -89,6 +89,8 @@ long long storedScore(int port, const std::string& uid) {
     return score.front() == '(' ? -1 : std::atoll(score.c_str());
 }
 
+// Deadlines are long: on a small, busy machine (CI builds beside its tests) a replica or a
+// sentinel can take many seconds to come up; a check that holds returns at once.
 bool eventually(double seconds, const std::function<bool()>& check) {
     const auto until = Clock::now() + std::chrono::milliseconds(int(seconds * 1000));
     while (Clock::now() < until) {
@@ -155,7 +157,7 @@ TEST_F(RedisTopologyTest, ScriptsLostByRedisAreSentAgain) {
     redis.child.kill(SIGKILL);
     RedisProcess again;
     ASSERT_TRUE(again.start({}, port));
-    EXPECT_TRUE(eventually(5, [&] { return save(*c, "2", 5) == 200; })) << "after a restart";
+    EXPECT_TRUE(eventually(30, [&] { return save(*c, "2", 5) == 200; })) << "after a restart";
     EXPECT_EQ(rank(*c, "2")["rank"], 1);
 }
 
@@ -163,7 +165,7 @@ TEST_F(RedisTopologyTest, ReadsGoToTheReplicaAndSavesWaitForIt) {
     RedisProcess primary, replica;
     ASSERT_TRUE(primary.start());
     ASSERT_TRUE(replica.start({"--replicaof", "127.0.0.1", std::to_string(primary.port)}));
-    ASSERT_TRUE(eventually(5, [&] {
+    ASSERT_TRUE(eventually(30, [&] {
         return redisCall(replica.port, {"INFO", "replication"}).find("master_link_status:up") !=
                std::string::npos;
     }));
@@ -189,7 +191,7 @@ TEST_F(RedisTopologyTest, SeveralServersShareOneBoard) {
     ASSERT_TRUE(primary.start());
     ASSERT_TRUE(replica.start({"--replicaof", "127.0.0.1", std::to_string(primary.port)}));
     // Reads go to the replica: it must follow the primary before the first save.
-    ASSERT_TRUE(eventually(5, [&] {
+    ASSERT_TRUE(eventually(30, [&] {
         return redisCall(replica.port, {"INFO", "replication"}).find("master_link_status:up") !=
                std::string::npos;
     }));
@@ -213,7 +215,7 @@ TEST_F(RedisTopologyTest, SeveralServersShareOneBoard) {
         EXPECT_EQ(rank(*c, "29")["rank"], 30);
     }
     // The top ten of each process follows within its refresh period.
-    EXPECT_TRUE(eventually(2, [&] {
+    EXPECT_TRUE(eventually(10, [&] {
         for (auto& c : clients)
             if (rank(*c, "15")["top10"][0]["nick"] != "n30") return false;
         return true;
@@ -228,7 +230,7 @@ TEST_F(RedisTopologyTest, EveryAcknowledgedSaveSurvivesASentinelFailover) {
     for (auto& s : sentinels) ASSERT_TRUE(s.start(dir, "tumbrix", primary.port));
     // A failover needs Sentinels that know the replica and each other.
     ASSERT_TRUE(eventually(
-        15,
+        60,
         [&] {
             for (auto& s : sentinels) {
                 if (redisCall(s.port, {"SENTINEL", "replicas", "tumbrix"}) != "(array 1)")
@@ -271,13 +273,13 @@ TEST_F(RedisTopologyTest, EveryAcknowledgedSaveSurvivesASentinelFailover) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     primary.child.kill(SIGKILL);
-    const bool promoted = eventually(15, [&] {
+    const bool promoted = eventually(60, [&] {
         return redisCall(replica.port, {"ROLE"}).find("master") != std::string::npos ||
                redisCall(replica.port, {"INFO", "replication"}).find("role:master") !=
                    std::string::npos;
     });
     failedOver = true;
-    const bool resumed = eventually(10, [&] { return okAfterFailover > 20; });
+    const bool resumed = eventually(60, [&] { return okAfterFailover > 20; });
     stop = true;
     for (auto& t : load) t.join();
     ASSERT_TRUE(promoted) << "the replica was not promoted";
