@@ -20,8 +20,10 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 mkdir "$scratch/data"
+: >"$scratch/server.out"
+# Saves slower than a player would send them are refused, as a busy board does.
 "$build/tumbrix-server" --port 0 --access-log "" --db "$scratch/board.sqlite" \
-    >"$scratch/server.out" 2>"$scratch/server.err" &
+    --save-burst 2 --save-rate 0.02 >"$scratch/server.out" 2>"$scratch/server.err" &
 server_pid=$!
 # Its first line names the address it listens on.
 api=
@@ -37,5 +39,9 @@ if [ -z "$api" ]; then
     exit 2
 fi
 echo "soak: leaderboard server at $api"
-"$build/tumbrix" --monkey "$frames" --seed "$seed" --monkey-remote --api "$api" \
+# Every eighth seed plays where the connectivity probe fails (a page the server does not serve):
+# those seeds draw the connectivity guard (as every fourth does) and meet its offline panel.
+probe="$api/basic/tx/starter/data/"
+[ $((seed % 8)) -eq 0 ] && probe="$api/no-such-page"
+"$build/tumbrix" --monkey "$frames" --seed "$seed" --monkey-remote --api "$api" --probe-url "$probe" \
     --data-dir "$scratch/data" --record "$build/monkey-$seed.tape"

@@ -64,10 +64,9 @@ std::string Monkey::adConsent(unsigned long long seed) {
 std::vector<std::pair<std::string, std::string>> Monkey::remoteSwitches(unsigned long long seed) {
     // Off by default, then on by default: some screens show only with a switch off.
     static const char* const kOff[] = {
-        "recoverfuelcdwn", "goldedPurchases", "freeboosteron",  "renklimenu",  "gasrewardedmenu",
-        "fuelgbuttonOn",   "easyFirst5",      "agressionbaron", "halffuel",    "castlebooster",
-        "quicklevelpass",  "rankatlevelend",  "popupcontrol",   "easypackV1",  "revive",
-        "giftpack2",       "skinmode",        "spinonmenu",     "mainTutorial"};
+        "recoverfuelcdwn", "goldedPurchases", "freeboosteron",  "renklimenu", "gasrewardedmenu",
+        "fuelgbuttonOn",   "easyFirst5",      "agressionbaron", "halffuel",   "castlebooster",
+        "popupcontrol",    "easypackV1",      "revive",         "spinonmenu", "mainTutorial"};
     static const char* const kOn[] = {"buildingon",         "timeevent", "spinnerwithbooster",
                                       "failbooster",        "newmenu",   "startbuttonbarv2",
                                       "mixedLevelsAfter20", "easy4",     "nohardafter20",
@@ -79,8 +78,14 @@ std::vector<std::pair<std::string, std::string>> Monkey::remoteSwitches(unsigned
     // Even odds for each, so that two switches that choose between screens both get theirs.
     for (const char* key : kOff) out.emplace_back(key, oneIn(2) ? "1" : "0");
     for (const char* key : kOn) out.emplace_back(key, oneIn(4) ? "0" : "1");
-    // Without a server, the connectivity guard keeps most of the game shut: seldom on.
-    out.emplace_back("internetprotect", oneIn(8) ? "1" : "0");
+    // Most level ends come through the quick pass; which of its three panels, and gift packs or
+    // building rewards, by the seed's turn: any six seeds in a row see each pair.
+    out.emplace_back("quicklevelpass", oneIn(4) ? "0" : "1");
+    out.emplace_back("rankatlevelend", seed % 3 == 1 ? "1" : "0");
+    out.emplace_back("skinmode", seed % 3 == 2 ? "1" : "0");
+    out.emplace_back("giftpack2", seed / 3 % 2 == 1 ? "1" : "0");
+    // The connectivity guard shuts most of the game when the probe fails: every fourth seed.
+    out.emplace_back("internetprotect", seed % 4 == 0 ? "1" : "0");
     // The fuel-ready notification (and its toast) is three hours off by default: often minutes.
     if (oneIn(2)) out.emplace_back("recoverfueltime", std::to_string(30 + (draw() >> 32) % 270));
     return out;
