@@ -69,6 +69,8 @@ class SdlApp {
     unsigned long long lastCounter_ = 0;
     unsigned long long lastInputCounter_ = 0;
     bool idle_ = false;
+    // Animation frames per frame on the web (a still screen skips some).
+    int frameInterval_ = 1;
 
     int frameRateFor(Scene& scene, unsigned long long now);
     void waitForNextFrame(unsigned long long frameStart, int fps);

@@ -78,6 +78,7 @@ struct Store::Impl {
     // data_version, which drops the whole cache, so a hit is always what the file holds.
     std::unordered_map<std::string, Cached> cache;
     std::int64_t dataVersion = -1;
+    std::uint64_t changes = 0;
     const Cached absent{};
 
     ~Impl() { close(); }
@@ -330,6 +331,7 @@ struct Store::Impl {
     bool run(sqlite3_stmt* st, const std::string& what) {
         int rc = sqlite3_step(st);
         bool ok = rc == SQLITE_DONE;
+        if (ok) ++changes;
         if (!ok) log("store: cannot " + what + " in '" + path + "': " + reasonOf(db, rc));
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
@@ -545,6 +547,10 @@ void Store::flush() {
     if (!s.db || s.memory) return;
     int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK) log("store: cannot flush '" + s.path + "': " + reasonOf(s.db, rc));
+}
+
+std::uint64_t Store::changes() const {
+    return impl_->changes;
 }
 
 const std::string& Store::path() const {
