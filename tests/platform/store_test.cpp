@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/base/log.h"
+#include "support/required_tool.h"
 
 namespace {
 
@@ -301,7 +302,7 @@ TEST_F(StoreTest, AForeignDatabaseIsMovedAsideAndANewFileStarts) {
     std::string sql = "sqlite3 '" + file_ +
                       "' 'CREATE TABLE prefs(a, b); INSERT INTO prefs "
                       "VALUES(1, 2)'";
-    if (std::system(sql.c_str()) != 0) GTEST_SKIP() << "no sqlite3 shell";
+    if (std::system(sql.c_str()) != 0) SKIP_OR_FAIL_WITHOUT("the sqlite3 shell");
     Log::beginCapture();
     Store s(file_);
     Log::endCapture();
@@ -320,7 +321,7 @@ TEST_F(StoreTest, AValueOfAnotherKindOrOutOfRangeIsLoggedOncePerKey) {
     std::string sql = "sqlite3 '" + file_ +
                       "' \"INSERT INTO prefs VALUES('huge', 'int', 99999999999), "
                       "('inf', 'float', 1e308)\"";
-    if (std::system(sql.c_str()) != 0) GTEST_SKIP() << "no sqlite3 shell";
+    if (std::system(sql.c_str()) != 0) SKIP_OR_FAIL_WITHOUT("the sqlite3 shell");
     Store s(file_);
     Log::beginCapture();
     for (int i = 0; i < 3; ++i) {
