@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "platform/base/log.h"
 #include "platform/physics/physics.h"
@@ -78,6 +79,20 @@ bool adOnScreen(Scene& scene) {
 SdlApp::SdlApp() : SdlApp(Options{}) {}
 
 SdlApp::SdlApp(Options options) : options_(std::move(options)) {}
+
+SdlApp::SdlApp(SdlApp&& other) noexcept
+    : options_(std::move(other.options_)),
+      window_(std::exchange(other.window_, nullptr)),
+      sdlRenderer_(std::exchange(other.sdlRenderer_, nullptr)),
+      renderer_(std::move(other.renderer_)),
+      vsyncOn_(other.vsyncOn_),
+      videoUp_(std::exchange(other.videoUp_, false)),
+      mouseDown_(other.mouseDown_),
+      fingerId_(other.fingerId_),
+      lastCounter_(other.lastCounter_),
+      lastInputCounter_(other.lastInputCounter_),
+      idle_(other.idle_),
+      frameInterval_(other.frameInterval_) {}
 
 SdlApp::~SdlApp() {
     if (SDL_IsTextInputActive()) SDL_StopTextInput();

@@ -40,6 +40,8 @@ class SdlApp {
     ~SdlApp();
     SdlApp(const SdlApp&) = delete;
     SdlApp& operator=(const SdlApp&) = delete;
+    /// The window and its state move over; `other` is left with none.
+    SdlApp(SdlApp&& other) noexcept;
 
     /// Creates the window and renderer; false (with a log line) when SDL cannot.
     bool open();

@@ -43,7 +43,9 @@ void addObject(GameObject& g, const std::string& parentPath, const Letterbox& bo
     if (button && rect && button->enabled() && button->isInteractable()) {
         const Rect r = rect->worldRect();
         const Vec2 centre = box.toWindow(r.center());
+        const Text* caption = g.getComponentInChildren<Text>();
         buttons.push_back({{"name", g.name()},
+                           {"caption", caption ? caption->text() : std::string()},
                            {"path", path},
                            {"x", centre.x},
                            {"y", centre.y},

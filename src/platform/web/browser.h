@@ -15,8 +15,8 @@ struct Services;
 void useBrowserServices(Services& services);
 
 /// What is on the page, as JSON, for the page's script and the browser test: the scene, the
-/// frame, the stored values (no secrets), the buttons that can be pressed (centre and size in
-/// canvas points) and the texts shown. Read-only.
+/// frame, the stored values (no secrets), the buttons that can be pressed (name, caption, centre
+/// and size in canvas points) and the texts shown. Read-only.
 std::string pageState(Scene& scene, const SdlApp& app);
 
 }  // namespace engine

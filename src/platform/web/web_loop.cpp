@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/scene/scene.h"
@@ -18,7 +19,7 @@ namespace {
 
 // What a frame of the loop needs; it lives as long as the page.
 struct WebLoop {
-    SdlApp* app = nullptr;
+    std::unique_ptr<SdlApp> app;
     Scene* scene = nullptr;
     std::uint64_t storeChanges = 0;
     std::string state;
@@ -70,9 +71,11 @@ int SdlApp::run(Scene& scene) {
     scene.setRenderer(renderer_.get());
     useBrowserServices(scene.services());
     lastCounter_ = SDL_GetPerformanceCounter();
-    auto* loop = new WebLoop{this, &scene};
+    // The browser runs the frames once this has handed control back to it, when the caller's
+    // stack is gone (the scene and the services live on the heap): the window moves to the
+    // loop, which lives as long as the page.
+    auto* loop = new WebLoop{std::make_unique<SdlApp>(std::move(*this)), &scene};
     if (Store* store = scene.services().store) loop->storeChanges = store->changes();
-    // Never returns: the caller's objects stay as they are while the browser runs the frames.
     emscripten_set_main_loop_arg(oneFrame, loop, 0, 1);
     return 0;
 }
