@@ -184,8 +184,6 @@ class BrowserTest(unittest.TestCase):
         self.shot("tutorial.png")
         self.assertGreater(self.play_tutorial(), 0, "the hit in the tutorial scores")
         menu = self.page.wait_for_text("START", 30)
-        time.sleep(1)  # the menu's entrance tweens settle
-        self.shot("menu.png")
         self.assertIn("LEVEL", self.page.texts(menu))
 
         # START plays a level: the pause button shows and the menu goes.
@@ -212,6 +210,8 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(again["store"].get("savedLevel"), stored.get("savedLevel"))
         self.assertEqual(again["store"].get("hiscore"), stored.get("hiscore"))
         menu = self.page.wait_for_text("START", 30)
+        time.sleep(1)  # the menu's entrance tweens settle
+        self.shot("menu.png")
         level = self.page.texts(menu)[self.page.texts(menu).index("LEVEL") + 1]
         self.assertEqual(level, stored.get("savedLevel", "1"))
 

@@ -193,7 +193,12 @@ class Browser:
         self.send("Page.navigate", url=url)
 
     def reload(self):
+        """Reloads the page; returns once the new document is there."""
+        self.evaluate("window.tumbrixBeforeReload = true")
         self.send("Page.reload", ignoreCache=False)
+        self.wait_for("the reloaded page",
+                      lambda: self.evaluate("window.tumbrixBeforeReload === undefined"),
+                      self.timeout)
 
     def wait_for(self, what, check, timeout):
         """Polls check() until it gives something true; returns it. Fails after `timeout` s."""

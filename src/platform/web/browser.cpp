@@ -22,9 +22,25 @@ EM_JS(void, openInNewTab, (const char* url), {
     window.open(UTF8ToString(url), "_blank", "noopener");
 });
 
+// navigator.clipboard needs a secure page (https or this machine); a page opened over the
+// local network copies the old way.
 EM_JS(void, copyToBrowserClipboard, (const char* text), {
     const t = UTF8ToString(text);
-    if (navigator.clipboard) navigator.clipboard.writeText(t).catch(() => {});
+    if (navigator.clipboard && window.isSecureContext) {
+        navigator.clipboard.writeText(t).catch(() => {});
+        return;
+    }
+    const area = document.createElement("textarea");
+    area.value = t;
+    area.style.position = "fixed";
+    area.style.opacity = "0";
+    document.body.appendChild(area);
+    area.select();
+    try {
+        document.execCommand("copy");
+    } catch (e) {
+    }
+    area.remove();
 });
 
 EM_JS(void, vibrateFor, (int ms), {

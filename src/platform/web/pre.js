@@ -3,7 +3,7 @@
 //    every frame that stored something (Module.tumbrixSync, called by the frame loop) and when
 //    the page is hidden.
 //  - The game's options: its tables in /data, the leaderboard server of the page's own origin
-//    (or ?api=URL).
+//    (or ?api=URL), and ?autoplay=N / ?seed=S.
 //  - The browser's back gesture acts as the back key; Escape already does.
 //  - Module.tumbrixState() gives the game's page state as JSON (tests, tools).
 
@@ -11,6 +11,11 @@
   var params = new URLSearchParams(window.location.search);
   var api = params.get("api") || window.location.origin + "/api";
   Module["arguments"] = ["--data", "/data", "--data-dir", "/save", "--api", api];
+  // ?autoplay=N lets the autopilot play N levels (demos, benchmarks); ?seed=S fixes the run.
+  ["autoplay", "seed"].forEach(function (name) {
+    var value = params.get(name);
+    if (value && /^\d+$/.test(value)) Module["arguments"].push("--" + name, value);
+  });
 
   var sync = { running: false, again: false, done: 0 };
   Module["tumbrixSync"] = function () {
