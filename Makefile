@@ -69,6 +69,7 @@ web-run: web deps
 # The page played in headless Chromium against a real server; screenshots in build/web-test.
 web-test: web deps
 	scripts/build-web-deps.sh --browser
+	node --no-experimental-fetch build/web/std_compat_test.js
 	cmake --preset release >/dev/null && cmake --build --preset release --target tumbrix-server
 	tests/web/browser_test.py --site build/web/site --server build/release/tumbrix-server \
 	  --out build/web-test

@@ -46,8 +46,9 @@ foreach(prefix ${TUMBRIX_WEB_PREFIXES})
 endforeach()
 
 # libc++ 13 lacks some of C++20: one header fills the gaps, in every file.
+# (Its coroutines are the experimental ones, which clang 14 takes with a warning.)
 add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/base/std_compat.h"
-                    -fexceptions)
+                    -fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 # The font with only the glyphs the game's texts use (the whole CJK face is 5 MB).

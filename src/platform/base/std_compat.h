@@ -19,6 +19,7 @@ using std::experimental::suspend_never;
 
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
 #include <cerrno>
+#include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -74,7 +75,9 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
     const double read = std::strtod(text.c_str(), &end);
     if (end == text.c_str()) return {first, errc::invalid_argument};
     const char* stop = first + (end - text.c_str());
-    if (errno == ERANGE) return {stop, errc::result_out_of_range};
+    // strtod flags subnormal results too; only a value that overflows or vanishes is out.
+    if (errno == ERANGE && (read == 0 || read == HUGE_VAL || read == -HUGE_VAL))
+        return {stop, errc::result_out_of_range};
     value = read;
     return {stop, errc()};
 }

@@ -74,7 +74,7 @@ int SdlApp::run(Scene& scene) {
     // The browser runs the frames once this has handed control back to it, when the caller's
     // stack is gone (the scene and the services live on the heap): the window moves to the
     // loop, which lives as long as the page.
-    auto* loop = new WebLoop{std::make_unique<SdlApp>(std::move(*this)), &scene};
+    auto* loop = new WebLoop{std::make_unique<SdlApp>(std::move(*this)), &scene, 0, {}};
     if (Store* store = scene.services().store) loop->storeChanges = store->changes();
     emscripten_set_main_loop_arg(oneFrame, loop, 0, 1);
     return 0;
