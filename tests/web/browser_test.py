@@ -130,6 +130,8 @@ class BrowserTest(unittest.TestCase):
     def setUp(self):
         # A browser of its own, on a fresh profile: each test starts as a first launch.
         self.browser = Browser(WIDTH, HEIGHT)
+        # A phone's screen: touch as well as the mouse.
+        self.browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
         self.page = Page(self.browser)
 
     def tearDown(self):
@@ -142,11 +144,12 @@ class BrowserTest(unittest.TestCase):
         errors = self.browser.console_errors()
         self.assertEqual(errors, [], "the page threw: " + json.dumps(errors)[:2000])
 
-    def fling_until(self, what, done, timeout, start=FLING_FROM, end=FLING_TO):
-        """Flings up the screen until done() gives something true; returns it."""
+    def fling_until(self, what, done, timeout, start=FLING_FROM, end=FLING_TO, drag=None):
+        """Flings up the screen (with the mouse unless told) until done() gives something
+        true; returns it."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            self.browser.drag(start, end)
+            (drag or self.browser.drag)(start, end)
             settle = time.monotonic() + 3
             while time.monotonic() < settle:
                 value = done()
@@ -156,11 +159,11 @@ class BrowserTest(unittest.TestCase):
         self.fail(f"no {what} after {timeout} s of flings")
 
     def play_tutorial(self):
-        """Level 1's tutorial on a first launch: hold, aim, then hit the enemy. Returns the
-        score seen once the enemy is hit."""
+        """Level 1's tutorial on a first launch: hold and aim with a finger, then hit the
+        enemy with the mouse. Returns the score seen once the enemy is hit."""
         self.page.wait_for_text("HOLD ANYWHERE", 30)
         self.fling_until("enemy to hit", lambda: "HIT THE ENEMY!" in self.page.texts(), 40,
-                         PULL_FROM, PULL_TO)
+                         PULL_FROM, PULL_TO, self.browser.touch_drag)
         return self.fling_until(
             "score in the tutorial",
             lambda: (self.page.score() or 0) > 0 and self.page.score() or self.page.button(
