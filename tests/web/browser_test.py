@@ -77,7 +77,7 @@ class Page:
         self.browser = browser
 
     def state(self):
-        return self.browser.evaluate(
+        return self.browser.evaluate_or_none(
             "typeof Module !== 'undefined' && Module.tumbrixState ? Module.tumbrixState() : null")
 
     def texts(self, state=None):

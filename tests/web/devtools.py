@@ -123,9 +123,7 @@ class Browser:
         self.profile = tempfile.mkdtemp(prefix="tumbrix-chromium-")
         flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--enable-unsafe-swiftshader", "--use-gl=angle",
-                 "--use-angle=swiftshader", "--remote-debugging-port=0",
-                 "--autoplay-policy=no-user-gesture-required",
+                 "--disable-sync", "--enable-unsafe-swiftshader", "--remote-debugging-port=0",
                  f"--user-data-dir={self.profile}", f"--window-size={width},{height}"]
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
@@ -196,9 +194,17 @@ class Browser:
         """Reloads the page; returns once the new document is there."""
         self.evaluate("window.tumbrixBeforeReload = true")
         self.send("Page.reload", ignoreCache=False)
-        self.wait_for("the reloaded page",
-                      lambda: self.evaluate("window.tumbrixBeforeReload === undefined"),
-                      self.timeout)
+        self.wait_for("the reloaded page", lambda: self.evaluate_or_none(
+            "window.tumbrixBeforeReload === undefined"), self.timeout)
+
+    def evaluate_or_none(self, expression):
+        """evaluate(), or None while the page is between two documents."""
+        try:
+            return self.evaluate(expression)
+        except DevToolsError as e:
+            if "navigated" in str(e) or "context" in str(e):
+                return None
+            raise
 
     def wait_for(self, what, check, timeout):
         """Polls check() until it gives something true; returns it. Fails after `timeout` s."""
