@@ -27,6 +27,17 @@ from devtools import Browser  # noqa: E402
 
 SEED = 7
 
+MENU_WATCH = """
+const watch = setInterval(() => {
+  const state = window.Module && Module.tumbrixState && Module.tumbrixState();
+  if (state && state.buttons.some((b) => b.caption === "START") &&
+      !state.texts.some((t) => t.text === "Preparing...")) {
+    window.tumbrixMenuAt = performance.now();
+    clearInterval(watch);
+  }
+}, 20);
+"""
+
 # Around each of the loop's frames: how long the frame's own work took (wasm and the GL calls
 # it makes), how many frames ran, and the largest wasm memory seen.
 MEASURE = """
@@ -55,18 +66,20 @@ def web_figures(args):
     try:
         # A first launch (the tutorial) stores a player; the second goes to the menu.
         browser.load(server.origin + "/")
-        page.wait_started()
+        page.wait_for_text("HOLD ANYWHERE", 30)
         browser.wait_for("the settings in IndexedDB",
                          lambda: (page.state() or {"store": {}})["store"].get("uid") and
                          browser.evaluate("Module.tumbrixSynced()"), 20)
+        # The page itself notes when START first shows, from its navigation's start.
+        browser.send("Page.addScriptToEvaluateOnNewDocument", source=MENU_WATCH)
         menus = []
         for _ in range(3):
             browser.reload()
-            page.wait_for_button("START", 30)
-            menus.append(browser.evaluate("performance.now()") / 1000)
+            menus.append(browser.wait_for("the menu", lambda: browser.evaluate_or_none(
+                "window.tumbrixMenuAt"), 30) / 1000)
         # Autoplay from a fresh profile, as the desktop run below.
         browser.send("Storage.clearDataForOrigin", origin=server.origin, storageTypes="all")
-        browser.load(f"{server.origin}/?autoplay=3&seed={SEED}")
+        browser.load(f"{server.origin}/?autoplay=20&seed={SEED}")
         page.wait_started()
         browser.wait_for("play", lambda: page.button("pauseButton"), 30)
         time.sleep(2)
@@ -75,6 +88,10 @@ def web_figures(args):
         time.sleep(args.seconds)
         m = browser.evaluate("window.tumbrixMeasure")
         cpu = tree_cpu_seconds(browser.process.pid) - cpu0
+        peaks = browser_peaks_mb(browser.process.pid)
+        # SDL draws through WebGL when the canvas holds a WebGL context.
+        gl_canvas = browser.evaluate("!!Module.canvas.getContext('webgl') || "
+                                     "!!Module.canvas.getContext('webgl2')")
         elapsed = browser.evaluate("(performance.now() - window.tumbrixMeasure.start) / 1000")
         browser.send("Performance.enable")
         metrics = {x["name"]: x["value"] for x in browser.send("Performance.getMetrics")["metrics"]}
@@ -90,6 +107,9 @@ def web_figures(args):
             "frame_work_ms": m["work"] / max(1, m["frames"]),
             "wasm_memory_peak_mb": m["peak"] / 2**20,
             "js_heap_mb": metrics.get("JSHeapTotalSize", 0) / 2**20,
+            "renderer_peak_rss_mb": peaks.get("renderer", 0),
+            "gpu_process_peak_rss_mb": peaks.get("gpu-process", 0),
+            "game_draws_with_webgl": gl_canvas,
             "gl": renderer,
         }
     finally:
@@ -125,6 +145,33 @@ def tree_cpu_seconds(root):
     return total
 
 
+def browser_peaks_mb(root):
+    """Peak resident memory of the browser's renderer and GPU processes."""
+    peaks = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                cmd = f.read().decode(errors="replace")  # chromium rewrites it: spaces, not NULs
+            m = re.search(r"--type=([\w-]+)", cmd)
+            kind = m.group(1) if m else None
+            if kind in ("renderer", "gpu-process") and is_descendant(int(entry), root):
+                peaks[kind] = max(peaks.get(kind, 0), peak_rss_mb(int(entry)))
+        except OSError:
+            pass
+    return peaks
+
+
+def is_descendant(pid, root):
+    while pid > 1:
+        if pid == root:
+            return True
+        with open(f"/proc/{pid}/stat") as f:
+            pid = int(f.read().rsplit(")", 1)[1].split()[1])
+    return False
+
+
 def peak_rss_mb(pid):
     with open(f"/proc/{pid}/status") as f:
         return int(re.search(r"VmHWM:\s+(\d+)", f.read()).group(1)) / 1024
@@ -139,7 +186,7 @@ def desktop_figures(args):
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(1)
     data = tempfile.mkdtemp(prefix="tumbrix-web-bench-")
-    game = subprocess.Popen([args.desktop, "--data-dir", data, "--autoplay", "3", "--seed",
+    game = subprocess.Popen([args.desktop, "--data-dir", data, "--autoplay", "20", "--seed",
                              str(SEED), "--api", "http://127.0.0.1:9/api"], env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -176,7 +223,7 @@ def main():
           f"({web['browser_cpu_ms_per_frame']:.2f} ms of the browser's processor time); "
           f"desktop: {desktop['frame_work_ms_at_60fps']:.2f} ms a frame "
           f"(web/desktop {web['frame_work_ms'] / desktop['frame_work_ms_at_60fps']:.2f}); "
-          f"start to menu {min(web['start_to_menu_s']):.2f} s")
+          f"start to menu {min(web['start_to_menu_s']):.2f} to {max(web['start_to_menu_s']):.2f} s")
 
 
 if __name__ == "__main__":
