@@ -12,6 +12,8 @@ menu and of play go to --out. The game's page state (Module.tumbrixState()) tell
 buttons are and what the texts say; the input is the browser's own mouse, touch and keys.
 """
 import argparse
+import functools
+import http.server
 import json
 import os
 import re
@@ -40,11 +42,11 @@ PULL_TO = (270, 850)
 class Server:
     """tumbrix-server on a free port with a board of its own, serving the page."""
 
-    def __init__(self, binary, site):
+    def __init__(self, binary, site, extra=()):
         self.folder = tempfile.mkdtemp(prefix="tumbrix-web-test-")
         self.process = subprocess.Popen(
             [binary, "--port", "0", "--db", os.path.join(self.folder, "board.sqlite"),
-             "--web", site], stdout=subprocess.PIPE, text=True)
+             "--web", site] + list(extra), stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         m = re.search(r"http://([\d.]+):(\d+)/api", line)
         if not m:
@@ -68,6 +70,29 @@ class Server:
             self.process.wait()
         self.process.stdout.close()
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class StaticSite:
+    """The built page served by a plain web server of its own (another origin than the
+    leaderboard's), on a free port."""
+
+    def __init__(self, site):
+        handler = functools.partial(QuietHandler, directory=site)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.origin = f"http://127.0.0.1:{self.httpd.server_address[1]}"
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm"}
+
+    def log_message(self, *args):
+        pass
 
 
 class Page:
@@ -260,6 +285,41 @@ class BrowserTest(unittest.TestCase):
         self.browser.key("Escape", "Escape", 27)
         self.browser.wait_for("the quit dialog again", lambda: buttons() & dialog, 10)
         self.assertNoPageErrors()
+
+
+class CrossOriginTest(unittest.TestCase):
+    """The page served from elsewhere (?api= points it at the leaderboard): the browser asks
+    the server first (a preflight, the save carries the install secret header), and the
+    server lets the page's origin in (--allow-origin)."""
+
+    def setUp(self):
+        self.site = StaticSite(ARGS.site)
+        self.server = Server(ARGS.server, ARGS.site, ["--allow-origin", self.site.origin])
+        self.browser = Browser(WIDTH, HEIGHT)
+        self.page = Page(self.browser)
+
+    def tearDown(self):
+        self.browser.close()
+        self.server.stop()
+        self.site.stop()
+
+    def test_save_and_rank_from_another_origin(self):
+        self.browser.load(f"{self.site.origin}/?api={self.server.origin}/api")
+        self.page.wait_started()
+        uid = self.browser.wait_for(
+            "a stored player id", lambda: (self.page.state() or {"store": {}})["store"].get(
+                "uid"), 20)
+
+        def on_board():
+            board = self.server.board(uid)
+            return any(row["uid"] == uid for row in board["top10"]) and board
+
+        board = self.browser.wait_for("the player on the server's board", on_board, 20)
+        rank = self.browser.wait_for(
+            "the rank read back", lambda: self.page.state()["store"].get("rankVal"), 20)
+        self.assertEqual(int(rank), board["rank"])
+        errors = self.browser.console_errors()
+        self.assertEqual(errors, [], "the page threw: " + json.dumps(errors)[:2000])
 
 
 def main():
