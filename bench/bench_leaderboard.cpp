@@ -109,8 +109,8 @@ struct Deployment {
     std::string why;
 
     explicit Deployment(bool useRedis) {
-        std::vector<std::string> args = {"--save-rate", "0", "--threads",
-                                         std::to_string(kClients + 8)};
+        // Every client saves from one address, as fast as it can: no limits.
+        std::vector<std::string> args = {"--save-rate", "0", "--address-save-rate", "0"};
         if (useRedis) {
             if (!redis.start()) {
                 why = "redis-server is not available";

@@ -37,7 +37,7 @@ HeaderList CorsPolicy::answerHeaders(std::string_view origin) const {
 }
 
 HeaderList CorsPolicy::preflightHeaders(std::string_view origin) const {
-    HeaderList out = answerHeaders(origin);
+    HeaderList out;
     if (!allows(origin)) return out;
     out.emplace_back("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
     // The game's save carries its install secret in its own header.

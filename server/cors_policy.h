@@ -19,8 +19,8 @@ class CorsPolicy {
     bool allows(std::string_view origin) const;
     /// Headers for an answer to a request that came with `origin` (possibly empty).
     HeaderList answerHeaders(std::string_view origin) const;
-    /// Headers for an allowed preflight; the caller answers 204 with them, or 403 when the
-    /// origin is not allowed.
+    /// Headers a preflight adds to those; the caller answers 204, or 403 when the origin is not
+    /// allowed (then there are none).
     HeaderList preflightHeaders(std::string_view origin) const;
 
     bool empty() const { return origins_.empty(); }

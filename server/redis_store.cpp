@@ -1,66 +1,99 @@
 #include "redis_store.h"
 
 #include <charconv>
-#include <cstdlib>
+#include <chrono>
+#include <cstring>
+#include <functional>
 #include <stdexcept>
+#include <string_view>
 
+#include <event2/event.h>
+#include <hiredis/adapters/libevent.h>
+#include <hiredis/async.h>
 #include <hiredis/hiredis.h>
+#include <openssl/evp.h>
+
+#include "loop_inbox.h"
 
 namespace tumbrix::server {
 
 namespace {
 
-// ARGV: prefix, mode ("save" or "get"), uid, then for a save nick, score, level, secret hash.
-// A member is a 15-digit inverted reach counter, the uid, the level and the nick, joined by
-// newlines (which a nick cannot hold): among equal scores ZREVRANGE lists first whoever got
-// there first, and a board is read from the sorted set alone.
-const char* const kScript = R"lua(
-local prefix, mode, uid = ARGV[1], ARGV[2], ARGV[3]
+// ARGV: prefix, uid, nick, score, level, secret hash. A member is a 15-digit inverted reach
+// counter, the level and the nick, joined by newlines (which a nick cannot hold): among equal
+// scores ZREVRANGE lists first whoever got there first, a board is read from the sorted set
+// alone, and no member carries a uid. (Members written before also held the uid, second.)
+// Who may write follows the save rules: a bound uid takes only its secret, a row without one
+// only its own nick.
+const char* const kSaveScript = R"lua(
+local prefix, uid, nick, score, level, secret = ARGV[1], ARGV[2], ARGV[3], tonumber(ARGV[4]), ARGV[5], ARGV[6]
 local boardKey = prefix .. 'board'
 local playerKey = prefix .. 'p:' .. uid
-if mode == 'save' then
-  local old = redis.call('HMGET', playerKey, 'score', 'member', 'secret', 'reach')
-  local secret = old[3]
-  if secret and secret ~= '' then
-    if ARGV[7] ~= secret then return {-1} end
-  elseif ARGV[7] ~= '' then
-    redis.call('HSET', playerKey, 'secret', ARGV[7])
+local old = redis.call('HMGET', playerKey, 'member', 'secret')
+local oldMember, oldSecret = old[1], old[2]
+local oldScore
+if oldMember then
+  if oldSecret and oldSecret ~= '' then
+    if secret ~= oldSecret then return {-1} end
+  elseif nick ~= string.match(oldMember, '[^\n]*$') then
+    return {-1}
   end
-  local score = tonumber(ARGV[5])
-  local oldScore = tonumber(old[1])
-  local reach = old[4]
-  if (not oldScore) or score > oldScore then
-    reach = string.format('%015d', 999999999999999 - redis.call('INCR', prefix .. 'seq'))
-  else
-    score = oldScore
-  end
-  local member = reach .. '\n' .. uid .. '\n' .. ARGV[6] .. '\n' .. ARGV[4]
-  if member ~= old[2] then
-    if old[2] then redis.call('ZREM', boardKey, old[2]) end
-    redis.call('ZADD', boardKey, score, member)
-    redis.call('HSET', playerKey, 'score', score, 'member', member, 'reach', reach)
-  end
+  oldScore = tonumber(redis.call('ZSCORE', boardKey, oldMember))
 end
-local top = redis.call('ZREVRANGE', boardKey, 0, 9, 'WITHSCORES')
-local member = redis.call('HGET', playerKey, 'member')
-if member then
-  local r = redis.call('ZREVRANK', boardKey, member)
-  if r then
-    local from = math.max(0, r - 5)
-    return {r + 1, top, redis.call('ZREVRANGE', boardKey, from, r + 5, 'WITHSCORES'), from + 1}
-  end
+if secret ~= '' and (not oldSecret or oldSecret == '') then
+  redis.call('HSET', playerKey, 'secret', secret)
 end
-return {0, top, {}, 0}
+local reach
+if (not oldScore) or score > oldScore then
+  reach = string.format('%015d', 999999999999999 - redis.call('INCR', prefix .. 'seq'))
+else
+  score = oldScore
+  reach = string.sub(oldMember, 1, 15)
+end
+local member = reach .. '\n' .. level .. '\n' .. nick
+if member ~= oldMember then
+  if oldMember then redis.call('ZREM', boardKey, oldMember) end
+  redis.call('ZADD', boardKey, score, member)
+  redis.call('HSET', playerKey, 'member', member)
+end
+local r = redis.call('ZREVRANK', boardKey, member)
+local from = math.max(0, r - 5)
+local near = redis.call('ZREVRANGE', boardKey, from, r + 5, 'WITHSCORES')
+if r < 10 then return {r + 1, from + 1, near, redis.call('ZREVRANGE', boardKey, 0, 9, 'WITHSCORES')} end
+return {r + 1, from + 1, near}
 )lua";
 
-struct ReplyGuard {
-    redisReply* r;
-    ~ReplyGuard() {
-        if (r) freeReplyObject(r);
-    }
-};
+// ARGV: prefix, uid, and "1" to have the top ten in any case. A uid without a secret reads as
+// unknown, so that a guessed uid does not lead to its row.
+const char* const kReadScript = R"lua(#!lua flags=no-writes
+local prefix, uid = ARGV[1], ARGV[2]
+local boardKey = prefix .. 'board'
+local p = redis.call('HMGET', prefix .. 'p:' .. uid, 'member', 'secret')
+local r = p[1] and p[2] and p[2] ~= '' and redis.call('ZREVRANK', boardKey, p[1])
+if not r then
+  if ARGV[3] == '1' then return {0, 0, {}, redis.call('ZREVRANGE', boardKey, 0, 9, 'WITHSCORES')} end
+  return {0, 0, {}}
+end
+local from = math.max(0, r - 5)
+local near = redis.call('ZREVRANGE', boardKey, from, r + 5, 'WITHSCORES')
+if r < 10 or ARGV[3] == '1' then return {r + 1, from + 1, near, redis.call('ZREVRANGE', boardKey, 0, 9, 'WITHSCORES')} end
+return {r + 1, from + 1, near}
+)lua";
 
-// Like atoi: the leading integer, 0 when there is none.
+std::string sha1(std::string_view text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (!EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha1(), nullptr))
+        throw std::runtime_error("sha1 failed");
+    static const char* kHex = "0123456789abcdef";
+    std::string out;
+    for (unsigned i = 0; i < size; ++i) {
+        out += kHex[digest[i] >> 4];
+        out += kHex[digest[i] & 0xf];
+    }
+    return out;
+}
+
 int number(std::string_view text) {
     int v = 0;
     std::from_chars(text.data(), text.data() + text.size(), v);
@@ -74,142 +107,553 @@ std::vector<BoardEntry> entries(const redisReply* list, int firstRank) {
     out.reserve(list->elements / 2);
     for (size_t i = 0; i + 1 < list->elements; i += 2) {
         const std::string_view member(list->element[i]->str, list->element[i]->len);
-        const size_t a = member.find('\n');
-        const size_t b = a == std::string_view::npos ? a : member.find('\n', a + 1);
-        const size_t c = b == std::string_view::npos ? b : member.find('\n', b + 1);
-        if (c == std::string_view::npos) continue;
+        const size_t reach = member.find('\n');
+        const size_t nick = member.rfind('\n');
+        if (reach == std::string_view::npos) continue;
+        // The level is the field before the nick (older members hold the uid before it).
+        const size_t level = member.rfind('\n', nick - 1);
         BoardEntry& e = out.emplace_back();
         e.rank = firstRank + int(i / 2);
-        e.uid = member.substr(a + 1, b - a - 1);
-        e.savedLevel = number(member.substr(b + 1, c - b - 1));
-        e.nick = member.substr(c + 1);
+        e.savedLevel = level == nick ? 0 : number(member.substr(level + 1, nick - level - 1));
+        e.nick = member.substr(nick + 1);
         e.score = number({list->element[i + 1]->str, list->element[i + 1]->len});
     }
     return out;
 }
 
-}  // namespace
-
-struct RedisStore::Connection {
-    redisContext* ctx = nullptr;
-    ~Connection() {
-        if (ctx) redisFree(ctx);
-    }
-};
-
-RedisStore::RedisStore(std::string host, int port, std::string prefix)
-    : host_(std::move(host)), port_(port), prefix_(std::move(prefix)) {
-    auto c = connect();
-    auto* reply = static_cast<redisReply*>(redisCommand(c->ctx, "SCRIPT LOAD %s", kScript));
-    ReplyGuard guard{reply};
-    if (!reply || reply->type != REDIS_REPLY_STRING)
-        throw std::runtime_error("redis: cannot load the leaderboard script");
-    scriptSha_.assign(reply->str, reply->len);
-    release(std::move(c));
-}
-
-RedisStore::~RedisStore() = default;
-
-std::unique_ptr<RedisStore::Connection> RedisStore::connect() {
-    auto c = std::make_unique<Connection>();
-    timeval timeout{5, 0};
-    c->ctx = redisConnectWithTimeout(host_.c_str(), port_, timeout);
-    if (!c->ctx || c->ctx->err) {
-        std::string why = c->ctx ? c->ctx->errstr : "out of memory";
-        throw std::runtime_error("redis " + host_ + ":" + std::to_string(port_) + ": " + why);
-    }
-    redisSetTimeout(c->ctx, timeout);
-    return c;
-}
-
-std::unique_ptr<RedisStore::Connection> RedisStore::acquire() {
-    {
-        std::lock_guard lock(poolMutex_);
-        if (!idle_.empty()) {
-            auto c = std::move(idle_.back());
-            idle_.pop_back();
-            return c;
-        }
-    }
-    return connect();
-}
-
-void RedisStore::release(std::unique_ptr<Connection> c) {
-    std::lock_guard lock(poolMutex_);
-    idle_.push_back(std::move(c));
-}
-
-void* RedisStore::run(std::initializer_list<std::string_view> args) {
-    // EVALSHA, the script, no keys, the prefix, then the script's own arguments.
-    constexpr size_t kMaxArgs = 12;
-    const char* ptrs[kMaxArgs];
-    size_t lens[kMaxArgs];
-    size_t n = 0;
-    auto push = [&](std::string_view a) {
-        if (n == kMaxArgs) throw std::logic_error("redis: too many script arguments");
-        ptrs[n] = a.data();
-        lens[n++] = a.size();
-    };
-    push("EVALSHA");
-    push(scriptSha_);
-    push("0");
-    push(prefix_);
-    for (std::string_view a : args) push(a);
-    auto c = acquire();
-    void* reply = redisCommandArgv(c->ctx, int(n), ptrs, lens);
-    if (!reply) {
-        // A broken connection is dropped, not put back.
-        throw std::runtime_error(std::string("redis: ") + c->ctx->errstr);
-    }
-    release(std::move(c));
-    auto* r = static_cast<redisReply*>(reply);
-    if (r->type == REDIS_REPLY_ERROR) {
-        std::string why(r->str, r->len);
-        freeReplyObject(r);
-        throw std::runtime_error("redis: " + why);
-    }
-    return reply;
-}
-
-namespace {
-
-bool readBoard(const redisReply* r, Board& out) {
-    if (r->type != REDIS_REPLY_ARRAY || r->elements < 1)
-        throw std::runtime_error("redis: bad reply");
-    if (r->element[0]->integer < 0) return false;
-    if (r->elements < 4) throw std::runtime_error("redis: bad reply");
+// A script's board reply: {rank, first rank of near, near[, top]}; false when it is not one.
+bool readBoard(const redisReply* r, const std::string& uid, Board& out, bool& hasTop) {
+    if (r->type != REDIS_REPLY_ARRAY || r->elements < 3) return false;
     out.rank = int(r->element[0]->integer);
-    out.top10 = entries(r->element[1], 1);
-    out.rest = entries(r->element[2], int(r->element[3]->integer));
+    out.rest = entries(r->element[2], int(r->element[1]->integer));
+    hasTop = r->elements >= 4;
+    if (hasTop) out.top10 = entries(r->element[3], 1);
+    if (out.rank > 0) {
+        const size_t own = size_t(out.rank - r->element[1]->integer);
+        if (own < out.rest.size()) out.rest[own].uid = uid;
+        if (size_t(out.rank) <= out.top10.size() && hasTop) out.top10[out.rank - 1].uid = uid;
+    }
     return true;
 }
 
+bool isError(const redisReply* r, const char* prefix) {
+    return r && r->type == REDIS_REPLY_ERROR &&
+           std::strncmp(r->str, prefix, std::strlen(prefix)) == 0;
+}
+
+using ReplyFn = std::function<void(redisReply*)>;
+
+void onReply(redisAsyncContext* c, void* reply, void* privdata);
+
+// One connection of a handle; it reconnects on the next command after it is lost.
+class Connection {
+  public:
+    Connection(event_base* base, RedisAddress address)
+        : base_(base), address_(std::move(address)) {}
+    ~Connection() { drop(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const RedisAddress& address() const { return address_; }
+    void moveTo(const RedisAddress& address) {
+        if (address == address_) return;
+        close();
+        address_ = address;
+    }
+    /// Sends a command; `done` gets the reply, or nullptr when the connection failed.
+    void send(const std::vector<std::string_view>& args, ReplyFn done) {
+        if (!ctx_ && !open()) return later(base_, [done] { done(nullptr); });
+        std::vector<const char*> ptrs;
+        std::vector<size_t> lens;
+        for (std::string_view a : args) {
+            ptrs.push_back(a.data());
+            lens.push_back(a.size());
+        }
+        auto* fn = new ReplyFn(std::move(done));
+        if (redisAsyncCommandArgv(ctx_, &onReply, fn, int(args.size()), ptrs.data(), lens.data()) !=
+            REDIS_OK) {
+            later(base_, [fn] {
+                (*fn)(nullptr);
+                delete fn;
+            });
+            return;
+        }
+        if (outstanding_++ == 0) lastReply_ = std::chrono::steady_clock::now();
+    }
+    /// Closes a connection whose node has stopped answering: its commands then fail.
+    void dropIfStuck(std::chrono::milliseconds limit) {
+        if (ctx_ && outstanding_ > 0 && std::chrono::steady_clock::now() - lastReply_ > limit)
+            drop();
+    }
+    /// Lets the connection finish what it has sent, then closes it (safe inside its callbacks).
+    void close() {
+        if (!ctx_) return;
+        retiring_.push_back(ctx_);
+        ctx_ = nullptr;
+        outstanding_ = 0;
+        redisAsyncDisconnect(retiring_.back());
+    }
+    /// Closes at once, failing what is pending (never inside this connection's callbacks).
+    void drop() {
+        for (redisAsyncContext* c : retiring_) {
+            c->data = nullptr;
+            redisAsyncFree(c);
+        }
+        retiring_.clear();
+        if (!ctx_) return;
+        redisAsyncContext* c = ctx_;
+        ctx_ = nullptr;
+        outstanding_ = 0;
+        c->data = nullptr;
+        redisAsyncFree(c);
+    }
+    /// Counts a reply of this connection.
+    void answered() {
+        if (outstanding_ > 0) --outstanding_;
+        lastReply_ = std::chrono::steady_clock::now();
+    }
+
+  private:
+    bool open() {
+        // A node that just refused us is not hammered: one try per 100 ms.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastFailure_ < std::chrono::milliseconds(100)) return false;
+        ctx_ = redisAsyncConnect(address_.host.c_str(), address_.port);
+        if (!ctx_ || ctx_->err) {
+            if (ctx_) redisAsyncFree(ctx_);
+            ctx_ = nullptr;
+            lastFailure_ = now;
+            return false;
+        }
+        ctx_->data = this;
+        redisLibeventAttach(ctx_, base_);
+        redisAsyncSetConnectCallback(ctx_, &Connection::onConnect);
+        redisAsyncSetDisconnectCallback(ctx_, &Connection::onDisconnect);
+        return true;
+    }
+    static void onConnect(const redisAsyncContext* c, int status) {
+        auto* self = static_cast<Connection*>(c->data);
+        if (self && status != REDIS_OK) {
+            self->ctx_ = nullptr;
+            self->lastFailure_ = std::chrono::steady_clock::now();
+        }
+    }
+    static void onDisconnect(const redisAsyncContext* c, int) {
+        auto* self = static_cast<Connection*>(c->data);
+        if (!self) return;
+        if (c == self->ctx_) {
+            self->ctx_ = nullptr;
+            self->outstanding_ = 0;
+        }
+        std::erase(self->retiring_, c);
+    }
+
+    event_base* base_;
+    RedisAddress address_;
+    redisAsyncContext* ctx_ = nullptr;
+    // Closed by close() and still finishing.
+    std::vector<redisAsyncContext*> retiring_;
+    int outstanding_ = 0;
+    std::chrono::steady_clock::time_point lastReply_{};
+    std::chrono::steady_clock::time_point lastFailure_{};
+};
+
+void onReply(redisAsyncContext* c, void* reply, void* privdata) {
+    if (auto* connection = static_cast<Connection*>(c->data)) connection->answered();
+    auto* fn = static_cast<ReplyFn*>(privdata);
+    (*fn)(static_cast<redisReply*>(reply));
+    delete fn;
+}
+
+class RedisHandle : public LeaderboardStore {
+  public:
+    RedisHandle(RedisBackend& backend, event_base* base)
+        : backend_(backend),
+          base_(base),
+          prefix_(backend.options().prefix),
+          boardKey_(prefix_ + "board"),
+          saveSha_(sha1(kSaveScript)),
+          readSha_(sha1(kReadScript)) {
+        auto [address, generation] = backend.primary();
+        generation_ = generation;
+        primary_ = std::make_unique<Connection>(base, address);
+        for (const RedisAddress& r : backend.replicas())
+            replicas_.push_back(std::make_unique<Connection>(base, r));
+        knownReplicas_ = backend.waitReplicas();
+        tick_ = event_new(base, -1, EV_PERSIST, &RedisHandle::onTick, this);
+        const int ms = backend.options().topRefreshMs;
+        const timeval period{ms / 1000, (ms % 1000) * 1000};
+        event_add(tick_, &period);
+        refresh();
+    }
+    ~RedisHandle() override {
+        *alive_ = false;
+        event_free(tick_);
+        primary_.reset();
+        replicas_.clear();
+    }
+
+    void save(const SaveRequest& request, SaveDone done) override {
+        const std::string score = std::to_string(request.score);
+        const std::string level = std::to_string(request.savedLevel);
+        Connection& c = writer();
+        std::shared_ptr<WaitGroup> group = joinWait();
+        script(c, false, {prefix_, request.uid, request.nick, score, level, request.secretHash},
+               guard([this, uid = request.uid, group, done](redisReply* r) {
+                   if (!r || r->type == REDIS_REPLY_ERROR) return failSave(r, done);
+                   if (r->type == REDIS_REPLY_ARRAY && r->elements == 1)
+                       return done("", SaveStatus::Refused, {});
+                   Board b;
+                   bool hasTop = false;
+                   if (!readBoard(r, uid, b, hasTop)) return failSave(r, done);
+                   finishBoard(b, hasTop);
+                   confirm(group, std::move(b), done);
+               }));
+    }
+
+    void board(const std::string& uid, BoardDone done) override {
+        Connection& c = reader();
+        const bool needTop = !topValid_;
+        script(c, true, {prefix_, uid, needTop ? "1" : "0"},
+               guard([this, uid, done](redisReply* r) {
+                   Board b;
+                   bool hasTop = false;
+                   if (!r || r->type == REDIS_REPLY_ERROR || !readBoard(r, uid, b, hasTop)) {
+                       ++backend_.errors;
+                       return done(describe(r), {});
+                   }
+                   finishBoard(b, hasTop);
+                   done("", std::move(b));
+               }));
+    }
+
+    void size(SizeDone done) override {
+        reader().send({"ZCARD", boardKey_}, guard([this, done](redisReply* r) {
+                          if (!r || r->type != REDIS_REPLY_INTEGER) {
+                              ++backend_.errors;
+                              return done(describe(r), 0);
+                          }
+                          done("", r->integer);
+                      }));
+    }
+
+    void ping(PingDone done) override {
+        writer().send({"PING"}, guard([this, done](redisReply* r) {
+                          if (!r || r->type == REDIS_REPLY_ERROR) {
+                              ++backend_.errors;
+                              return done(describe(r));
+                          }
+                          done("");
+                      }));
+    }
+
+  private:
+    // Wraps a reply callback so that it does nothing once the handle is gone (its connections
+    // answer every pending command with nullptr when they close).
+    ReplyFn guard(std::function<void(redisReply*)> fn) {
+        return [alive = alive_, fn = std::move(fn)](redisReply* r) {
+            if (*alive) fn(r);
+        };
+    }
+
+    static std::string describe(const redisReply* r) {
+        if (!r) return "redis: connection lost";
+        if (r->type == REDIS_REPLY_ERROR) return "redis: " + std::string(r->str, r->len);
+        return "redis: unexpected reply";
+    }
+
+    // Saves go to the primary: the one the Sentinels name now.
+    Connection& writer() {
+        auto [address, generation] = backend_.primary();
+        if (generation != generation_) {
+            generation_ = generation;
+            primary_->moveTo(address);
+            knownReplicas_ = backend_.waitReplicas();
+        }
+        return *primary_;
+    }
+    Connection& reader() {
+        if (replicas_.empty()) return writer();
+        return *replicas_[next_++ % replicas_.size()];
+    }
+
+    // EVALSHA, and the script itself when the node has lost it (restart, SCRIPT FLUSH). A read
+    // whose replica is down is asked of the primary.
+    void script(Connection& c, bool readOnly, std::vector<std::string> args, ReplyFn done) {
+        const std::string& sha = readOnly ? readSha_ : saveSha_;
+        std::vector<std::string_view> argv = {readOnly ? "EVALSHA_RO" : "EVALSHA", sha, "0"};
+        for (const std::string& a : args) argv.push_back(a);
+        Connection* on = &c;
+        c.send(argv, guard([this, on, readOnly, args = std::move(args),
+                            done = std::move(done)](redisReply* r) mutable {
+                   if (isError(r, "NOSCRIPT")) {
+                       ++backend_.scriptReloads;
+                       std::vector<std::string_view> again = {readOnly ? "EVAL_RO" : "EVAL",
+                                                              readOnly ? kReadScript : kSaveScript,
+                                                              "0"};
+                       for (const std::string& a : args) again.push_back(a);
+                       return on->send(again, std::move(done));
+                   }
+                   if (!r && readOnly && on != primary_.get())
+                       return script(writer(), true, args, done);
+                   if (isError(r, "READONLY")) backend_.recheckPrimary();
+                   done(r);
+               }));
+    }
+
+    void failSave(const redisReply* r, const SaveDone& done) {
+        ++backend_.errors;
+        done(describe(r), SaveStatus::Refused, {});
+    }
+
+    // Saves sent in one turn of the loop share one WAIT, sent after them on the primary's
+    // connection: it covers every write before it there.
+    struct WaitGroup {
+        int want = 0;
+        uint64_t generation = 0;
+        bool finished = false;
+        std::vector<std::function<void(const StoreError&)>> waiters;
+    };
+
+    /// The group the next save joins; nullptr when saves need no replica now.
+    std::shared_ptr<WaitGroup> joinWait() {
+        const int want = std::min(backend_.waitReplicas(), knownReplicas_);
+        if (want <= 0) return nullptr;
+        if (!group_) {
+            group_ = std::make_shared<WaitGroup>();
+            group_->want = want;
+            group_->generation = generation_;
+            later(base_, [this, alive = alive_] {
+                if (*alive) sendWait();
+            });
+        }
+        return group_;
+    }
+
+    void sendWait() {
+        std::shared_ptr<WaitGroup> g = std::move(group_);
+        group_.reset();
+        if (!g) return;
+        if (g->generation != generation_) {
+            // The saves went to a primary that is no longer the one: nothing to confirm there.
+            return finishWait(*g, "redis: the primary changed under the save");
+        }
+        const std::string n = std::to_string(g->want);
+        const std::string ms = std::to_string(backend_.options().waitMs);
+        primary_->send({"WAIT", n, ms}, guard([this, g](redisReply* r) {
+                           if (!r || r->type != REDIS_REPLY_INTEGER)
+                               return finishWait(*g, describe(r));
+                           // A primary left with fewer replicas (one died) is held to those it
+                           // has; with none it is the only copy (see the README).
+                           if (r->integer < std::min<int64_t>(g->want, knownReplicas_))
+                               return finishWait(*g, "redis: the save reached " +
+                                                         std::to_string(r->integer) + " replicas");
+                           finishWait(*g, "");
+                       }));
+    }
+
+    void finishWait(WaitGroup& g, const StoreError& error) {
+        g.finished = true;
+        auto waiters = std::move(g.waiters);
+        for (auto& w : waiters) w(error);
+    }
+
+    // A save is acknowledged once enough replicas have it: a failover then keeps it.
+    void confirm(std::shared_ptr<WaitGroup> group, Board b, SaveDone done) {
+        // A save sent again (its script was missing) comes back after its group's WAIT.
+        if (group && group->finished) group = joinWait();
+        if (!group) return done("", SaveStatus::Saved, std::move(b));
+        group->waiters.push_back(
+            [this, b = std::move(b), done = std::move(done)](const StoreError& error) mutable {
+                if (!error.empty()) {
+                    ++backend_.errors;
+                    return done(error, SaveStatus::Refused, {});
+                }
+                done("", SaveStatus::Saved, std::move(b));
+            });
+    }
+
+    void finishBoard(Board& b, bool hasTop) {
+        if (hasTop) {
+            top_ = b.top10;
+            for (BoardEntry& e : top_) e.uid.clear();
+            topValid_ = true;
+        } else {
+            b.top10 = top_;
+        }
+    }
+
+    static void onTick(evutil_socket_t, short, void* self) {
+        auto* h = static_cast<RedisHandle*>(self);
+        // hiredis has no reply deadline: a node that stops answering is cut off here.
+        constexpr std::chrono::milliseconds kStuck(2000);
+        h->primary_->dropIfStuck(kStuck + std::chrono::milliseconds(h->backend_.options().waitMs));
+        for (auto& r : h->replicas_) r->dropIfStuck(kStuck);
+        h->refresh();
+    }
+
+    // The top ten, and how many replicas the primary has now.
+    void refresh() {
+        reader().send({"ZREVRANGE", boardKey_, "0", "9", "WITHSCORES"},
+                      guard([this](redisReply* r) {
+                          if (!r || r->type != REDIS_REPLY_ARRAY) return;
+                          top_ = entries(r, 1);
+                          topValid_ = true;
+                      }));
+        if (backend_.waitReplicas() <= 0 || ++ticks_ % 5 != 1) return;
+        writer().send({"ROLE"}, guard([this](redisReply* r) {
+                          if (!r || r->type != REDIS_REPLY_ARRAY || r->elements < 3) return;
+                          const std::string_view role(r->element[0]->str, r->element[0]->len);
+                          if (role != "master") return backend_.recheckPrimary();
+                          knownReplicas_ = int(r->element[2]->elements);
+                      }));
+    }
+
+    RedisBackend& backend_;
+    event_base* base_;
+    std::string prefix_;
+    std::string boardKey_;
+    std::string saveSha_;
+    std::string readSha_;
+    uint64_t generation_ = 0;
+    std::unique_ptr<Connection> primary_;
+    std::vector<std::unique_ptr<Connection>> replicas_;
+    size_t next_ = 0;
+    int knownReplicas_ = 0;
+    std::vector<BoardEntry> top_;
+    bool topValid_ = false;
+    std::shared_ptr<WaitGroup> group_;
+    event* tick_ = nullptr;
+    uint64_t ticks_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// A blocking connection with short timeouts, for start-up and the Sentinel watch.
+struct BlockingConnection {
+    redisContext* ctx = nullptr;
+    explicit BlockingConnection(const RedisAddress& a, int ms = 500) {
+        const timeval timeout{ms / 1000, (ms % 1000) * 1000};
+        ctx = redisConnectWithTimeout(a.host.c_str(), a.port, timeout);
+        if (ctx && !ctx->err) redisSetTimeout(ctx, timeout);
+    }
+    ~BlockingConnection() {
+        if (ctx) redisFree(ctx);
+    }
+    bool ok() const { return ctx && !ctx->err; }
+    // The reply, or nullptr; the caller frees it.
+    redisReply* run(const std::vector<std::string>& args) {
+        if (!ok()) return nullptr;
+        std::vector<const char*> ptrs;
+        std::vector<size_t> lens;
+        for (const std::string& a : args) {
+            ptrs.push_back(a.data());
+            lens.push_back(a.size());
+        }
+        return static_cast<redisReply*>(
+            redisCommandArgv(ctx, int(args.size()), ptrs.data(), lens.data()));
+    }
+};
+
 }  // namespace
 
-SaveStatus RedisStore::save(const SaveRequest& request, Board& out) {
-    const std::string score = std::to_string(request.score);
-    const std::string level = std::to_string(request.savedLevel);
-    auto* r = static_cast<redisReply*>(
-        run({"save", request.uid, request.nick, score, level, request.secretHash}));
-    ReplyGuard guard{r};
-    return readBoard(r, out) ? SaveStatus::Saved : SaveStatus::Refused;
+RedisAddress RedisAddress::parse(const std::string& text) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) throw std::invalid_argument(text);
+    RedisAddress a{text.substr(0, colon), 0};
+    const char* digits = text.c_str() + colon + 1;
+    const auto r = std::from_chars(digits, text.c_str() + text.size(), a.port);
+    if (r.ec != std::errc() || *r.ptr || a.port <= 0 || a.port > 65535)
+        throw std::invalid_argument(text);
+    return a;
 }
 
-Board RedisStore::board(const std::string& uid) {
-    auto* r = static_cast<redisReply*>(run({"get", uid}));
-    ReplyGuard guard{r};
-    Board b;
-    readBoard(r, b);
-    return b;
+RedisBackend::RedisBackend(const StoreOptions& options) : options_(options) {
+    for (const std::string& r : options.replicas) replicas_.push_back(RedisAddress::parse(r));
+    for (const std::string& s : options.sentinels) sentinels_.push_back(RedisAddress::parse(s));
+    waitReplicas_ = options.waitReplicas >= 0 ? options.waitReplicas
+                                              : (replicas_.empty() && sentinels_.empty() ? 0 : 1);
+    if (!sentinels_.empty()) {
+        if (!askSentinels())
+            throw std::runtime_error("redis: no Sentinel names the primary " + options.masterName);
+    } else {
+        primary_ = RedisAddress::parse(options.redis);
+    }
+    BlockingConnection c(primary_, 5000);
+    redisReply* r = c.run({"PING"});
+    const bool up = r && r->type != REDIS_REPLY_ERROR;
+    if (r) freeReplyObject(r);
+    if (!up) {
+        throw std::runtime_error("redis " + primary_.text() + ": " +
+                                 (c.ctx ? c.ctx->errstr : "cannot connect"));
+    }
+    if (!sentinels_.empty()) watcher_ = std::thread([this] { watchSentinels(); });
 }
 
-int64_t RedisStore::size() {
-    auto c = acquire();
-    auto* r = static_cast<redisReply*>(redisCommand(c->ctx, "ZCARD %sboard", prefix_.c_str()));
-    if (!r) throw std::runtime_error(std::string("redis: ") + c->ctx->errstr);
-    release(std::move(c));
-    ReplyGuard guard{r};
-    return r->type == REDIS_REPLY_INTEGER ? r->integer : 0;
+RedisBackend::~RedisBackend() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (watcher_.joinable()) watcher_.join();
+}
+
+std::unique_ptr<LeaderboardStore> RedisBackend::attach(event_base* base) {
+    return std::make_unique<RedisHandle>(*this, base);
+}
+
+StoreCounters RedisBackend::counters() const {
+    std::lock_guard lock(mutex_);
+    return {errors.load(), scriptReloads.load(), int64_t(generation_)};
+}
+
+std::pair<RedisAddress, uint64_t> RedisBackend::primary() const {
+    std::lock_guard lock(mutex_);
+    return {primary_, generation_};
+}
+
+void RedisBackend::recheckPrimary() {
+    {
+        std::lock_guard lock(mutex_);
+        recheck_ = true;
+    }
+    wake_.notify_all();
+}
+
+bool RedisBackend::askSentinels() {
+    for (const RedisAddress& s : sentinels_) {
+        BlockingConnection c(s, 300);
+        redisReply* r = c.run({"SENTINEL", "get-master-addr-by-name", options_.masterName});
+        RedisAddress found;
+        if (r && r->type == REDIS_REPLY_ARRAY && r->elements == 2) {
+            found.host.assign(r->element[0]->str, r->element[0]->len);
+            found.port = number({r->element[1]->str, r->element[1]->len});
+        }
+        if (r) freeReplyObject(r);
+        if (found.port <= 0) continue;
+        std::lock_guard lock(mutex_);
+        if (!(found == primary_)) {
+            if (!primary_.host.empty())
+                std::fprintf(stderr, "redis primary is now %s (was %s)\n", found.text().c_str(),
+                             primary_.text().c_str());
+            primary_ = found;
+            ++generation_;
+        }
+        return true;
+    }
+    return false;
+}
+
+void RedisBackend::watchSentinels() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        wake_.wait_for(lock, std::chrono::milliseconds(250), [&] { return stopping_ || recheck_; });
+        if (stopping_) return;
+        recheck_ = false;
+        lock.unlock();
+        askSentinels();
+        lock.lock();
+    }
 }
 
 }  // namespace tumbrix::server

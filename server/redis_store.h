@@ -1,49 +1,79 @@
 #pragma once
 // The leaderboard in Redis sorted sets, for deployments of several server processes.
 
-#include <initializer_list>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "board.h"
 
-struct redisContext;
-
 namespace tumbrix::server {
 
-/// One sorted set holds the order (ZREVRANK is O(log n)) and, in its members, what a board
-/// lists; a hash per player holds its member, best score and secret hash. Every request is one
-/// Lua script, so a save and the board it answers are one atomic step, whichever process sends
-/// it.
-class RedisStore : public LeaderboardStore {
-  public:
-    /// Connects to `host`:`port` and loads the script; throws std::runtime_error when it cannot.
-    RedisStore(std::string host, int port, std::string prefix = "tx:");
-    ~RedisStore() override;
-    RedisStore(const RedisStore&) = delete;
-    RedisStore& operator=(const RedisStore&) = delete;
+/// A Redis node's address.
+struct RedisAddress {
+    std::string host;
+    int port = 0;
+    bool operator==(const RedisAddress&) const = default;
+    std::string text() const { return host + ":" + std::to_string(port); }
+    /// "HOST:PORT"; throws std::invalid_argument when it is not one.
+    static RedisAddress parse(const std::string& text);
+};
 
-    SaveStatus save(const SaveRequest& request, Board& out) override;
-    Board board(const std::string& uid) override;
-    int64_t size() override;
+/// One sorted set holds the order (ZREVRANK is O(log n)) and, in its members, what a board
+/// lists; a small hash per player holds its member and secret hash. A save is one Lua script
+/// on the primary (the save and the board it answers are one atomic step, whichever process
+/// sends it), followed by WAIT for a replica; a rank read is one read-only script, sent to a
+/// replica when there are some. Each loop's handle keeps its own connections, on which every
+/// request of the loop is pipelined, and its own copy of the top ten, read again on a short
+/// period and whenever a save or read comes back with a fresh one.
+///
+/// With Sentinels the backend asks them for the primary at start and then every quarter
+/// second; when it changes, every handle moves its saves to the new one.
+class RedisBackend : public LeaderboardBackend {
+  public:
+    /// Finds the primary (directly or from the Sentinels) and checks it answers; throws
+    /// std::runtime_error when it cannot.
+    explicit RedisBackend(const StoreOptions& options);
+    ~RedisBackend() override;
+    RedisBackend(const RedisBackend&) = delete;
+    RedisBackend& operator=(const RedisBackend&) = delete;
+
+    std::unique_ptr<LeaderboardStore> attach(event_base* base) override;
+    StoreCounters counters() const override;
+    const char* kind() const override { return "redis"; }
+
+    /// The primary now, and a number that changes whenever it does.
+    std::pair<RedisAddress, uint64_t> primary() const;
+    const std::vector<RedisAddress>& replicas() const { return replicas_; }
+    const StoreOptions& options() const { return options_; }
+    /// Replicas a save must reach.
+    int waitReplicas() const { return waitReplicas_; }
+    /// Asks the Sentinels again soon (a handle saw the primary refuse a write).
+    void recheckPrimary();
+
+    std::atomic<int64_t> errors{0};
+    std::atomic<int64_t> scriptReloads{0};
 
   private:
-    struct Connection;
-    std::unique_ptr<Connection> acquire();
-    void release(std::unique_ptr<Connection> c);
-    std::unique_ptr<Connection> connect();
-    // Runs the script; `args` follow the prefix. Returns the raw reply (caller frees).
-    void* run(std::initializer_list<std::string_view> args);
+    bool askSentinels();
+    void watchSentinels();
 
-    std::string host_;
-    int port_;
-    std::string prefix_;
-    std::string scriptSha_;
-    std::mutex poolMutex_;
-    std::vector<std::unique_ptr<Connection>> idle_;
+    StoreOptions options_;
+    std::vector<RedisAddress> replicas_;
+    std::vector<RedisAddress> sentinels_;
+    int waitReplicas_ = 0;
+    mutable std::mutex mutex_;
+    RedisAddress primary_;
+    uint64_t generation_ = 0;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    bool recheck_ = false;
+    std::thread watcher_;
 };
 
 }  // namespace tumbrix::server

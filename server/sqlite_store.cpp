@@ -1,13 +1,30 @@
 #include "sqlite_store.h"
 
-#include <mutex>
+#include <chrono>
+#include <map>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include <sqlite3.h>
+
+#include "loop_inbox.h"
+#include "save_rules.h"
 
 namespace tumbrix::server {
 
 namespace {
+
+// Bit-widths the score counts are kept at: a count of better scores sums, at each width, the
+// blocks after the player's own inside the block one width up (at most 255 rows each).
+constexpr int kShifts[] = {24, 16, 8, 0};
+constexpr int kTopShift = 24;
+// Saves written in one transaction at most.
+constexpr size_t kMaxBatch = 4096;
+
+[[noreturn]] void failWith(sqlite3* db, const char* what) {
+    throw std::runtime_error(std::string("sqlite: ") + what + ": " + sqlite3_errmsg(db));
+}
 
 void exec(sqlite3* db, const char* sql) {
     char* err = nullptr;
@@ -18,136 +35,534 @@ void exec(sqlite3* db, const char* sql) {
     }
 }
 
-std::string column(sqlite3_stmt* s, int i) {
-    const unsigned char* t = sqlite3_column_text(s, i);
-    return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s, i)) : "";
+sqlite3* openFile(const std::string& path, int flags) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        std::string why = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw std::runtime_error("cannot open " + path + ": " + why);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    return db;
 }
+
+sqlite3* openReader(const std::string& path) {
+    sqlite3* db = openFile(path, SQLITE_OPEN_READONLY);
+    exec(db, "PRAGMA cache_size=-16384");
+    // A write resets every reader's page cache; mapped pages need no copy to be read again.
+    exec(db, "PRAGMA mmap_size=4294967296");
+    return db;
+}
+
+// A prepared statement, reset after every use.
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s_, nullptr) != SQLITE_OK)
+            failWith(db, "prepare");
+    }
+    ~Statement() { sqlite3_finalize(s_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int i, int64_t v) {
+        sqlite3_bind_int64(s_, i, v);
+        return *this;
+    }
+    Statement& bind(int i, const std::string& v) {
+        sqlite3_bind_text(s_, i, v.data(), int(v.size()), SQLITE_STATIC);
+        return *this;
+    }
+    /// True while there is a row.
+    bool step() {
+        const int rc = sqlite3_step(s_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        failWith(db_, "step");
+    }
+    void run() {
+        step();
+        reset();
+    }
+    void reset() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    int64_t integer(int i) const { return sqlite3_column_int64(s_, i); }
+    std::string text(int i) const {
+        const unsigned char* t = sqlite3_column_text(s_, i);
+        return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s_, i)) : "";
+    }
+
+  private:
+    sqlite3* db_;
+    sqlite3_stmt* s_ = nullptr;
+};
+
+// Resets a statement however the block is left.
+struct Use {
+    Statement& s;
+    ~Use() { s.reset(); }
+};
+
+const char* const kSchema =
+    "CREATE TABLE IF NOT EXISTS players("
+    " uid TEXT PRIMARY KEY, nick TEXT NOT NULL, score INTEGER NOT NULL,"
+    " level INTEGER NOT NULL, reached INTEGER NOT NULL, secret_hash TEXT NOT NULL DEFAULT '')"
+    " WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS players_by_rank ON players(score DESC, reached ASC);"
+    "CREATE TABLE IF NOT EXISTS score_counts("
+    " width INTEGER NOT NULL, block INTEGER NOT NULL, players INTEGER NOT NULL,"
+    " PRIMARY KEY(width, block)) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+
+// A file made before the counts existed gets them once, from its rows.
+void countExistingRows(sqlite3* db) {
+    Statement done(db, "SELECT value FROM meta WHERE name = 'counted'");
+    if (done.step()) return;
+    done.reset();
+    exec(db, "BEGIN IMMEDIATE");
+    try {
+        exec(db, "DELETE FROM score_counts");
+        for (int shift : kShifts) {
+            const std::string sql = "INSERT INTO score_counts SELECT " + std::to_string(shift) +
+                                    ", score >> " + std::to_string(shift) +
+                                    ", COUNT(*) FROM players GROUP BY score >> " +
+                                    std::to_string(shift);
+            exec(db, sql.c_str());
+        }
+        exec(db,
+             "INSERT OR REPLACE INTO meta VALUES('reached', (SELECT COALESCE(MAX(reached), 0)"
+             " FROM players))");
+        exec(db, "INSERT INTO meta VALUES('counted', 1)");
+        exec(db, "COMMIT");
+    } catch (...) {
+        exec(db, "ROLLBACK");
+        throw;
+    }
+}
+
+// The statements of one read-only connection.
+struct Reader {
+    sqlite3* db;
+    Statement begin{db, "BEGIN"};
+    Statement commit{db, "COMMIT"};
+    Statement player{db,
+                     "SELECT nick, score, level, reached, secret_hash FROM players WHERE uid = ?1"};
+    Statement top{db,
+                  "SELECT nick, score, level, reached FROM players"
+                  " ORDER BY score DESC, reached ASC LIMIT 10"};
+    Statement better{db,
+                     "SELECT (SELECT COALESCE(SUM(players), 0) FROM score_counts"
+                     "  WHERE width = 24 AND block > ?1)"
+                     " + (SELECT COALESCE(SUM(players), 0) FROM score_counts"
+                     "  WHERE width = 16 AND block > ?2 AND block < ?3)"
+                     " + (SELECT COALESCE(SUM(players), 0) FROM score_counts"
+                     "  WHERE width = 8 AND block > ?4 AND block < ?5)"
+                     " + (SELECT COALESCE(SUM(players), 0) FROM score_counts"
+                     "  WHERE width = 0 AND block > ?6 AND block < ?7)"
+                     " + (SELECT COUNT(*) FROM players WHERE score = ?8 AND reached < ?9)"};
+    Statement tiesAbove{db,
+                        "SELECT nick, score, level FROM players WHERE score = ?1 AND reached < ?2"
+                        " ORDER BY score ASC, reached DESC LIMIT ?3"};
+    Statement higher{db,
+                     "SELECT nick, score, level FROM players WHERE score > ?1"
+                     " ORDER BY score ASC, reached DESC LIMIT ?2"};
+    Statement tiesBelow{db,
+                        "SELECT nick, score, level FROM players WHERE score = ?1 AND reached > ?2"
+                        " ORDER BY score DESC, reached ASC LIMIT ?3"};
+    Statement lower{db,
+                    "SELECT nick, score, level FROM players WHERE score < ?1"
+                    " ORDER BY score DESC, reached ASC LIMIT ?2"};
+    Statement players{db, "SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE width = 24"};
+
+    explicit Reader(sqlite3* d) : db(d) {}
+    ~Reader() = default;
+};
+
+struct Own {
+    bool shown = false;
+    BoardEntry entry;
+    int64_t reached = 0;
+};
+
+BoardEntry rowEntry(const Statement& s) {
+    BoardEntry e;
+    e.nick = s.text(0);
+    e.score = int(s.integer(1));
+    e.savedLevel = int(s.integer(2));
+    return e;
+}
+
+// Up to `limit` rows of `s` (bound, not yet stepped), in its order.
+void collect(Statement& s, std::vector<BoardEntry>& into) {
+    Use use{s};
+    while (s.step()) into.push_back(rowEntry(s));
+}
+
+int64_t betterThan(Reader& r, int64_t score, int64_t reached) {
+    Use use{r.better};
+    r.better.bind(1, score >> kTopShift);
+    int i = 2;
+    for (int shift : {16, 8, 0}) {
+        const int64_t block = score >> shift;
+        r.better.bind(i, block).bind(i + 1, ((block >> 8) + 1) << 8);
+        i += 2;
+    }
+    r.better.bind(8, score).bind(9, reached);
+    r.better.step();
+    return r.better.integer(0);
+}
+
+// The five above, the player and the five below.
+void neighbourhood(Reader& r, const Own& own, Board& b) {
+    const int64_t score = own.entry.score;
+    std::vector<BoardEntry> above;
+    collect(r.tiesAbove.bind(1, score).bind(2, own.reached).bind(3, LeaderboardStore::kNeighbours),
+            above);
+    if (above.size() < size_t(LeaderboardStore::kNeighbours))
+        collect(r.higher.bind(1, score).bind(2, LeaderboardStore::kNeighbours - int(above.size())),
+                above);
+    std::vector<BoardEntry> below;
+    collect(r.tiesBelow.bind(1, score).bind(2, own.reached).bind(3, LeaderboardStore::kNeighbours),
+            below);
+    if (below.size() < size_t(LeaderboardStore::kNeighbours))
+        collect(r.lower.bind(1, score).bind(2, LeaderboardStore::kNeighbours - int(below.size())),
+                below);
+    for (auto it = above.rbegin(); it != above.rend(); ++it) b.rest.push_back(*it);
+    b.rest.push_back(own.entry);
+    for (BoardEntry& e : below) b.rest.push_back(std::move(e));
+    const int first = b.rank - int(above.size());
+    for (size_t i = 0; i < b.rest.size(); ++i) b.rest[i].rank = first + int(i);
+}
+
+// The board as `uid` sees it; after its own save (`saved`) its row is shown whatever it is.
+Board readBoard(Reader& r, const std::string& uid, bool saved) {
+    Board b;
+    Use end{r.commit};
+    r.begin.run();
+    Own own;
+    {
+        Use use{r.player};
+        if (r.player.bind(1, uid).step()) {
+            StoredRow row{true, r.player.text(0), r.player.text(4)};
+            own.shown = saved || showsRank(row);
+            own.entry = rowEntry(r.player);
+            own.entry.uid = uid;
+            own.reached = r.player.integer(3);
+        }
+    }
+    {
+        Use use{r.top};
+        while (r.top.step()) {
+            BoardEntry e = rowEntry(r.top);
+            e.rank = int(b.top10.size()) + 1;
+            if (own.shown && e.score == own.entry.score && r.top.integer(3) == own.reached)
+                e.uid = uid;
+            b.top10.push_back(std::move(e));
+        }
+    }
+    if (own.shown) {
+        b.rank = int(betterThan(r, own.entry.score, own.reached)) + 1;
+        own.entry.rank = b.rank;
+        neighbourhood(r, own, b);
+    }
+    r.commit.step();
+    return b;
+}
+
+// Where a save's answer goes: the handle's loop, while the handle lives.
+struct Outbox {
+    std::mutex mutex;
+    LoopInbox* inbox = nullptr;
+    void post(std::function<void()> work) {
+        std::lock_guard lock(mutex);
+        if (inbox) inbox->post(std::move(work));
+    }
+};
+
+class SqliteHandle : public LeaderboardStore {
+  public:
+    SqliteHandle(SqliteBackend& backend, const std::string& path, event_base* base)
+        : backend_(backend),
+          base_(base),
+          db_(openReader(path)),
+          reader_(std::make_unique<Reader>(db_)),
+          inbox_(base),
+          outbox_(std::make_shared<Outbox>()) {
+        outbox_->inbox = &inbox_;
+    }
+    ~SqliteHandle() override {
+        {
+            std::lock_guard lock(outbox_->mutex);
+            outbox_->inbox = nullptr;
+        }
+        *alive_ = false;
+        reader_.reset();
+        sqlite3_close(db_);
+    }
+
+    void save(const SaveRequest& request, SaveDone done) override {
+        const std::string uid = request.uid;
+        auto finish = [this, alive = alive_, uid, done = std::move(done)](const StoreError& error,
+                                                                          SaveStatus status) {
+            if (!*alive) return;
+            if (!error.empty() || status == SaveStatus::Refused) return done(error, status, {});
+            Board b;
+            StoreError readError;
+            if (!read([&] { b = readBoard(*reader_, uid, true); }, readError))
+                return done(readError, status, {});
+            done("", status, std::move(b));
+        };
+        backend_.enqueue({request, [outbox = outbox_, finish = std::move(finish)](
+                                       const StoreError& error, SaveStatus status) {
+                              outbox->post([finish, error, status] { finish(error, status); });
+                          }});
+    }
+
+    void board(const std::string& uid, BoardDone done) override {
+        Board b;
+        StoreError error;
+        read([&] { b = readBoard(*reader_, uid, false); }, error);
+        answer([done = std::move(done), error, b = std::move(b)]() mutable {
+            done(error, std::move(b));
+        });
+    }
+
+    void size(SizeDone done) override {
+        int64_t n = 0;
+        StoreError error;
+        read(
+            [&] {
+                Use use{reader_->players};
+                reader_->players.step();
+                n = reader_->players.integer(0);
+            },
+            error);
+        answer([done = std::move(done), error, n] { done(error, n); });
+    }
+
+    void ping(PingDone done) override {
+        size([done = std::move(done)](const StoreError& error, int64_t) { done(error); });
+    }
+
+  private:
+    template <class F>
+    bool read(F&& work, StoreError& error) {
+        try {
+            work();
+            return true;
+        } catch (const std::exception& e) {
+            error = e.what();
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            backend_.countError();
+            return false;
+        }
+    }
+    void answer(std::function<void()> work) {
+        later(base_, [alive = alive_, work = std::move(work)] {
+            if (*alive) work();
+        });
+    }
+
+    SqliteBackend& backend_;
+    event_base* base_;
+    sqlite3* db_;
+    std::unique_ptr<Reader> reader_;
+    LoopInbox inbox_;
+    std::shared_ptr<Outbox> outbox_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
 
 }  // namespace
 
-SqliteStore::SqliteStore(const std::string& path) {
-    open(path);
-    load();
-}
-
-SqliteStore::~SqliteStore() {
-    if (upsert_) sqlite3_finalize(upsert_);
-    if (db_) sqlite3_close(db_);
-}
-
-void SqliteStore::open(const std::string& path) {
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
-        std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        throw std::runtime_error("cannot open " + path + ": " + why);
+// The one connection that writes, used by the writer thread only.
+class SqliteBackend::Writer {
+  public:
+    explicit Writer(const std::string& path)
+        : db_(openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
+        exec(db_, "PRAGMA journal_mode=WAL");
+        // A committed save survives the process dying; a power cut can take the last moments
+        // (the client sends its full score again with its next save).
+        exec(db_, "PRAGMA synchronous=NORMAL");
+        exec(db_, "PRAGMA cache_size=-65536");
+        // Checkpoints run on their own thread, never inside a save's transaction.
+        exec(db_, "PRAGMA wal_autocheckpoint=0");
+        exec(db_, kSchema);
+        countExistingRows(db_);
+        statements_ = std::make_unique<Statements>(db_);
+        Use use{statements_->reachedSoFar};
+        if (statements_->reachedSoFar.step()) reached_ = statements_->reachedSoFar.integer(0);
     }
-    sqlite3_busy_timeout(db_, 5000);
-    exec(db_, "PRAGMA journal_mode=WAL");
-    exec(db_, "PRAGMA synchronous=NORMAL");
-    exec(
-        db_,
-        "CREATE TABLE IF NOT EXISTS players("
-        " uid TEXT PRIMARY KEY, nick TEXT NOT NULL, score INTEGER NOT NULL,"
-        " level INTEGER NOT NULL, reached INTEGER NOT NULL, secret_hash TEXT NOT NULL DEFAULT '')");
-    exec(db_, "CREATE INDEX IF NOT EXISTS players_by_rank ON players(score DESC, reached ASC)");
-    const char* sql =
-        "INSERT INTO players(uid, nick, score, level, reached, secret_hash)"
-        " VALUES(?1, ?2, ?3, ?4, ?5, ?6)"
-        " ON CONFLICT(uid) DO UPDATE SET nick = excluded.nick, score = excluded.score,"
-        " level = excluded.level, reached = excluded.reached, secret_hash = excluded.secret_hash";
-    if (sqlite3_prepare_v2(db_, sql, -1, &upsert_, nullptr) != SQLITE_OK)
-        throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db_));
-}
-
-void SqliteStore::load() {
-    sqlite3_stmt* s = nullptr;
-    const char* sql =
-        "SELECT uid, nick, score, level, reached, secret_hash FROM players"
-        " ORDER BY score DESC, reached ASC";
-    if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK)
-        throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db_));
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        Player p;
-        std::string uid = column(s, 0);
-        p.nick = column(s, 1);
-        p.score = sqlite3_column_int(s, 2);
-        p.level = sqlite3_column_int(s, 3);
-        p.reached = sqlite3_column_int64(s, 4);
-        p.secretHash = column(s, 5);
-        lastReached_ = std::max(lastReached_, p.reached);
-        order_.insert({keyOf(p), uid});
-        players_.emplace(std::move(uid), std::move(p));
+    ~Writer() {
+        statements_.reset();
+        sqlite3_close(db_);
     }
-    sqlite3_finalize(s);
+
+    /// Decides and writes every save of `batch` in one transaction; throws when it fails, and
+    /// then none of them is written.
+    std::vector<SaveStatus> write(std::vector<Pending>& batch) {
+        Statements& s = *statements_;
+        std::vector<SaveStatus> statuses;
+        statuses.reserve(batch.size());
+        deltas_.clear();
+        s.begin.run();
+        try {
+            for (Pending& p : batch) statuses.push_back(writeOne(p.request));
+            for (const auto& [key, delta] : deltas_)
+                if (delta) s.count.bind(1, key.first).bind(2, key.second).bind(3, delta).run();
+            s.setReached.bind(1, reached_).run();
+            s.commit.run();
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            Use use{s.reachedSoFar};
+            if (s.reachedSoFar.step()) reached_ = s.reachedSoFar.integer(0);
+            throw;
+        }
+        return statuses;
+    }
+
+  private:
+    struct Statements {
+        Statement begin, commit, find, upsert, count, reachedSoFar, setReached;
+        explicit Statements(sqlite3* db)
+            : begin(db, "BEGIN IMMEDIATE"),
+              commit(db, "COMMIT"),
+              find(db, "SELECT nick, score, reached, secret_hash FROM players WHERE uid = ?1"),
+              upsert(db,
+                     "INSERT INTO players(uid, nick, score, level, reached, secret_hash)"
+                     " VALUES(?1, ?2, ?3, ?4, ?5, ?6)"
+                     " ON CONFLICT(uid) DO UPDATE SET nick = excluded.nick,"
+                     " score = excluded.score, level = excluded.level,"
+                     " reached = excluded.reached, secret_hash = excluded.secret_hash"),
+              count(db,
+                    "INSERT INTO score_counts VALUES(?1, ?2, ?3) ON CONFLICT(width, block)"
+                    " DO UPDATE SET players = players + excluded.players"),
+              reachedSoFar(db, "SELECT value FROM meta WHERE name = 'reached'"),
+              setReached(db, "INSERT OR REPLACE INTO meta VALUES('reached', ?1)") {}
+    };
+
+    SaveStatus writeOne(const SaveRequest& request) {
+        Statements& s = *statements_;
+        StoredRow row;
+        int64_t score = 0, reached = 0;
+        {
+            Use use{s.find};
+            if (s.find.bind(1, request.uid).step()) {
+                row = {true, s.find.text(0), s.find.text(3)};
+                score = s.find.integer(1);
+                reached = s.find.integer(2);
+            }
+        }
+        const SaveVerdict verdict = judgeSave(row, request);
+        if (verdict == SaveVerdict::Refused) return SaveStatus::Refused;
+        const bool better = !row.exists || request.score > score;
+        if (better) {
+            if (row.exists) countScore(score, -1);
+            countScore(request.score, +1);
+            score = request.score;
+            reached = ++reached_;
+        }
+        const std::string& secret =
+            verdict == SaveVerdict::WriteAndBind ? request.secretHash : row.secretHash;
+        s.upsert.bind(1, request.uid)
+            .bind(2, request.nick)
+            .bind(3, score)
+            .bind(4, request.savedLevel)
+            .bind(5, reached)
+            .bind(6, secret)
+            .run();
+        return SaveStatus::Saved;
+    }
+
+    void countScore(int64_t score, int delta) {
+        for (int shift : kShifts) deltas_[{shift, score >> shift}] += delta;
+    }
+
+    sqlite3* db_;
+    std::unique_ptr<Statements> statements_;
+    int64_t reached_ = 0;
+    // Count changes of the open transaction, written once at its end.
+    std::map<std::pair<int, int64_t>, int64_t> deltas_;
+};
+
+SqliteBackend::SqliteBackend(std::string path)
+    : path_(std::move(path)), writer_(std::make_unique<Writer>(path_)) {
+    thread_ = std::thread([this] { writeLoop(); });
+    checkpointer_ = std::thread([this] { checkpointLoop(); });
 }
 
-void SqliteStore::write(const std::string& uid, const Player& p) {
-    sqlite3_reset(upsert_);
-    sqlite3_bind_text(upsert_, 1, uid.data(), int(uid.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(upsert_, 2, p.nick.data(), int(p.nick.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(upsert_, 3, p.score);
-    sqlite3_bind_int(upsert_, 4, p.level);
-    sqlite3_bind_int64(upsert_, 5, p.reached);
-    sqlite3_bind_text(upsert_, 6, p.secretHash.data(), int(p.secretHash.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(upsert_);
-    sqlite3_reset(upsert_);
-    if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(db_));
+SqliteBackend::~SqliteBackend() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    checkpointWake_.notify_one();
+    thread_.join();
+    checkpointer_.join();
 }
 
-SaveStatus SqliteStore::save(const SaveRequest& request, Board& out) {
+void SqliteBackend::checkpointLoop() {
+    sqlite3* db = openFile(path_, SQLITE_OPEN_READWRITE);
     std::unique_lock lock(mutex_);
-    auto it = players_.find(request.uid);
-    const bool known = it != players_.end();
-    Player next = known ? it->second : Player{};
-    if (!next.secretHash.empty() && next.secretHash != request.secretHash)
-        return SaveStatus::Refused;
-    if (next.secretHash.empty()) next.secretHash = request.secretHash;
-    const bool better = !known || request.score > next.score;
-    if (better) {
-        next.score = request.score;
-        next.reached = lastReached_ + 1;
+    while (!stopping_) {
+        checkpointWake_.wait_for(lock, std::chrono::milliseconds(100));
+        lock.unlock();
+        // Copies what readers no longer need back into the file; it waits for nobody.
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
     }
-    next.nick = request.nick;
-    next.level = request.savedLevel;
-    // The file first: memory changes only once the row is safe.
-    write(request.uid, next);
-    if (better) {
-        lastReached_ = next.reached;
-        if (known) order_.erase(keyOf(it->second));
-        order_.insert({keyOf(next), request.uid});
+    lock.unlock();
+    sqlite3_close(db);
+}
+
+std::unique_ptr<LeaderboardStore> SqliteBackend::attach(event_base* base) {
+    return std::make_unique<SqliteHandle>(*this, path_, base);
+}
+
+StoreCounters SqliteBackend::counters() const {
+    std::lock_guard lock(countersMutex_);
+    return counters_;
+}
+
+void SqliteBackend::countError() {
+    std::lock_guard lock(countersMutex_);
+    ++counters_.errors;
+}
+
+void SqliteBackend::enqueue(Pending pending) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(pending));
     }
-    players_[request.uid] = std::move(next);
-    out = boardLocked(request.uid);
-    return SaveStatus::Saved;
+    wake_.notify_one();
 }
 
-Board SqliteStore::board(const std::string& uid) {
-    std::shared_lock lock(mutex_);
-    return boardLocked(uid);
-}
-
-int64_t SqliteStore::size() {
-    std::shared_lock lock(mutex_);
-    return int64_t(players_.size());
-}
-
-BoardEntry SqliteStore::entryAt(size_t position) const {
-    auto at = order_.find_by_order(position);
-    const Player& p = players_.at(at->second);
-    return {int(position) + 1, at->second, p.nick, p.score, p.level};
-}
-
-Board SqliteStore::boardLocked(const std::string& uid) const {
-    Board b;
-    const size_t n = order_.size();
-    for (size_t i = 0; i < n && i < size_t(kTop); ++i) b.top10.push_back(entryAt(i));
-    auto it = players_.find(uid);
-    if (it == players_.end()) return b;
-    const size_t position = order_.order_of_key(keyOf(it->second));
-    b.rank = int(position) + 1;
-    const size_t from = position >= size_t(kNeighbours) ? position - kNeighbours : 0;
-    const size_t to = std::min(n, position + kNeighbours + 1);
-    for (size_t i = from; i < to; ++i) b.rest.push_back(entryAt(i));
-    return b;
+void SqliteBackend::writeLoop() {
+    std::vector<Pending> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            // Whatever queued while the last transaction ran goes into the next one.
+            while (!queue_.empty() && batch.size() < kMaxBatch) {
+                batch.push_back(std::move(queue_.front()));
+                queue_.pop_front();
+            }
+        }
+        try {
+            const std::vector<SaveStatus> statuses = writer_->write(batch);
+            for (size_t i = 0; i < batch.size(); ++i) batch[i].finish("", statuses[i]);
+        } catch (const std::exception& e) {
+            for (Pending& p : batch) {
+                countError();
+                p.finish(e.what(), SaveStatus::Refused);
+            }
+        }
+        batch.clear();
+    }
 }
 
 }  // namespace tumbrix::server

@@ -1,65 +1,65 @@
 #pragma once
 // The leaderboard in one SQLite file, for a single server process.
 
+#include <condition_variable>
 #include <cstdint>
-#include <shared_mutex>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
-#include <unordered_map>
-#include <utility>
-
-#include <ext/pb_ds/assoc_container.hpp>
-#include <ext/pb_ds/tree_policy.hpp>
+#include <thread>
 
 #include "board.h"
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace tumbrix::server {
 
-/// Rows live in SQLite (WAL), ordered by an index on (score DESC, reached). A b-tree cannot
-/// count the rows ahead of a key without walking them, so the process also keeps an
-/// order-statistic tree over the same order, loaded from that index at start: a rank is then
-/// O(log n), and every change is written to SQLite before it is applied in memory.
-class SqliteStore : public LeaderboardStore {
+/// Rows live in SQLite (WAL), ordered by an index on (score DESC, reached). Ranks come from
+/// SQL too: a table of player counts by score, kept at four bit-widths of the score, gives the
+/// number of better scores with at most four short range sums, and the index counts the ties
+/// ahead. Nothing is loaded at start.
+///
+/// Saves queue to one writer thread, which writes whatever has queued in one transaction
+/// (group commit) and then answers each save on its own loop. Every loop's handle reads through
+/// its own read-only connection, which WAL never makes wait for the writer.
+class SqliteBackend : public LeaderboardBackend {
   public:
     /// Opens (or creates) the file; throws std::runtime_error when it cannot.
-    explicit SqliteStore(const std::string& path);
-    ~SqliteStore() override;
-    SqliteStore(const SqliteStore&) = delete;
-    SqliteStore& operator=(const SqliteStore&) = delete;
+    explicit SqliteBackend(std::string path);
+    ~SqliteBackend() override;
+    SqliteBackend(const SqliteBackend&) = delete;
+    SqliteBackend& operator=(const SqliteBackend&) = delete;
 
-    SaveStatus save(const SaveRequest& request, Board& out) override;
-    Board board(const std::string& uid) override;
-    int64_t size() override;
+    std::unique_ptr<LeaderboardStore> attach(event_base* base) override;
+    StoreCounters counters() const override;
+    const char* kind() const override { return "sqlite"; }
+
+    /// A save waiting for the writer; `finish` runs on the writer thread once it is decided
+    /// (`error` empty) or failed.
+    struct Pending {
+        SaveRequest request;
+        std::function<void(const StoreError& error, SaveStatus status)> finish;
+    };
+    void enqueue(Pending pending);
+    void countError();
 
   private:
-    struct Player {
-        std::string nick;
-        int score = 0;
-        int level = 0;
-        /// Order of reaching the current best: smaller ranks higher among equal scores.
-        int64_t reached = 0;
-        std::string secretHash;
-    };
-    /// (-score, reached): ascending is the board's order.
-    using Key = std::pair<int64_t, int64_t>;
-    using Order = __gnu_pbds::tree<Key, std::string, std::less<Key>, __gnu_pbds::rb_tree_tag,
-                                   __gnu_pbds::tree_order_statistics_node_update>;
+    class Writer;
+    void writeLoop();
+    void checkpointLoop();
 
-    static Key keyOf(const Player& p) { return {-int64_t(p.score), p.reached}; }
-    void open(const std::string& path);
-    void load();
-    void write(const std::string& uid, const Player& p);
-    BoardEntry entryAt(size_t position) const;
-    Board boardLocked(const std::string& uid) const;
-
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-    std::shared_mutex mutex_;
-    std::unordered_map<std::string, Player> players_;
-    Order order_;
-    int64_t lastReached_ = 0;
+    std::string path_;
+    std::unique_ptr<Writer> writer_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable checkpointWake_;
+    std::deque<Pending> queue_;
+    bool stopping_ = false;
+    std::thread thread_;
+    std::thread checkpointer_;
+    mutable std::mutex countersMutex_;
+    StoreCounters counters_;
 };
 
 }  // namespace tumbrix::server

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,12 +71,14 @@ class LeaderboardServerTest : public ::testing::TestWithParam<StoreKind> {
         client->set_keep_alive(true);
     }
 
+    // Saves as the install of `uid` does (with its own secret) unless `secret` names another;
+    // an empty one sends none.
     httplib::Result save(const std::string& uid, const std::string& nick, long long score,
-                         int level = 1, const std::string& secret = "") {
+                         int level = 1, std::optional<std::string> secret = std::nullopt) {
         json body = {{"rank", 0},       {"id", 0},         {"uid", uid},         {"nick", nick},
                      {"appver", "3.5"}, {"diamond", "0"},  {"score", score},     {"lastScore", 0},
                      {"httpStatus", 0}, {"resultCode", 0}, {"savedLevel", level}};
-        return raw(body.dump(), secret);
+        return raw(body.dump(), secret ? *secret : "install-" + uid);
     }
     httplib::Result raw(const std::string& body, const std::string& secret = "") {
         httplib::Headers h;
@@ -88,9 +91,9 @@ class LeaderboardServerTest : public ::testing::TestWithParam<StoreKind> {
         EXPECT_EQ(r->status, 200);
         return json::parse(r->body);
     }
-    static std::vector<std::string> uids(const json& list) {
+    static std::vector<std::string> nicks(const json& list) {
         std::vector<std::string> out;
-        for (const auto& e : list) out.push_back(e["uid"]);
+        for (const auto& e : list) out.push_back(e["nick"]);
         return out;
     }
 };
@@ -141,12 +144,14 @@ TEST_P(LeaderboardServerTest, TopTenAndFiveNeighboursOnEachSide) {
     json b = rank("20");
     EXPECT_EQ(b["rank"], 20);
     ASSERT_EQ(b["top10"].size(), 10u);
-    EXPECT_EQ(uids(b["top10"]).front(), "1");
-    EXPECT_EQ(uids(b["top10"]).back(), "10");
+    EXPECT_EQ(nicks(b["top10"]).front(), "p1");
+    EXPECT_EQ(nicks(b["top10"]).back(), "p10");
     EXPECT_EQ(b["top10"][3]["rank"], 4);
     ASSERT_EQ(b["rest"].size(), 11u);
     EXPECT_EQ(b["rest"][0]["rank"], 15);
-    EXPECT_EQ(b["rest"][5]["uid"], "20");
+    EXPECT_EQ(b["rest"][5]["uid"], "20") << "the player's own row carries its uid";
+    EXPECT_EQ(b["rest"][4]["uid"], "") << "nobody else's uid is shown";
+    EXPECT_EQ(b["rest"][4]["nick"], "p19");
     EXPECT_EQ(b["rest"][10]["rank"], 25);
     // Every field of the client's record is there, in its order.
     std::vector<std::string> keys;
@@ -155,10 +160,13 @@ TEST_P(LeaderboardServerTest, TopTenAndFiveNeighboursOnEachSide) {
 
     json edge = rank("2");
     ASSERT_EQ(edge["rest"].size(), 7u) << "one above, the player, five below";
-    EXPECT_EQ(edge["rest"][0]["uid"], "1");
+    EXPECT_EQ(edge["rest"][0]["nick"], "p1");
+    EXPECT_EQ(edge["top10"][1]["uid"], "2") << "marked in the top ten too";
+    EXPECT_EQ(edge["top10"][0]["uid"], "");
     json last = rank("30");
     ASSERT_EQ(last["rest"].size(), 6u);
     EXPECT_EQ(last["rest"].back()["uid"], "30");
+    for (const auto& e : last["top10"]) EXPECT_EQ(e["uid"], "");
 }
 
 struct BadSave {
@@ -170,8 +178,6 @@ TEST_P(LeaderboardServerTest, BadInputGets400AndChangesNothing) {
     ASSERT_EQ(save("7", "keep", 50)->status, 200);
     const std::string longNick(25, 'n');
     const std::vector<BadSave> cases = {
-        {"body over 4 KiB",
-         R"({"uid":"7","nick":"x","score":1,"pad":")" + std::string(4100, 'a') + R"("})"},
         {"not JSON", "{\"uid\":\"7\","},
         {"not an object", "[1,2]"},
         {"uid with a letter", R"({"uid":"7a","nick":"x","score":99})"},
@@ -195,10 +201,14 @@ TEST_P(LeaderboardServerTest, BadInputGets400AndChangesNothing) {
         EXPECT_EQ(r->status, 400) << c.what;
         EXPECT_TRUE(json::parse(r->body, nullptr, false).contains("error")) << c.what;
     }
-    // Far too large to read: refused unread, and the connection is not reused.
+    // Over 4 KiB, or far too large to read: refused as too large, and the connection is not
+    // reused.
+    auto over = raw(R"({"uid":"7","nick":"x","score":1,"pad":")" + std::string(4100, 'a') + "\"}");
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->status, 413);
     auto huge = raw(std::string(100 * 1024, ' '));
     ASSERT_TRUE(huge);
-    EXPECT_EQ(huge->status, 400);
+    EXPECT_EQ(huge->status, 413);
     json b = rank("7");
     EXPECT_EQ(b["top10"].size(), 1u);
     EXPECT_EQ(b["top10"][0]["nick"], "keep");
@@ -212,24 +222,57 @@ TEST_P(LeaderboardServerTest, BadInputGets400AndChangesNothing) {
     EXPECT_EQ(rank("-12345678901234567890")["rank"], 1);
 }
 
-TEST_P(LeaderboardServerTest, FirstSecretOfAUidIsTheOnlyOneTaken) {
-    EXPECT_EQ(save("5", "old", 10)->status, 200) << "no secret: a client without one works";
-    EXPECT_EQ(save("5", "old", 11, 1, "install-a")->status, 200) << "first secret is taken";
-    EXPECT_EQ(save("5", "thief", 9999, 1, "install-b")->status, 403);
-    EXPECT_EQ(save("5", "thief", 9999)->status, 403) << "no secret once the uid has one";
-    EXPECT_EQ(save("5", "mine", 12, 1, "install-a")->status, 200);
+struct SaveAttempt {
+    const char* who;
+    std::string nick;
+    std::string secret;
+    int status;
+};
+
+TEST_P(LeaderboardServerTest, AUidIsBoundToTheFirstSecretSavedWithIt) {
+    ASSERT_EQ(save("5", "mine", 10)->status, 200);
+    const std::vector<SaveAttempt> attempts = {
+        {"another install", "thief", "install-b", 403},
+        {"a save with no secret", "thief", "", 403},
+        {"another install that knows the nick", "mine", "install-b", 403},
+        {"the install itself, renamed", "mine2", "install-5", 200},
+    };
+    for (const auto& a : attempts)
+        EXPECT_EQ(save("5", a.nick, 9999, 1, a.secret)->status, a.status) << a.who;
     json b = rank("5");
-    EXPECT_EQ(b["top10"][0]["score"], 12);
-    EXPECT_EQ(b["top10"][0]["nick"], "mine");
+    EXPECT_EQ(b["top10"][0]["nick"], "mine2");
+    EXPECT_EQ(b["top10"][0]["score"], 9999);
+}
+
+TEST_P(LeaderboardServerTest, ARowSavedWithoutASecretIsClaimedOnlyWithItsNick) {
+    ASSERT_EQ(save("6", "legacy", 40, 1, "")->status, 200) << "a client without a secret saves";
+    ASSERT_EQ(save("7", "other", 30)->status, 200);
+    json hidden = rank("6");
+    EXPECT_EQ(hidden["rank"], 0) << "a guessed uid does not lead to its row";
+    EXPECT_TRUE(hidden["rest"].empty());
+    EXPECT_EQ(hidden["top10"][0]["uid"], "");
+
+    const std::vector<SaveAttempt> attempts = {
+        {"a stranger with a secret", "thief", "install-x", 403},
+        {"a stranger without one", "thief", "", 403},
+        {"the install that made it, now with a secret", "legacy", "install-6", 200},
+        {"a stranger once it is bound, nick and all", "legacy", "install-x", 403},
+    };
+    for (const auto& a : attempts)
+        EXPECT_EQ(save("6", a.nick, 99, 1, a.secret)->status, a.status) << a.who;
+    json b = rank("6");
+    EXPECT_EQ(b["rank"], 1);
+    EXPECT_EQ(b["rest"][0]["uid"], "6");
+    EXPECT_EQ(b["rest"][0]["score"], 99);
 }
 
 TEST_P(LeaderboardServerTest, TooManySavesFromOneAddressAreSlowedDown) {
-    launch({"--save-rate", "3"});
+    launch({"--save-rate", "3", "--save-burst", "3"});
     std::vector<int> statuses;
     for (int i = 0; i < 10; ++i) statuses.push_back(save("6", "fast", i)->status);
     int limited = 0;
     for (int s : statuses) limited += s == 429;
-    EXPECT_GE(limited, 4) << "at most three a second (the burst may straddle two seconds)";
+    EXPECT_GE(limited, 4) << "three at once, then three a second";
     EXPECT_EQ(statuses[0], 200);
     auto r = client->Get("/api/basic/tx/start/get/6");
     EXPECT_EQ(r->status, 200) << "reads are not limited";
@@ -248,21 +291,44 @@ TEST_P(LeaderboardServerTest, BoardOutlivesARestart) {
 INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardServerTest,
                          ::testing::Values(StoreKind::Sqlite, StoreKind::Redis), storeName);
 
-TEST(LeaderboardInputCheck, NicknamesByCharacterNotByte) {
+TEST(LeaderboardInputCheck, NicknamesShowSomethingAndKeepTheirPlace) {
     using tumbrix::server::validNick;
-    EXPECT_TRUE(validNick(""));
-    EXPECT_TRUE(validNick("  Ann  "));
-    EXPECT_TRUE(validNick(std::string(24, 'a')));
-    EXPECT_FALSE(validNick(std::string(25, 'a')));
     std::string han;
     for (int i = 0; i < 24; ++i) han += "李";
-    EXPECT_TRUE(validNick(han)) << "72 bytes, 24 characters";
-    EXPECT_FALSE(validNick(han + "李"));
-    EXPECT_FALSE(validNick("\xc0\xaf")) << "overlong";
-    EXPECT_FALSE(validNick("\xed\xa0\x80")) << "surrogate";
-    EXPECT_FALSE(validNick("\xe6\x9d")) << "cut short";
-    EXPECT_FALSE(validNick("a\x7f"));
-    EXPECT_TRUE(validNick("😀 emoji"));
+    struct Case {
+        std::string nick;
+        bool valid;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Ann", true, "plain"},
+        {"  Ann  ", true, "spaces around a name"},
+        {std::string(24, 'a'), true, "24 characters"},
+        {std::string(25, 'a'), false, "25 characters"},
+        {han, true, "72 bytes, 24 characters"},
+        {han + "李", false, "25 characters of three bytes"},
+        {"😀 emoji", true, "four-byte characters"},
+        {"مرحبا", true, "right-to-left letters order themselves"},
+        {"Zoë\u0301", true, "a combining mark on a letter"},
+        {"", false, "empty"},
+        {"   ", false, "blank"},
+        {"\u3000\u00a0\u2003", false, "wide and no-break spaces"},
+        {"\u200b\u200c\u200d\u2060\ufeff", false, "zero-width only"},
+        {"\u3164\u115f", false, "Hangul fillers"},
+        {"a\u200bb", true, "a zero-width space between letters shows the letters"},
+        {"evil\u202egnp.exe", false, "right-to-left override"},
+        {"\u202aab", false, "left-to-right embedding"},
+        {"ab\u2067", false, "right-to-left isolate"},
+        {"ab\u2069", false, "isolate end"},
+        {"ab\u200f", false, "right-to-left mark"},
+        {"ab\u061c", false, "Arabic letter mark"},
+        {"\xc0\xaf", false, "overlong"},
+        {"\xed\xa0\x80", false, "surrogate"},
+        {"\xe6\x9d", false, "cut short"},
+        {"a\x7f", false, "delete"},
+        {"a\nb", false, "newline"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(validNick(c.nick), c.valid) << c.why;
 }
 
 TEST(LeaderboardAnswer, WrittenExactlyAsTheJsonLibraryWouldWriteIt) {

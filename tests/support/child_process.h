@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,12 +77,12 @@ class ChildProcess {
 
     void stop() {
         if (pid_ > 0) {
-            kill(pid_, SIGTERM);
+            ::kill(pid_, SIGTERM);
             int status = 0;
             for (int i = 0; i < 200 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (waitpid(pid_, &status, WNOHANG) == 0) {
-                kill(pid_, SIGKILL);
+                ::kill(pid_, SIGKILL);
                 waitpid(pid_, &status, 0);
             }
             pid_ = -1;
@@ -91,6 +92,40 @@ class ChildProcess {
     }
 
     bool running() const { return pid_ > 0; }
+    /// Sends `signal` and reaps the child (for a crash: SIGKILL).
+    void kill(int signal) {
+        if (pid_ <= 0) return;
+        ::kill(pid_, signal);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        stop();
+    }
+
+    /// Sends SIGTERM and waits up to `seconds`: true when the child then stopped, by exiting
+    /// with status 0 or by the signal itself. It is killed otherwise.
+    bool terminates(double seconds) {
+        if (pid_ <= 0) return false;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        bool exited = false;
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (std::chrono::steady_clock::now() < until) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!exited) {
+            ::kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+        }
+        pid_ = -1;
+        return exited && ((WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
+                          (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM));
+    }
 
   private:
     pid_t pid_ = -1;
@@ -136,22 +171,55 @@ inline std::string redisServerPath() {
     return {};
 }
 
+/// Whether a test that needs redis-server may skip without it: not in CI, where a missing
+/// redis-server is a fault of the machine and fails the test.
+inline bool mayGoWithoutRedis() {
+    const char* ci = std::getenv("CI");
+    return !ci || !*ci || std::string(ci) == "0" || std::string(ci) == "false";
+}
+
 /// A throw-away redis-server on a free port: nothing saved to disk.
 class RedisProcess {
   public:
-    /// False when redis-server is missing or does not come up.
-    bool start() {
+    /// False when redis-server is missing or does not come up. `extra` are more options (e.g.
+    /// "--replicaof" "127.0.0.1" "PORT"); `atPort` reuses a port (a restart).
+    bool start(const std::vector<std::string>& extra = {}, int atPort = 0) {
         const std::string path = redisServerPath();
         if (path.empty()) return false;
         for (int attempt = 0; attempt < 5; ++attempt) {
-            port = freePort();
-            if (!child.start({path, "--port", std::to_string(port), "--bind", "127.0.0.1", "--save",
-                              "", "--appendonly", "no", "--logfile", ""}))
-                return false;
+            port = atPort ? atPort : freePort();
+            std::vector<std::string> argv = {
+                path,           "--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "",
+                "--appendonly", "no",     "--logfile",          ""};
+            argv.insert(argv.end(), extra.begin(), extra.end());
+            if (!child.start(argv)) return false;
             if (waitForPort(port, 5)) return true;
             child.stop();
         }
         return false;
+    }
+    int port = 0;
+    ChildProcess child;
+};
+
+/// A Redis Sentinel on a free port watching the primary at `primaryPort` as `name`, quick to
+/// call it down; its config file lives in `dir`.
+class SentinelProcess {
+  public:
+    bool start(const std::filesystem::path& dir, const std::string& name, int primaryPort) {
+        const std::string path = redisServerPath();
+        if (path.empty()) return false;
+        port = freePort();
+        const auto conf = dir / ("sentinel-" + std::to_string(port) + ".conf");
+        {
+            std::ofstream f(conf);
+            f << "port " << port << "\nbind 127.0.0.1\nlogfile \"\"\n"
+              << "sentinel monitor " << name << " 127.0.0.1 " << primaryPort << " 2\n"
+              << "sentinel down-after-milliseconds " << name << " 400\n"
+              << "sentinel failover-timeout " << name << " 3000\n";
+        }
+        if (!child.start({path, conf.string(), "--sentinel"})) return false;
+        return waitForPort(port, 5);
     }
     int port = 0;
     ChildProcess child;
@@ -162,7 +230,8 @@ class ServerProcess {
   public:
     /// Starts it with `args` and reads the port it reports; false when it did not come up.
     bool start(std::vector<std::string> args) {
-        std::vector<std::string> argv = {TUMBRIX_SERVER_BINARY, "--port", "0"};
+        // Quiet unless a test asks for the access log (a later flag wins).
+        std::vector<std::string> argv = {TUMBRIX_SERVER_BINARY, "--port", "0", "--access-log", ""};
         argv.insert(argv.end(), args.begin(), args.end());
         if (!child.start(argv)) return false;
         const std::string line = child.readLine();
