@@ -402,7 +402,10 @@ struct Store::Impl {
                                   SQLITE_STATIC);
                 break;
         }
-        keep(key, std::move(value), run(put, "store '" + key + "'"));
+        // The statement reads the value's text in place: it runs before the value moves on
+        // (arguments have no order of their own, and a short text lives inside the string).
+        const bool saved = run(put, "store '" + key + "'");
+        keep(key, std::move(value), saved);
     }
 };
 
