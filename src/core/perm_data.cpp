@@ -7,6 +7,7 @@
 #include "platform/base/bounded.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
+#include "platform/base/token.h"
 #include "platform/scene/scene.h"
 #include "platform/store/store.h"
 
@@ -48,9 +49,12 @@ void PermData::init() {
     rankVal = s.getInt("rankVal", 0);
     savedLevel = storedInt(s, "savedLevel", 1, 1);
 
-    uid = s.has("uid") ? s.getString("uid") : std::to_string(nanoTime());
-
     nick = s.getString("nick", "");
+    uid = s.has("uid") ? s.getString("uid") : randomUid();
+    // A timer-made identifier can be guessed, and the first secret saved with a uid takes it:
+    // one that has never reached the server (saves need a nick) is replaced while that is free.
+    if (timerMade(uid) && nick.empty()) uid = randomUid();
+
     nickEntered = s.getInt("nickEntered", 0);
     scoreBoard = s.getString("scoreBoard", "");
 
@@ -184,6 +188,22 @@ int64_t PermData::nanoTime() {
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+std::string PermData::randomUid() {
+    try {
+        const std::string hex = engine::randomToken(8);
+        uint64_t v = std::stoull(hex, nullptr, 16) % 1000000000000000000ull;
+        if (v < 100000000000000000ull) v += 100000000000000000ull;
+        if (v % 100 == 0) v += 1;
+        return std::to_string(v);
+    } catch (const std::exception&) {
+        return std::to_string(nanoTime());
+    }
+}
+
+bool PermData::timerMade(const std::string& id) {
+    return id.size() >= 2 && id.compare(id.size() - 2, 2, "00") == 0;
 }
 
 int64_t PermData::identifierFromTimer(double seconds) {

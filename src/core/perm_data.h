@@ -111,6 +111,11 @@ class PermData : public engine::Component {
     int64_t nanoTime();
     /// The identifier number for a timer reading of `seconds`; positive for any uptime.
     static int64_t identifierFromTimer(double seconds);
+    /// A fresh identifier nobody can guess: 18 random decimal digits, never ending in 00 (which
+    /// every timer-made identifier does). The timer's when the system's random source fails.
+    std::string randomUid();
+    /// True for an identifier made from the timer (older installs).
+    static bool timerMade(const std::string& id);
 
   private:
     engine::Store& store() const;
