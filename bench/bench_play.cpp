@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 #include <vector>
 
 #include "ads/ad_manager.h"
 #include "app/autopilot.h"
+#include "app/input_tape.h"
 #include "bench_game.h"
 #include "combat/enemy_ai.h"
 #include "combat/player_control.h"
@@ -131,6 +136,67 @@ void BM_Autoplay10(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Autoplay10)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
+
+// The same levels 1 to 10 twice in one run: played by the autopilot while its inputs go on a
+// tape, then replayed from that tape. The replay is the game's own work alone; what the
+// autoplay takes beyond it is the autopilot thinking.
+void BM_AutoplayAgainstItsReplay(benchmark::State& state) {
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("bench_play_" + std::to_string(::getpid()) + ".tape"))
+                           .string();
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point t0) {
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    for (auto _ : state) {
+        double autoplayWall = 0, replayWall = 0, autoplayGame = 0, replayGame = 0;
+        int autoplayGold = 0, replayGold = 0;
+        uint64_t frames = 0;
+        {
+            Game g(1, 3);
+            tumbrix::InputTape tape;
+            std::string why;
+            if (!tape.record(path, {}, why)) {
+                state.SkipWithError(why.c_str());
+                return;
+            }
+            tape.recordFrom(*g.scene);
+            tumbrix::Autopilot pilot(*g.scene, 10, {});
+            pilot.attach();
+            auto t0 = Clock::now();
+            g.run->until([&] { return pilot.done(); }, 60 * 60 * 60);
+            autoplayWall = seconds(t0);
+            frames = g.scene->frameCount();
+            tape.finish(frames);
+            autoplayGame = g.scene->time().time();
+            autoplayGold = g.hub().permData->gold;
+        }
+        {
+            Game g(1, 3);
+            tumbrix::InputTape tape;
+            std::string why;
+            if (!tape.load(path, why)) {
+                state.SkipWithError(why.c_str());
+                return;
+            }
+            tape.replayInto(*g.scene);
+            auto t0 = Clock::now();
+            g.run->frames(static_cast<int>(frames));
+            replayWall = seconds(t0);
+            replayGame = g.scene->time().time();
+            replayGold = g.hub().permData->gold;
+        }
+        state.counters["autoplay_s"] = autoplayWall;
+        state.counters["replay_s"] = replayWall;
+        // Game seconds per wall second of the autoplay over those of its replay.
+        state.counters["autoplay_over_replay_speed"] =
+            (autoplayGame / autoplayWall) / std::max(replayGame / replayWall, 1e-9);
+        // The replay is the same game: it must end on the same gold.
+        state.counters["same_game"] = autoplayGold == replayGold && autoplayGame == replayGame;
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_AutoplayAgainstItsReplay)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5);
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "utf8.h"
+
 namespace tumbrix::server {
 
 bool validUid(std::string_view uid) {
@@ -16,40 +18,40 @@ bool validUid(std::string_view uid) {
     return true;
 }
 
+namespace {
+
+// Characters that move the text around them: embeddings, overrides, isolates and marks.
+bool reordersText(uint32_t cp) {
+    return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200E ||
+           cp == 0x200F || cp == 0x061C;
+}
+
+// Characters that show nothing by themselves: spaces, zero-width and filler characters.
+bool showsNothing(uint32_t cp) {
+    if (cp == 0x20 || cp == 0xA0 || cp == 0xAD || cp == 0x34F || cp == 0x115F || cp == 0x1160 ||
+        cp == 0x1680 || cp == 0x180E || cp == 0x2800 || cp == 0x3000 || cp == 0x3164 ||
+        cp == 0xFEFF || cp == 0xFFA0 || cp == 0x202F || cp == 0x205F)
+        return true;
+    return (cp >= 0x2000 && cp <= 0x200D) || (cp >= 0x2028 && cp <= 0x2029) ||
+           (cp >= 0x2060 && cp <= 0x2064) || (cp >= 0xFE00 && cp <= 0xFE0F) ||
+           (cp >= 0xE0000 && cp <= 0xE007F) || (cp >= 0xE0100 && cp <= 0xE01EF);
+}
+
+}  // namespace
+
 bool validNick(std::string_view nick) {
     std::size_t characters = 0;
+    bool visible = false;
     for (std::size_t i = 0; i < nick.size();) {
-        const auto lead = static_cast<unsigned char>(nick[i]);
-        uint32_t cp = 0;
-        std::size_t extra = 0;
-        if (lead < 0x80) {
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            cp = lead & 0x1F;
-            extra = 1;
-        } else if ((lead & 0xF0) == 0xE0) {
-            cp = lead & 0x0F;
-            extra = 2;
-        } else if ((lead & 0xF8) == 0xF0) {
-            cp = lead & 0x07;
-            extra = 3;
-        } else {
-            return false;
-        }
-        if (extra > 0 && i + extra >= nick.size()) return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(nick[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and values past Unicode are not UTF-8.
-        static const uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return false;
-        i += extra + 1;
+        const Utf8Char c = decodeUtf8(nick, i);
+        if (c.length == 0) return false;
+        const uint32_t cp = c.codePoint;
+        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || reordersText(cp)) return false;
+        visible = visible || !showsNothing(cp);
+        i += c.length;
         if (++characters > kMaxNick) return false;
     }
-    return true;
+    return visible;
 }
 
 namespace {

@@ -15,7 +15,8 @@ inline constexpr std::size_t kMaxNick = 24;
 
 /// 1 to 20 decimal digits, with an optional leading minus.
 bool validUid(std::string_view uid);
-/// Valid UTF-8 of at most kMaxNick characters, none of them a control character.
+/// Valid UTF-8 of at most kMaxNick characters with at least one that shows, none of them a
+/// control character or one that reorders the text around the nick.
 bool validNick(std::string_view nick);
 /// Reads a save body into `out` (all but the secret); false with a short reason otherwise.
 bool parseSave(std::string_view body, SaveRequest& out, std::string& why);

@@ -1,22 +1,22 @@
 #include "leaderboard_server.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <exception>
-#include <future>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
-#include <httplib.h>
 #include <openssl/evp.h>
 #include <nlohmann/json.hpp>
 
-#include <event2/event.h>
-
 #include "input_check.h"
-#include "loop_inbox.h"
+#include "utf8.h"
 
 namespace tumbrix::server {
 
@@ -27,35 +27,6 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kSecretHeader = "X-Tumbrix-Secret";
 constexpr const char* kJson = "application/json";
 
-// Bytes in the UTF-8 sequence that starts at `s[i]`, or 0 when they are not UTF-8.
-size_t utf8Length(std::string_view s, size_t i) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    size_t extra = 0;
-    uint32_t cp = 0;
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + extra >= s.size()) return 0;
-    for (size_t k = 1; k <= extra; ++k) {
-        const auto next = static_cast<unsigned char>(s[i + k]);
-        if ((next & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    static const uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return extra + 1;
-}
-
 // A JSON string exactly as the JSON library writes it (UTF-8 kept, controls escaped).
 void appendString(std::string& out, std::string_view s) {
     const size_t start = out.size();
@@ -64,7 +35,7 @@ void appendString(std::string& out, std::string_view s) {
         const char c = s[i];
         const auto u = static_cast<unsigned char>(c);
         if (u >= 0x80) {
-            const size_t n = utf8Length(s, i);
+            const size_t n = decodeUtf8(s, i).length;
             if (n == 0) {
                 // Broken text is rare (checked on the way in): let the library replace it.
                 out.resize(start);
@@ -160,102 +131,196 @@ std::string LeaderboardServer::answer(const Board& b) {
 
 namespace {
 
-void fail(httplib::Response& res, int status, const std::string& why) {
-    res.status = status;
-    res.set_content(Json{{"error", why}}.dump(), kJson);
+constexpr std::string_view kStartPath = "/api/basic/tx/starter/data/";
+constexpr std::string_view kRankPath = "/api/basic/tx/start/get/";
+constexpr std::string_view kSavePath = "/api/basic/tx/save";
+
+void fail(const ExchangePtr& ex, int status, const std::string& why) {
+    ex->reply(status, kJson, Json{{"error", why}}.dump());
 }
 
-int64_t secondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+bool methodIs(const ExchangePtr& ex, std::string_view method, const char* allow) {
+    if (ex->method() == method) return true;
+    ex->addHeader("Allow", allow);
+    fail(ex, 405, "method not allowed");
+    return false;
 }
 
 }  // namespace
 
-bool SaveLimiter::allow(const std::string& address) {
-    if (perSecond_ <= 0) return true;
-    const int64_t now = secondsNow();
-    std::lock_guard lock(mutex_);
-    if (now - lastSweep_ > 60) {
-        // Forget quiet addresses so the table stays small.
-        for (auto it = windows_.begin(); it != windows_.end();)
-            it = it->second.second < now - 1 ? windows_.erase(it) : std::next(it);
-        lastSweep_ = now;
-    }
-    Window& w = windows_[address];
-    if (w.second != now) w = {now, 0};
-    return ++w.count <= perSecond_;
-}
-
-// The store answers on an event loop; the pool threads wait for it here.
-class LeaderboardServer::StoreLoop {
-  public:
-    explicit StoreLoop(LeaderboardBackend& backend) {
-        std::promise<void> ready;
-        thread_ = std::thread([&] {
-            base_ = event_base_new();
-            inbox_ = std::make_unique<LoopInbox>(base_);
-            store_ = backend.attach(base_);
-            ready.set_value();
-            event_base_loop(base_, EVLOOP_NO_EXIT_ON_EMPTY);
-            store_.reset();
-            inbox_.reset();
-            event_base_free(base_);
-        });
-        ready.get_future().wait();
-    }
-    ~StoreLoop() {
-        inbox_->post([this] { event_base_loopbreak(base_); });
-        thread_.join();
-    }
-    Board board(const std::string& uid) {
-        std::promise<Board> result;
-        inbox_->post([&] {
-            store_->board(uid, [&](const StoreError& error, Board b) {
-                if (!error.empty())
-                    fail(result, error);
-                else
-                    result.set_value(std::move(b));
-            });
-        });
-        return result.get_future().get();
-    }
-    SaveStatus save(const SaveRequest& request, Board& out) {
-        std::promise<std::pair<SaveStatus, Board>> result;
-        inbox_->post([&] {
-            store_->save(request, [&](const StoreError& error, SaveStatus status, Board b) {
-                if (!error.empty())
-                    fail(result, error);
-                else
-                    result.set_value({status, std::move(b)});
-            });
-        });
-        auto [status, board] = result.get_future().get();
-        out = std::move(board);
-        return status;
-    }
-
-  private:
-    template <class T>
-    static void fail(std::promise<T>& p, const StoreError& error) {
-        p.set_exception(std::make_exception_ptr(std::runtime_error(error)));
-    }
-    std::thread thread_;
-    event_base* base_ = nullptr;
-    std::unique_ptr<LoopInbox> inbox_;
-    std::unique_ptr<LeaderboardStore> store_;
-};
-
 LeaderboardServer::LeaderboardServer(LeaderboardBackend& backend, ServerOptions options)
-    : store_(std::make_unique<StoreLoop>(backend)),
+    : backend_(backend),
       options_(std::move(options)),
-      limiter_(options_.saveRate),
-      http_(std::make_unique<httplib::Server>()) {
-    routes();
+      limiter_(options_.uidRate, options_.addressRate),
+      proxies_(options_.trustedProxies),
+      cors_(options_.allowOrigins),
+      log_(options_.accessLog),
+      metrics_(options_.front.loops < 1 ? 1 : options_.front.loops) {
+    if (!options_.webDir.empty()) web_ = std::make_unique<WebFolder>(options_.webDir);
+    front_ = std::make_unique<HttpFront>(
+        options_.front, [this](const ExchangePtr& ex) { handle(ex); },
+        [this](const Exchange& ex) { observe(ex); });
+    stores_.resize(size_t(front_->loops()));
+    // Each loop gets its own handle on the store, made and dropped on the loop's thread.
+    front_->setLoopHooks([this](int loop) { attach(loop); },
+                         [this](int loop) { stores_[size_t(loop)].reset(); });
 }
 
 LeaderboardServer::~LeaderboardServer() = default;
+
+int LeaderboardServer::bind() {
+    return front_->bind();
+}
+
+bool LeaderboardServer::serve() {
+    front_->run();
+    return !storeFailed_;
+}
+
+void LeaderboardServer::attach(int loop) {
+    try {
+        stores_[size_t(loop)] = backend_.attach(front_->base(loop));
+    } catch (const std::exception& e) {
+        // A server that cannot reach its store on every loop stops rather than half serves.
+        std::fprintf(stderr, "tumbrix-server: %s\n", e.what());
+        storeFailed_ = true;
+        front_->drain();
+    }
+}
+
+void LeaderboardServer::stop() {
+    front_->drain();
+}
+
+void LeaderboardServer::handle(const ExchangePtr& ex) {
+    const std::string& path = ex->path();
+    if (!stores_[size_t(ex->loop())]) return fail(ex, 503, "store unavailable");
+    ex->addHeaders(cors_.answerHeaders(ex->header("Origin")));
+    if (ex->method() == "OPTIONS") {
+        ex->route = "preflight";
+        const std::string origin = ex->header("Origin");
+        ex->addHeaders(cors_.preflightHeaders(origin));
+        return ex->reply(cors_.allows(origin) ? 204 : 403, "", "");
+    }
+    if (path == kStartPath) {
+        ex->route = "start";
+        if (methodIs(ex, "GET", "GET")) startData(ex);
+    } else if (path.starts_with(kRankPath)) {
+        ex->route = "rank";
+        if (methodIs(ex, "GET", "GET")) rankData(ex, path.substr(kRankPath.size()));
+    } else if (path == kSavePath) {
+        ex->route = "save";
+        if (methodIs(ex, "POST", "POST")) saveScore(ex);
+    } else if (path == "/health") {
+        ex->route = "health";
+        if (methodIs(ex, "GET", "GET")) health(ex);
+    } else if (path == "/metrics") {
+        ex->route = "metrics";
+        if (methodIs(ex, "GET", "GET")) metrics(ex);
+    } else if (web_ && !path.starts_with("/api/")) {
+        ex->route = "web";
+        if (ex->method() == "HEAD" || methodIs(ex, "GET", "GET, HEAD")) webFile(ex);
+    } else {
+        fail(ex, 404, "not found");
+    }
+}
+
+void LeaderboardServer::startData(const ExchangePtr& ex) {
+    Json j{{"isPrivateAdsActive", 0},
+           {"isCountDownActive", 0},
+           {"systemTime", systemTime(std::chrono::system_clock::now())},
+           {"version", 1},
+           {"adFreqInSec", 0},
+           {"startAdLevel", 0},
+           {"httpStatus", 200},
+           {"resultCode", 0}};
+    ex->reply(200, kJson, j.dump());
+}
+
+void LeaderboardServer::rankData(const ExchangePtr& ex, const std::string& uid) {
+    if (!validUid(uid)) return fail(ex, 400, "bad uid");
+    store(*ex).board(uid, [ex](const StoreError& error, Board board) {
+        if (!error.empty()) {
+            std::fprintf(stderr, "rank read failed: %s\n", error.c_str());
+            return fail(ex, 500, "store unavailable");
+        }
+        ex->reply(200, kJson, answer(board));
+    });
+}
+
+void LeaderboardServer::saveScore(const ExchangePtr& ex) {
+    SaveRequest save;
+    std::string why;
+    if (!parseSave(ex->body(), save, why)) return fail(ex, 400, why);
+    const std::string secret = ex->header(kSecretHeader);
+    if (!secret.empty()) {
+        if (secret.size() > 256) return fail(ex, 400, "bad secret");
+        save.secretHash = hashSecret(secret);
+    }
+    if (!limiter_.allow(save.uid, clientOf(*ex), SaveLimiter::Clock::now()))
+        return fail(ex, 429, "too many saves");
+    store(*ex).save(save, [ex](const StoreError& error, SaveStatus status, Board board) {
+        if (!error.empty()) {
+            std::fprintf(stderr, "save failed: %s\n", error.c_str());
+            return fail(ex, 500, "store unavailable");
+        }
+        if (status == SaveStatus::Refused)
+            return fail(ex, 403, "this uid belongs to another install");
+        ex->reply(200, kJson, answer(board));
+    });
+}
+
+void LeaderboardServer::health(const ExchangePtr& ex) {
+    store(*ex).ping([ex](const StoreError& error) {
+        if (!error.empty()) {
+            std::fprintf(stderr, "health check failed: %s\n", error.c_str());
+            return ex->reply(503, kJson, R"({"status":"store unavailable"})");
+        }
+        ex->reply(200, kJson, R"({"status":"ok"})");
+    });
+}
+
+void LeaderboardServer::metrics(const ExchangePtr& ex) {
+    store(*ex).size([this, ex](const StoreError& error, int64_t players) {
+        const StoreCounters c = backend_.counters();
+        Gauges g;
+        g.connections = front_->connections();
+        g.connectionsRefused = front_->refused();
+        g.connectionsTimedOut = front_->timedOut();
+        g.storeErrors = c.errors;
+        g.scriptReloads = c.scriptReloads;
+        g.primaryChanges = c.primaryChanges;
+        g.players = error.empty() ? players : -1;
+        ex->reply(200, "text/plain; version=0.0.4; charset=utf-8", metrics_.text(g));
+    });
+}
+
+void LeaderboardServer::webFile(const ExchangePtr& ex) {
+    const auto file = web_->find(ex->path());
+    if (!file) return fail(ex, 404, "not found");
+    const int fd = ::open(file->path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        if (fd >= 0) ::close(fd);
+        return fail(ex, 404, "not found");
+    }
+    // Whole files only: a Range header is ignored rather than answered in many pieces.
+    ex->addHeader("Accept-Ranges", "none");
+    ex->addHeader("Cache-Control", "no-cache");
+    ex->replyFile(200, file->contentType, fd, st.st_size);
+}
+
+std::string LeaderboardServer::clientOf(const Exchange& ex) const {
+    return proxies_.clientOf(ex.peer(), ex.header("X-Forwarded-For"));
+}
+
+void LeaderboardServer::observe(const Exchange& ex) {
+    const double seconds =
+        std::chrono::duration<double>(Exchange::Clock::now() - ex.started()).count();
+    metrics_.count(ex.loop(), ex.route, ex.status(), seconds);
+    const std::string client = clientOf(ex);
+    log_.write({client, ex.method(), ex.path(), ex.status(), ex.bytesSent(), seconds});
+}
 
 std::string LeaderboardServer::hashSecret(const std::string& secret) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -279,95 +344,6 @@ std::string LeaderboardServer::systemTime(std::chrono::system_clock::time_point 
     std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d", tm.tm_mday, tm.tm_mon + 1,
                   tm.tm_year + 1900, tm.tm_hour, tm.tm_min);
     return text;
-}
-
-void LeaderboardServer::routes() {
-    httplib::Server& s = *http_;
-    const int threads = options_.threads;
-    s.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
-    // Small answers go out at once, not after the peer's delayed acknowledgement.
-    s.set_tcp_nodelay(true);
-    s.set_keep_alive_max_count(100000);
-    s.set_keep_alive_timeout(30);
-    // Bodies up to this size are read and then checked (over 4 KiB gets 400); a larger one is
-    // refused before it is read, and its connection closed since the body is still in it.
-    constexpr size_t kReadLimit = 64 * 1024;
-    s.set_payload_max_length(kReadLimit);
-    s.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-        if (req.has_header("Content-Length") &&
-            std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) >
-                kReadLimit) {
-            fail(res, 400, "body too large");
-            res.set_header("Connection", "close");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-
-    s.Get("/api/basic/tx/starter/data/", [](const httplib::Request&, httplib::Response& res) {
-        Json j{{"isPrivateAdsActive", 0},
-               {"isCountDownActive", 0},
-               {"systemTime", systemTime(std::chrono::system_clock::now())},
-               {"version", 1},
-               {"adFreqInSec", 0},
-               {"startAdLevel", 0},
-               {"httpStatus", 200},
-               {"resultCode", 0}};
-        res.set_content(j.dump(), kJson);
-    });
-
-    s.Get(R"(/api/basic/tx/start/get/([^/]*))",
-          [this](const httplib::Request& req, httplib::Response& res) {
-              const std::string uid = req.matches[1];
-              if (!validUid(uid)) return fail(res, 400, "bad uid");
-              try {
-                  res.set_content(answer(store_->board(uid)), kJson);
-              } catch (const std::exception& e) {
-                  std::fprintf(stderr, "rank read failed: %s\n", e.what());
-                  fail(res, 500, "store unavailable");
-              }
-          });
-
-    s.Post("/api/basic/tx/save", [this](const httplib::Request& req, httplib::Response& res) {
-        SaveRequest save;
-        std::string why;
-        if (!parseSave(req.body, save, why)) return fail(res, 400, why);
-        if (!limiter_.allow(req.remote_addr)) return fail(res, 429, "too many saves");
-        if (req.has_header(kSecretHeader)) {
-            const std::string secret = req.get_header_value(kSecretHeader);
-            if (secret.empty() || secret.size() > 256) return fail(res, 400, "bad secret");
-            save.secretHash = hashSecret(secret);
-        }
-        try {
-            Board board;
-            if (store_->save(save, board) == SaveStatus::Refused)
-                return fail(res, 403, "this uid belongs to another install");
-            res.set_content(answer(board), kJson);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "save failed: %s\n", e.what());
-            fail(res, 500, "store unavailable");
-        }
-    });
-
-    s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.body.empty()) {
-            const char* why = res.status == 404 ? "not found" : "bad request";
-            res.set_content(Json{{"error", why}}.dump(), kJson);
-        }
-    });
-}
-
-int LeaderboardServer::bind() {
-    if (options_.port == 0) return http_->bind_to_any_port(options_.host);
-    return http_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
-}
-
-bool LeaderboardServer::serve() {
-    return http_->listen_after_bind();
-}
-
-void LeaderboardServer::stop() {
-    http_->stop();
 }
 
 }  // namespace tumbrix::server

@@ -1,48 +1,38 @@
 #pragma once
-// The leaderboard's HTTP face: start data, rank data and saves under /api.
+// The leaderboard's HTTP face: start data, rank data and saves under /api, the operator's
+// /health and /metrics, and the web game beside them.
 
+#include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <unordered_map>
+#include <vector>
 
+#include "access_log.h"
 #include "board.h"
-
-namespace httplib {
-class Server;
-}  // namespace httplib
+#include "client_address.h"
+#include "cors_policy.h"
+#include "http_front.h"
+#include "save_limiter.h"
+#include "server_metrics.h"
+#include "web_folder.h"
 
 namespace tumbrix::server {
 
 struct ServerOptions {
-    std::string host = "127.0.0.1";
-    /// 0 picks a free port.
-    int port = 6088;
-    /// Saves a second one client address may send; 0 means no limit.
-    int saveRate = 20;
-    /// Connections served at once (each keep-alive client holds one).
-    int threads = 64;
-};
-
-/// Counts saves per client address in one-second windows.
-class SaveLimiter {
-  public:
-    explicit SaveLimiter(int perSecond) : perSecond_(perSecond) {}
-    /// True when `address` may save now; counts the save.
-    bool allow(const std::string& address);
-
-  private:
-    struct Window {
-        int64_t second = 0;
-        int count = 0;
-    };
-    int perSecond_;
-    std::mutex mutex_;
-    std::unordered_map<std::string, Window> windows_;
-    int64_t lastSweep_ = 0;
+    FrontOptions front;
+    /// Saves one uid may send: one a second on average, ten at once.
+    RateRule uidRate{1, 10};
+    /// Saves one address may send, for all the players behind it.
+    RateRule addressRate{100, 400};
+    /// Peers whose X-Forwarded-For names the client.
+    std::vector<std::string> trustedProxies;
+    /// Web pages (origins) that may call the API from a browser.
+    std::vector<std::string> allowOrigins;
+    /// Folder of the built web game to serve beside the API; empty for none.
+    std::string webDir;
+    /// Where the access log goes: "-" stderr, "" nowhere, else a file.
+    std::string accessLog = "-";
 };
 
 /// Serves a store over HTTP until stop().
@@ -53,8 +43,9 @@ class LeaderboardServer {
 
     /// Binds; returns the port, or -1 when it cannot.
     int bind();
-    /// Serves until stop(); false when it could not.
+    /// Serves until stopped and drained; false when a loop could not reach the store.
     bool serve();
+    /// Drains: safe from any thread, before or during serve().
     void stop();
 
     /// Hex SHA-256 of an install secret.
@@ -65,13 +56,29 @@ class LeaderboardServer {
     static std::string answer(const Board& b);
 
   private:
-    class StoreLoop;
-    void routes();
+    void attach(int loop);
+    void handle(const ExchangePtr& ex);
+    void startData(const ExchangePtr& ex);
+    void rankData(const ExchangePtr& ex, const std::string& uid);
+    void saveScore(const ExchangePtr& ex);
+    void health(const ExchangePtr& ex);
+    void metrics(const ExchangePtr& ex);
+    void webFile(const ExchangePtr& ex);
+    void observe(const Exchange& ex);
+    std::string clientOf(const Exchange& ex) const;
+    LeaderboardStore& store(const Exchange& ex) { return *stores_[size_t(ex.loop())]; }
 
-    std::unique_ptr<StoreLoop> store_;
+    LeaderboardBackend& backend_;
     ServerOptions options_;
     SaveLimiter limiter_;
-    std::unique_ptr<httplib::Server> http_;
+    TrustedProxies proxies_;
+    CorsPolicy cors_;
+    std::unique_ptr<WebFolder> web_;
+    AccessLog log_;
+    std::unique_ptr<HttpFront> front_;
+    ServerMetrics metrics_;
+    std::vector<std::unique_ptr<LeaderboardStore>> stores_;
+    std::atomic<bool> storeFailed_{false};
 };
 
 }  // namespace tumbrix::server

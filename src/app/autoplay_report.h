@@ -2,6 +2,8 @@
 // The page an autoplay leaves behind: plots of the run drawn as inline SVG in one HTML file
 // that any browser opens, with no script and nothing fetched.
 
+#include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,11 +18,27 @@ class AutoplayReport {
     std::vector<LevelResult> tries;
     /// What ended each death, from the "fail_…" analytics events: (level, object name).
     std::vector<std::pair<int, std::string>> failEvents;
+    /// Every change of the gold (the autopilot's bookings).
+    std::vector<GoldFlow> gold;
+    /// Rewarded videos completed and interstitials shown, by the level under way.
+    std::map<int, int> videosAt, interstitialsAt;
     std::string seed = "random";
     bool videos = true;
+    /// Other runs shown beside this one (a player who watches no videos, say).
+    std::vector<AutoplayReport> others;
 
-    /// Reads the "fail_" events from an event file (JSON lines), skipping its first lines.
-    void readFailEvents(const std::string& path, size_t skipLines);
+    /// Reads the "fail_" events, the completed videos and the interstitials from an event
+    /// file (JSON lines), skipping its first lines.
+    void readEvents(const std::string& path, size_t skipLines);
+    /// Keeps the run in `folder` (its tries and gold, and where its events begin in the
+    /// folder's event file) for a later report to show beside its own.
+    bool keep(const std::string& folder, size_t eventsFrom) const;
+    /// Reads a run kept in `folder`; false with `why` when there is none.
+    bool load(const std::string& folder, std::string& why);
+    /// Gold in and out per level, by source or sink.
+    std::map<int, std::map<std::string, int>> goldByLevel() const;
+    /// The first level at whose end `field` of the stored record was above zero, 0 for none.
+    int firstLevelWith(int LevelResult::*field) const;
     /// One level per entry: tries, game time summed over them, score and gold at its end.
     struct Level {
         int level = 0;
@@ -42,6 +60,11 @@ class AutoplayReport {
 
     /// A cause as a designer reads it: the bullet's shooter, the hazard's kind.
     static std::string causeName(const std::string& objectName);
+
+  private:
+    /// The plots of play and economy for `runs`, over levels first to last.
+    static void economy(std::ostringstream& o, const std::vector<const AutoplayReport*>& runs,
+                        double first, double last);
 };
 
 }  // namespace tumbrix

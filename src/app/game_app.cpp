@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 
 #include "content/data_entry.h"
@@ -23,6 +24,7 @@
 #include "content/scenes.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
+#include "online/remote_config_manager.h"
 #include "platform/audio/silent_audio.h"
 #include "platform/base/log.h"
 #include "platform/headless/headless_runner.h"
@@ -46,10 +48,18 @@
 #include "platform/services/desktop/desktop_social.h"
 #include "platform/services/event_log.h"
 #include "platform/store/store.h"
+#include "platform/widgets/button.h"
 
 namespace tumbrix {
 
 namespace fs = std::filesystem;
+
+namespace {
+// A screenshot or listing that waits for the game gives up after a minute of frames.
+constexpr int kMaxWaitFrames = 3600;
+// Frames a screen stays as it is before its screenshot: panels have popped in.
+constexpr int kSettleFrames = 45;
+}  // namespace
 
 std::string defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -132,6 +142,12 @@ void GameApp::openServices(bool headless) {
                          "tumbrix: the settings file could not be used and was moved to %s; "
                          "starting on the values that could be read from it\n",
                          aside.c_str());
+    } else if (store_->inMemoryFallback()) {
+        // A full disk or an I/O error: the file stays as it is for a later run.
+        std::fprintf(stderr,
+                     "tumbrix: cannot save the settings in %s; playing on, but nothing of this "
+                     "run is kept\n",
+                     store_->path().c_str());
     }
     http_ = std::make_unique<engine::Http>();
     events_ = std::make_unique<engine::EventLog>((fs::path(dataDir_) / "events.jsonl").string());
@@ -152,8 +168,9 @@ void GameApp::openServices(bool headless) {
     notifications_ = std::make_unique<engine::DesktopNotifications>();
     notifications_->setEventLog(events_.get());
     engine::AdSimSettings ads;
-    // Unattended runs close ad overlays by themselves.
-    ads.autoClose = headless || options_.autoplay > 0;
+    // Unattended runs close ad overlays by themselves; the autopilot presses their X as a
+    // player does; a replay does what its recording did.
+    ads.autoClose = tape_ ? tape_->header().adsCloseThemselves : headless && options_.autoplay == 0;
     ads.fillRate = options_.adFill;
     ads.latency = options_.adLatency;
     ads.consentType = options_.adConsent;
@@ -161,6 +178,15 @@ void GameApp::openServices(bool headless) {
     ads_ = std::make_unique<engine::DesktopAds>(ads);
     remote_ = std::make_unique<engine::DesktopRemoteConfig>(dataDir_, http_.get());
     if (!options_.remoteFile.empty()) remote_->setFromFile(options_.remoteFile);
+    // Before --remote, so a value given there still wins.
+    if (options_.monkeyRemote && options_.seed) {
+        std::printf("monkey: remote switches:");
+        for (const auto& [k, v] : Monkey::remoteSwitches(*options_.seed)) {
+            remote_->set(k, v);
+            std::printf(" %s=%s", k.c_str(), v.c_str());
+        }
+        std::printf("\n");
+    }
     for (auto& [k, v] : options_.remote) remote_->set(k, v);
     // The leaderboard server and the probe page read these remote texts.
     if (!options_.api.empty()) remote_->set("api", options_.api);
@@ -216,12 +242,21 @@ void GameApp::buildScene(bool headless) {
 int GameApp::run() {
     if (options_.help) {
         std::fputs(usageText(), stdout);
+        std::printf("folders here:\n  settings, events and log: %s\n  tables: %s\n",
+                    defaultDataDir().c_str(), content::findDataDir(options_.tables).c_str());
         return 0;
     }
+    const bool listing = options_.listPresses || options_.listRemote;
     bool headless = options_.headless || !options_.screenshot.empty() || options_.monkey > 0 ||
-                    !options_.replay.empty();
+                    !options_.replay.empty() || listing;
     if (!options_.demo && !loadTables()) return 2;
     if (!options_.replay.empty() && !loadReplay()) return 2;
+    if (listing && options_.dataDir.empty()) {
+        // A listing plays the start-up: never on the player's own settings.
+        std::string tmpl = (fs::temp_directory_path() / "tumbrix-list-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) return 2;
+        options_.dataDir = scratchDir_ = tmpl;
+    }
     dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
     checkDataDir();
     if (!lockDataDir()) return 3;
@@ -250,12 +285,15 @@ int GameApp::run() {
     if (!options_.replay.empty()) {
         tape_->replayInto(*scene_);
         engine::HeadlessRunner runner(*scene_);
-        runner.frames(static_cast<int>(tape_->frames() + 60));
+        // A run that ended is played to its last frame and no further (what moves on past it
+        // is not the recorded run); one cut short gets a moment more to show what it led to.
+        runner.frames(static_cast<int>(tape_->frames() + (tape_->ended() ? 0 : 60)));
         endTape();
         std::printf("replay of %s ended after %llu frames\n", options_.replay.c_str(),
                     static_cast<unsigned long long>(scene_->frameCount()));
         return 0;
     }
+    if (listing) return runListing();
     if (options_.monkey > 0) return runMonkey();
     if (!options_.screenshot.empty()) return runScreenshot();
     if (headless) return runHeadless();
@@ -301,6 +339,8 @@ bool GameApp::startRecording(const std::string& path) {
     h.monotonic =
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     monotonicStart_ = h.monotonic;
+    if (auto* ads = dynamic_cast<engine::DesktopAds*>(ads_.get()))
+        h.adsCloseThemselves = ads->settings().autoClose;
     for (const auto& kv : remote_->localValues()) h.remote.push_back(kv);
     // Credentials stay out of tapes: a replay makes its own.
     for (engine::Store::Row& row : store_->rows())
@@ -343,6 +383,12 @@ int GameApp::runMonkey() {
         frames, static_cast<unsigned long long>(monkey.taps()), monkey.screens().size());
     for (const std::string& s : monkey.screens()) std::printf(" %s", s.c_str());
     std::printf("\n");
+    std::vector<std::string> missed;
+    for (const std::string& s : monkey.screensInScene())
+        if (!monkey.screens().count(s)) missed.push_back(s);
+    std::printf("monkey: %zu screens never reached:", missed.size());
+    for (const std::string& s : missed) std::printf(" %s", s.c_str());
+    std::printf("\n");
     if (fault.empty()) {
         std::printf("monkey: nothing caught\n");
         if (options_.record.empty()) {
@@ -357,14 +403,75 @@ int GameApp::runMonkey() {
 }
 
 int GameApp::runScreenshot() {
-    startAutopilot();  // --autoplay with --screenshot shows a moment of play
-    bool ok = engine::saveScreenshot(*scene_, options_.screenshot, options_.frames, options_.width,
-                                     options_.height);
+    startAutopilot();  // --autoplay with --screenshot --frames shows a moment of play
+    bool ok = options_.framesGiven
+                  ? engine::saveScreenshot(*scene_, options_.screenshot, options_.frames,
+                                           options_.width, options_.height)
+                  : engine::saveScreenshotWhen(
+                        *scene_, options_.screenshot, [this] { return settledPastLoading(); },
+                        kMaxWaitFrames, options_.width, options_.height);
     reportMissedPresses();
     if (!ok) return 1;
-    std::printf("screenshot %s (%dx%d after %d frames)\n", options_.screenshot.c_str(),
-                options_.width, options_.height, options_.frames);
+    std::printf("screenshot %s (%dx%d after %llu frames)\n", options_.screenshot.c_str(),
+                options_.width, options_.height,
+                static_cast<unsigned long long>(scene_->frameCount()));
     return 0;
+}
+
+bool GameApp::pastLoading() {
+    GlobalVariables* h = GlobalVariables::instance;
+    if (!h || !h->preparing) return false;
+    if (h->preparing->activeInHierarchy()) sawLoading_ = true;
+    return sawLoading_ && !h->preparing->activeInHierarchy();
+}
+
+bool GameApp::settledPastLoading() {
+    const bool still = pastLoading() && (!presses_ || presses_->done());
+    settledFrames_ = still ? settledFrames_ + 1 : 0;
+    return settledFrames_ >= kSettleFrames;
+}
+
+int GameApp::runListing() {
+    engine::Log::setQuiet(true);  // the list alone on the output
+    engine::HeadlessRunner runner(*scene_);
+    for (int i = 0; i < kMaxWaitFrames && !pastLoading(); ++i) runner.frames(1);
+    if (!GlobalVariables::instance) {
+        std::fprintf(stderr, "tumbrix: the game did not start\n");
+        return 1;
+    }
+    if (options_.listPresses) printPressNames();
+    if (options_.listRemote) printRemoteDefaults();
+    closeScene();
+    if (!scratchDir_.empty()) {
+        std::error_code ec;
+        fs::remove_all(scratchDir_, ec);
+    }
+    return 0;
+}
+
+namespace {
+// Every object under `o` that carries a Button, by name: shown now or not.
+void collectButtons(const engine::GameObject& o, std::map<std::string, bool>& out) {
+    if (auto* b = o.getComponent<engine::Button>(); b && b->enabled()) {
+        bool& shown = out[o.name()];
+        shown = shown || o.activeInHierarchy();
+    }
+    for (const engine::GameObject* c : o.children()) collectButtons(*c, out);
+}
+}  // namespace
+
+void GameApp::printPressNames() const {
+    std::map<std::string, bool> names;
+    for (const engine::GameObject* root : scene_->roots()) collectButtons(*root, names);
+    std::printf("--press names (* on the first screen; the others once their screen shows):\n");
+    for (const auto& [name, shown] : names) std::printf("%s %s\n", shown ? "*" : " ", name.c_str());
+}
+
+void GameApp::printRemoteDefaults() const {
+    auto* remote = GlobalVariables::instance->gameObject().getComponent<RemoteConfigManager>();
+    if (!remote) return;
+    std::printf("--remote keys and their defaults:\n");
+    for (const auto& [key, value] : remote->defaults) std::printf("%s=%d\n", key.c_str(), value);
 }
 
 void GameApp::startAutopilot() {
@@ -387,7 +494,7 @@ void GameApp::startAutopilot() {
                 levelSeconds_ = 0;
             }
         });
-    autopilot_->videos = !options_.noVideos;
+    autopilot_->setVideos(!options_.noVideos);
     autopilot_->attach();
 }
 
@@ -405,13 +512,27 @@ void GameApp::printReached() {
                 autopilot_->levelsCleared());
 }
 
+// Every autoplay is kept in its data folder, so a later run's report can show it beside its
+// own (--compare); the page is written when asked for.
 void GameApp::writeReport() {
-    if (options_.report.empty() || !autopilot_) return;
+    if (!autopilot_) return;
     AutoplayReport report;
     report.tries = autopilot_->history();
-    report.readFailEvents((fs::path(dataDir_) / "events.jsonl").string(), eventsAtStart_);
+    report.gold = autopilot_->goldFlows();
+    report.readEvents((fs::path(dataDir_) / "events.jsonl").string(), eventsAtStart_);
     report.seed = options_.seed ? std::to_string(*options_.seed) : "random";
-    report.videos = !options_.noVideos;
+    report.videos = autopilot_->videos();
+    if (!report.keep(dataDir_, eventsAtStart_))
+        std::fprintf(stderr, "cannot keep the autoplay in %s\n", dataDir_.c_str());
+    if (options_.report.empty()) return;
+    if (!options_.compare.empty()) {
+        AutoplayReport other;
+        std::string why;
+        if (other.load(options_.compare, why))
+            report.others.push_back(std::move(other));
+        else
+            std::fprintf(stderr, "--compare: %s\n", why.c_str());
+    }
     if (report.write(options_.report))
         std::printf("report %s\n", options_.report.c_str());
     else

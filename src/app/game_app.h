@@ -64,6 +64,14 @@ class GameApp {
     int runWindowed();
     int runScreenshot();
     int runMonkey();
+    /// --list-presses and --list-remote: runs past the loading screen and prints.
+    int runListing();
+    void printPressNames() const;
+    void printRemoteDefaults() const;
+    /// The game scene is up and its loading overlay has come and gone.
+    bool pastLoading();
+    /// Past loading, the --press clicks done, and the screen still for a moment.
+    bool settledPastLoading();
     /// Loads --replay's tape and sets the run up to start where the recording did.
     bool loadReplay();
     /// Starts --record's tape (or the monkey's own) once the services are open.
@@ -77,6 +85,10 @@ class GameApp {
 
     Options options_;
     std::string dataDir_;
+    /// A throwaway data folder of a listing run, removed at its end.
+    std::string scratchDir_;
+    bool sawLoading_ = false;
+    int settledFrames_ = 0;
     int lockFd_ = -1;
     std::unique_ptr<engine::Store> store_;
     std::unique_ptr<engine::Http> http_;

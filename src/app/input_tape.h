@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,24 +22,36 @@ class Scene;
 namespace tumbrix {
 
 /// One JSON value a line, so a run cut short by a crash still leaves a tape to replay:
-///   {"tape":1,"seed":S,"start":MS,"monotonic":SEC,"remote":{..},"settings":[[k,kind,v],..]}
+///   {"tape":1,"seed":S,"start":MS,"monotonic":SEC,"adsCloseThemselves":B,"remote":{..},
+///    "settings":[[k,kind,v],..]}
 ///   [frame,"down"|"move"|"up"|"back"|"text"|"backspace"|"enter",x,y,"text"]   (each input)
-///   [frame,"click",0,0,"root/panel/button"]              (a button clicked by a script)
+///   [frame,"click",0,0,"root/panel/button"]   (older tapes: a button clicked by name, replayed)
 ///   [frame,"http",sent,status,networkError,"body","why"]    (an answer from outside landing)
 ///   {"end":FRAMES}                                                             (a run that ended)
 class InputTape {
   public:
+    /// The longest run a tape holds; a recording never asks for more (see --monkey).
+    static constexpr long long kMaxFrames = 10'000'000;
+    /// A line holds at most one answer, and answers are at most 16 MiB.
+    static constexpr std::size_t kMaxLineBytes = std::size_t(64) << 20;
+    /// The latest start a tape may name: 2100-01-01, in milliseconds since 1970.
+    static constexpr long long kLastStartMs = 4'102'444'800'000;
+    /// Seconds of the monotonic clock, which counts from boot.
+    static constexpr double kMaxMonotonic = 1e10;
+
     struct Event {
         uint64_t frame = 0;
         engine::InputEvent input{engine::InputEvent::BackKey, {}, {}};
-        /// A button clicked by name (a script's or the autopilot's press): its path of object
-        /// names from the scene's root; empty for a raw input event.
+        /// A button clicked by name, as older tapes wrote a script's press: its path of object
+        /// names from the scene's root; empty for an input event.
         std::string click;
     };
     struct Header {
         unsigned long long seed = 0;
         long long startMs = 0;
         double monotonic = 0;
+        /// Full-screen ads closed at the end of their countdown, not by a press on their X.
+        bool adsCloseThemselves = true;
         std::vector<std::pair<std::string, std::string>> remote;
         std::vector<engine::Store::Row> settings;
     };
@@ -58,6 +71,8 @@ class InputTape {
     const Header& header() const { return header_; }
     /// The frames the recorded run lasted (its last event's frame when it was cut short).
     uint64_t frames() const { return frames_; }
+    /// The recorded run ended (rather than being cut short).
+    bool ended() const { return ended_; }
     /// Installs the frame hook that pushes each event at its frame.
     void replayInto(engine::Scene& scene);
     /// Answers every send of `http` with what the recording got, at the frame it got it; a
@@ -66,6 +81,8 @@ class InputTape {
 
   private:
     void write(const std::string& line);
+    void readHeader(const std::string& line);
+    bool readLine(const nlohmann::json& j);
 
     Header header_;
     std::unique_ptr<std::ofstream> out_;
@@ -84,6 +101,7 @@ class InputTape {
     size_t sent_ = 0;
     size_t next_ = 0;
     uint64_t frames_ = 0;
+    bool ended_ = false;
 };
 
 }  // namespace tumbrix

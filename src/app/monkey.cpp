@@ -32,6 +32,44 @@ bool isScreen(const engine::GameObject& o) {
 
 }  // namespace
 
+std::vector<std::pair<std::string, std::string>> Monkey::remoteSwitches(unsigned long long seed) {
+    // Off by default, then on by default: some screens show only with a switch off.
+    static const char* const kOff[] = {
+        "recoverfuelcdwn", "goldedPurchases", "freeboosteron",  "renklimenu",  "gasrewardedmenu",
+        "fuelgbuttonOn",   "easyFirst5",      "agressionbaron", "halffuel",    "castlebooster",
+        "quicklevelpass",  "rankatlevelend",  "popupcontrol",   "easypackV1",  "revive",
+        "giftpack2",       "skinmode",        "spinonmenu",     "mainTutorial"};
+    static const char* const kOn[] = {"buildingon",         "timeevent", "spinnerwithbooster",
+                                      "failbooster",        "newmenu",   "startbuttonbarv2",
+                                      "mixedLevelsAfter20", "easy4",     "nohardafter20",
+                                      "backtomenuad"};
+    // A stream of its own, so the monkey's presses stay those of the seed without the switches.
+    // Seeded through a seed sequence: seeds next to each other would draw alike otherwise.
+    std::seed_seq mix{static_cast<unsigned>(seed), static_cast<unsigned>(seed >> 32), 0x5eedu};
+    std::mt19937_64 draw(mix);
+    // True one time in `n`, from the draw's high bits.
+    auto oneIn = [&draw](unsigned n) { return (draw() >> 32) % n == 0; };
+    std::vector<std::pair<std::string, std::string>> out;
+    // Even odds for each, so that two switches that choose between screens both get theirs.
+    for (const char* key : kOff) out.emplace_back(key, oneIn(2) ? "1" : "0");
+    for (const char* key : kOn) out.emplace_back(key, oneIn(4) ? "0" : "1");
+    // Without a server, the connectivity guard keeps most of the game shut: seldom on.
+    out.emplace_back("internetprotect", oneIn(8) ? "1" : "0");
+    return out;
+}
+
+std::set<std::string> Monkey::screensInScene() const {
+    std::set<std::string> all;
+    std::vector<engine::GameObject*> todo(scene_.roots().begin(), scene_.roots().end());
+    while (!todo.empty()) {
+        engine::GameObject* o = todo.back();
+        todo.pop_back();
+        if (isScreen(*o)) all.insert(o->name());
+        for (engine::GameObject* k : o->children()) todo.push_back(k);
+    }
+    return all;
+}
+
 Monkey::Monkey(engine::Scene& scene, unsigned long long seed)
     : scene_(scene),
       rng_(seed),
@@ -52,8 +90,7 @@ void Monkey::look(std::vector<Pressable>& buttons, std::vector<std::string>& ope
         }
         auto* b = o.getComponent<engine::Button>();
         if (!b || !b->enabled() || !b->isInteractable()) return;
-        buttons.push_back(
-            {o.name(), {node.world.x + node.world.w * 0.5f, node.world.y + node.world.h * 0.5f}});
+        buttons.push_back({o.name(), node.quad.center()});
     });
 }
 
@@ -89,7 +126,8 @@ void Monkey::frame() {
         helping_ = stretch_ == 0 && !helping_;
         stretch_ = between(300, 3000);
     }
-    if (helping_) {
+    // A tap of the autopilot's is released even when its stretch has just ended.
+    if (helping_ || helper_->tapping()) {
         helper_->frame();
         return;
     }

@@ -1,9 +1,13 @@
 #include "app/options.h"
 
+#include "app/input_tape.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include "app/press_script.h"
 
 namespace tumbrix {
 
@@ -25,25 +29,39 @@ const char* usageText() {
            "  --headless            run without a window (as fast as it can)\n"
            "  --autoplay N          the autopilot plays until N levels are cleared\n"
            "  --report FILE.html    after an autoplay, write a page of plots of the run\n"
+           "  --compare DIR         put the autoplay kept in data folder DIR beside it there\n"
            "  --seed S              fix the random seed\n"
            "  --seconds T           headless: stop after T seconds of simulated time\n"
-           "  --screenshot FILE     render with the software renderer and save a PNG\n"
-           "  --frames N            frames to run before the screenshot (default 120)\n"
+           "  --screenshot FILE     render with the software renderer and save a PNG of the\n"
+           "                        first screen past the loading screen (after the --press\n"
+           "                        clicks, once the screen has settled)\n"
+           "  --frames N            instead, the frame N after the start (e.g. a moment of\n"
+           "                        an --autoplay)\n"
            "  --size WxH            window or screenshot size (default 540x960)\n"
-           "  --data-dir DIR        keep settings, events and the log in DIR\n"
+           "  --data-dir DIR        keep settings, events and the log in DIR (default:\n"
+           "                        $XDG_DATA_HOME/tumbrix, else ~/.local/share/tumbrix)\n"
            "  --data DIR            read the game's tables (levels, enemies, themes, skins,\n"
-           "                        prices...) from DIR (default: $TUMBRIX_DATA, else the\n"
+           "                        score, shop...) from DIR (default: $TUMBRIX_DATA, else the\n"
            "                        data folder beside the program)\n"
-           "  --remote KEY=VALUE    set a remote value for this run (repeatable)\n"
+           "  --remote KEY=VALUE    set a remote value for this run (repeatable);\n"
+           "                        --list-remote prints every key with its default\n"
            "  --remote-file FILE    read remote values from a JSON object\n"
            "  --api URL             leaderboard server base URL (default "
            "http://127.0.0.1:6088/api)\n"
            "  --probe-url URL       page fetched by the connectivity check (default: the server's\n"
            "                        start data)\n"
-           "  --press NAME          click the button NAME once it shows (repeatable, in order)\n"
+           "  --press NAME          tap the button (or text field) NAME where it is drawn once it\n"
+           "                        shows (repeatable, in order); --list-presses prints the names\n"
+           "  --type TEXT           type TEXT into the field pressed before (in order with\n"
+           "                        --press)\n"
+           "  --list-presses        print every button name --press accepts, then stop\n"
+           "  --list-remote         print every remote key with its default, then stop\n"
            "  --monkey FRAMES       headless: press everything at random for FRAMES frames\n"
            "                        (seeded by --seed); fails on a crash, an escaped exception\n"
            "                        or a stuck screen, and keeps its tape to replay\n"
+           "  --monkey-remote       with --monkey: draw the remote switches from the seed (most "
+           "of\n"
+           "                        those off by default on), so the screens behind them show\n"
            "  --record FILE         write the run's seed, settings and every input to FILE\n"
            "  --replay FILE         play a recorded run back headless\n"
            "  --ad-fill P           chance 0..1 that an ad loads (default 1; 0: never a video)\n"
@@ -51,7 +69,11 @@ const char* usageText() {
            "  --ad-consent TYPE     privacy regime the ad network reports (GDPR or CCPA asks)\n"
            "  --no-videos           the autopilot turns rewarded-video offers down\n"
            "  --demo                show the widget demo scene\n"
-           "  --help                this text\n";
+           "  --help                this text\n"
+           "controls (the window stands for a phone, the mouse for a finger):\n"
+           "  press anywhere and drag to aim: the ball flies the way you drag, farther the\n"
+           "  longer the drag; release to fling. While the button is held, time runs slow.\n"
+           "  Escape is the phone's back key: in a level it opens and closes the quit dialog.\n";
 }
 
 bool parseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -80,6 +102,9 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--report") {
             if (!value(v)) return false;
             o.report = v;
+        } else if (a == "--compare") {
+            if (!value(v)) return false;
+            o.compare = v;
         } else if (a == "--seed") {
             unsigned long long s = 0;
             if (!value(v) || !number(v, s)) {
@@ -104,6 +129,11 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
                 error = error.empty() ? "--frames wants a positive count" : error;
                 return false;
             }
+            o.framesGiven = true;
+        } else if (a == "--list-presses") {
+            o.listPresses = true;
+        } else if (a == "--list-remote") {
+            o.listRemote = true;
         } else if (a == "--size") {
             if (!value(v)) return false;
             std::string s = v;
@@ -134,10 +164,16 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!value(v)) return false;
             o.remoteFile = v;
         } else if (a == "--monkey") {
-            if (!value(v) || !number(v, o.monkey) || o.monkey < 1) {
-                error = error.empty() ? "--monkey wants a positive frame count" : error;
+            // Its tape must replay: no longer than a tape may run.
+            if (!value(v) || !number(v, o.monkey) || o.monkey < 1 ||
+                o.monkey > InputTape::kMaxFrames) {
+                error = error.empty() ? "--monkey wants a frame count 1.." +
+                                            std::to_string(InputTape::kMaxFrames)
+                                      : error;
                 return false;
             }
+        } else if (a == "--monkey-remote") {
+            o.monkeyRemote = true;
         } else if (a == "--record") {
             if (!value(v)) return false;
             o.record = v;
@@ -169,6 +205,9 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--press") {
             if (!value(v)) return false;
             o.press.push_back(v);
+        } else if (a == "--type") {
+            if (!value(v)) return false;
+            o.press.push_back(std::string(PressScript::kTypePrefix) + v);
         } else {
             error = "unknown option " + a;
             return false;

@@ -12,12 +12,16 @@ struct Options {
     bool headless = false;
     bool demo = false;
     bool help = false;
-    int autoplay = 0;    // levels the autopilot clears; 0 = a person plays
-    std::string report;  // HTML page written after an autoplay
+    int autoplay = 0;     // levels the autopilot clears; 0 = a person plays
+    std::string report;   // HTML page written after an autoplay
+    std::string compare;  // data folder of another autoplay, shown beside this one
     std::optional<unsigned long long> seed;
-    std::string screenshot;  // PNG path
-    int frames = 120;        // frames rendered before the screenshot
-    double seconds = 0;      // headless: stop after this much real (simulated) time
+    std::string screenshot;    // PNG path
+    int frames = 120;          // frames rendered before the screenshot, with framesGiven
+    bool framesGiven = false;  // else the screenshot waits for the first screen past loading
+    bool listPresses = false;  // print the button names --press accepts, then stop
+    bool listRemote = false;   // print the remote keys with their defaults, then stop
+    double seconds = 0;        // headless: stop after this much real (simulated) time
     std::string dataDir;
     std::string tables;  // folder of the game's data files (--data); empty: the default one
     std::vector<std::pair<std::string, std::string>> remote;
@@ -25,6 +29,7 @@ struct Options {
     std::string api;                 // leaderboard server base URL for this run
     std::string probeUrl;            // connectivity probe page for this run
     std::vector<std::string> press;  // buttons clicked in turn once shown (for screenshots)
+    bool monkeyRemote = false;       // the monkey runs with the remote switches on
     long long monkey = 0;            // frames of random presses (headless); 0 = none
     std::string record;              // tape of the run's inputs
     std::string replay;              // tape to play back (headless)

@@ -11,6 +11,7 @@
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "core/visibility.h"
+#include "device/haptic_pulse.h"
 #include "economy/score_manager.h"
 #include "economy/skin_manager.h"
 #include "levels/collectable_manager.h"
@@ -24,7 +25,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/services/analytics.h"
-#include "platform/services/haptics.h"
+#include "platform/widgets/ui.h"
 #include "playfield/area_manager.h"
 
 namespace tumbrix {
@@ -88,6 +89,8 @@ Vec3 PlayerControl::ballPosition() const {
 
 void PlayerControl::update() {
     recoverFromEdges();
+    // A press the UI took (pause, boosters, fuel) is for its button, not an aim.
+    if (scene().ui().pressStartedOnUi()) return;
     const engine::Input& in = input();
     if (in.pointerDown()) onPress();
     // A press and release inside one frame still aims once, so the release flings from
@@ -258,11 +261,7 @@ engine::Routine PlayerControl::damageEffect() {
 }
 
 void PlayerControl::vibrate() {
-    try {
-        if (auto* h = scene().services().haptics) h->vibrate(150);
-    } catch (const std::exception& e) {
-        engine::log(std::string("Vibration Err: ") + e.what());
-    }
+    hapticPulse(scene());
 }
 
 void PlayerControl::setAgressionDestroyEffect() {

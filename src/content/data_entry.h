@@ -40,6 +40,12 @@ class DataEntry {
     bool has(const char* field) const;
     /// A whole number lo..hi.
     int whole(const char* field, int lo, int hi) const;
+    /// The field when it is there (then checked as whole()), else `otherwise`.
+    int wholeOr(const char* field, int lo, int hi, int otherwise) const;
+    /// The position in `names` of the name the field holds (an entry of the list `listName`
+    /// refers to another by name).
+    int nameOf(const char* field, const std::vector<std::string>& names,
+               const char* listName) const;
     /// A number lo..hi, as a float (written the way the value reads, e.g. 1.43).
     float number(const char* field, float lo, float hi) const;
     std::string text(const char* field) const;

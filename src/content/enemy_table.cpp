@@ -6,7 +6,7 @@ namespace tumbrix::content {
 
 namespace {
 
-EnemyKind readKind(DataEntry& e, int bulletStyles) {
+EnemyKind readKind(DataEntry& e, const std::vector<std::string>& bulletStyles) {
     EnemyKind k;
     k.name = e.text("name");
     using B = EnemyBody;
@@ -38,7 +38,7 @@ EnemyKind readKind(DataEntry& e, int bulletStyles) {
     k.bulletSpeed = e.number("bulletSpeed", 0, 50);
     k.moveSpeed = e.number("moveSpeed", 0, 50);
     k.rotSpeed = e.number("turnSpeed", 0, 50);
-    k.bullet = e.whole("bulletStyle", 0, bulletStyles - 1);
+    k.bullet = e.nameOf("bulletStyle", bulletStyles, "bulletStyles");
     using X = Extra;
     k.extra = e.choice<X>("extra", {{"none", X::None},
                                     {"spikes", X::Spikes},
@@ -49,18 +49,23 @@ EnemyKind readKind(DataEntry& e, int bulletStyles) {
     return k;
 }
 
-EnemyKind readNamed(const DataEntry& named, const char* role, int bulletStyles) {
+EnemyKind readNamed(const DataEntry& named, const char* role,
+                    const std::vector<std::string>& bulletStyles) {
     DataEntry e = named.item(role, std::string("named kind \"") + role + "\"");
     return readKind(e, bulletStyles);
 }
 
 std::vector<EnemyKind> readKinds(const DataEntry& file, const char* field, const char* label,
-                                 int atLeast, int bulletStyles) {
+                                 int atLeast, const std::vector<std::string>& bulletStyles) {
     file.listSize(field, atLeast, 1000);
     std::vector<EnemyKind> out;
     for (DataEntry& e : file.list(field, label)) {
         e.rename(e.label() + " \"" + e.text("name") + "\"");
         out.push_back(readKind(e, bulletStyles));
+        // Levels and boss pairs refer to a kind by its name.
+        for (size_t i = 0; i + 1 < out.size(); ++i)
+            if (out[i].name == out.back().name)
+                e.fail("name", std::string("a name no other entry of \"") + field + "\" has");
     }
     return out;
 }
@@ -82,12 +87,23 @@ BulletStyle readBulletStyle(DataEntry& e) {
 
 }  // namespace
 
+std::vector<std::string> names(const std::vector<EnemyKind>& kinds) {
+    std::vector<std::string> out;
+    for (const EnemyKind& k : kinds) out.push_back(k.name);
+    return out;
+}
+
 EnemyTable readEnemyTable(const DataEntry& file) {
     EnemyTable t;
     file.listSize("bulletStyles", 1, 100);
-    for (DataEntry& e : file.list("bulletStyles", "bullet style"))
+    for (DataEntry& e : file.list("bulletStyles", "bullet style")) {
         t.bulletStyles.push_back(readBulletStyle(e));
-    const int styles = int(t.bulletStyles.size());
+        for (size_t i = 0; i + 1 < t.bulletStyles.size(); ++i)
+            if (t.bulletStyles[i].name == t.bulletStyles.back().name)
+                e.fail("name", "a name no other entry of \"bulletStyles\" has");
+    }
+    std::vector<std::string> styles;
+    for (const BulletStyle& b : t.bulletStyles) styles.push_back(b.name);
     DataEntry named = file.object("named");
     t.named.enemy1 = readNamed(named, "enemy1", styles);
     t.named.threehead = readNamed(named, "threehead", styles);
@@ -100,9 +116,10 @@ EnemyTable readEnemyTable(const DataEntry& file) {
     t.pool = readKinds(file, "pool", "pool enemy", 31, styles);
     t.bosses = readKinds(file, "bosses", "boss", 25, styles);
     file.listSize("bossPairs", 1, 1000);
-    const int lastBoss = int(t.bosses.size()) - 1;
+    const std::vector<std::string> bosses = names(t.bosses);
     for (DataEntry& e : file.list("bossPairs", "boss pair")) {
-        t.pairs.push_back({e.whole("first", 0, lastBoss), e.whole("second", 0, lastBoss)});
+        t.pairs.push_back(
+            {e.nameOf("first", bosses, "bosses"), e.nameOf("second", bosses, "bosses")});
         e.finish();
     }
     DataEntry gun = file.item("wallGun", "wall gun");

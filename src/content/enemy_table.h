@@ -135,6 +135,8 @@ class DataEntry;
 
 /// Reads "enemies.json" (its top level `file`).
 EnemyTable readEnemyTable(const DataEntry& file);
+/// The kinds' names in order: what other entries refer to them by.
+std::vector<std::string> names(const std::vector<EnemyKind>& kinds);
 
 /// Barrels of a layout (1 to 4).
 int gunCount(Guns guns);

@@ -22,6 +22,7 @@ namespace tumbrix::content {
 
 using engine::Color;
 using engine::ObjRef;
+using engine::Shape;
 using engine::Vec2;
 
 namespace {
@@ -34,10 +35,10 @@ void buildEnvironment(GameContent& c) {
     ObjRef env = c.ui.stretched("environmentPanel", c.hudCanvas);
     ObjRef top =
         c.ui.rect(env, {.name = "topShade", .pos = {0, -170}, .size = {1080, 340}, .anchor = kTop});
-    c.ui.gradient(top, "rect", Palette::night.withAlpha(0.8f), Palette::night.withAlpha(0));
+    c.ui.gradient(top, Shape::Rect, Palette::night.withAlpha(0.8f), Palette::night.withAlpha(0));
     ObjRef bottom = c.ui.rect(
         env, {.name = "bottomShade", .pos = {0, 130}, .size = {1080, 260}, .anchor = kBottom});
-    c.ui.gradient(bottom, "rect", Palette::night.withAlpha(0), Palette::night.withAlpha(0.7f));
+    c.ui.gradient(bottom, Shape::Rect, Palette::night.withAlpha(0), Palette::night.withAlpha(0.7f));
     c.hub->environmentPanel = env;
 }
 
@@ -60,14 +61,14 @@ void buildProgress(GameContent& c, ObjRef gameui) {
     ObjRef startDot = c.ui.shape(area, {.name = "startDot",
                                         .pos = {-380, -30},
                                         .size = {84, 84},
-                                        .shape = "circle",
+                                        .shape = Shape::Circle,
                                         .color = Palette::greenLip});
-    c.ui.gradient(c.ui.rect(startDot, {.name = "face", .pos = {0, 3}, .size = {72, 72}}), "circle",
-                  Palette::greenTop, Palette::greenBottom);
+    c.ui.gradient(c.ui.rect(startDot, {.name = "face", .pos = {0, 3}, .size = {72, 72}}),
+                  Shape::Circle, Palette::greenTop, Palette::greenBottom);
     ObjRef goal = c.ui.shape(area, {.name = "goalDot",
                                     .pos = {380, -30},
                                     .size = {84, 84},
-                                    .shape = "circle",
+                                    .shape = Shape::Circle,
                                     .color = Palette::goldLip});
     c.ui.star(goal, {.name = "star", .pos = {0, 3}, .size = 64, .color = Palette::goldBottom});
 }
@@ -77,9 +78,9 @@ void buildGoUp(GameContent& c, ObjRef gameui) {
         c.ui.rect(gameui, {.name = "goup", .pos = {0, 560}, .size = {700, 420}, .anchor = kBottom});
     ObjRef arrow = c.ui.rect(hint, {.name = "arrow", .pos = {0, 70}, .size = {220, 260}});
     c.ui.gradient(c.ui.rect(arrow, {.name = "head", .pos = {0, 60}, .size = {220, 150}}),
-                  "triangle", Palette::goldTop, Palette::orangeBottom);
+                  Shape::Triangle, Palette::goldTop, Palette::orangeBottom);
     c.ui.gradient(c.ui.rect(arrow, {.name = "shaft", .pos = {0, -55}, .size = {90, 120}}),
-                  "rounded", Palette::orangeTop, Palette::orangeBottom, 18);
+                  Shape::RoundedRect, Palette::orangeTop, Palette::orangeBottom, 18);
     c.ui.label(hint, {.name = "text",
                       .pos = {0, -140},
                       .size = {700, 90},
@@ -144,19 +145,19 @@ void buildInfo(GameContent& c) {
                                                c.ui.shape(icon, {.name = "barL",
                                                                  .pos = {-16, 0},
                                                                  .size = {20, 56},
-                                                                 .shape = "rounded",
+                                                                 .shape = Shape::RoundedRect,
                                                                  .radius = 6});
                                                c.ui.shape(icon, {.name = "barR",
                                                                  .pos = {16, 0},
                                                                  .size = {20, 56},
-                                                                 .shape = "rounded",
+                                                                 .shape = Shape::RoundedRect,
                                                                  .radius = 6});
                                            }});
     pause->getComponent<engine::RectTransform>()->setAnchors({0, 1}, {0, 1});
 
     ObjRef scoreCard = c.ui.rect(
         info, {.name = "score", .pos = {-170, -105}, .size = {300, 150}, .anchor = {1, 1}});
-    c.ui.image(scoreCard, "rounded", Palette::well.withAlpha(0.8f), 50);
+    c.ui.image(scoreCard, Shape::RoundedRect, Palette::well.withAlpha(0.8f), 50);
     c.ui.label(scoreCard, {.name = "title",
                            .pos = {0, 35},
                            .size = {260, 60},
@@ -178,11 +179,11 @@ void buildInfo(GameContent& c) {
                .icon = [&](ObjRef icon) {
                    c.ui.shape(
                        icon,
-                       {.name = "blade", .pos = {0, 8}, .size = {40, 90}, .shape = "diamond"});
+                       {.name = "blade", .pos = {0, 8}, .size = {40, 90}, .shape = Shape::Diamond});
                    c.ui.shape(icon, {.name = "guard",
                                      .pos = {0, -30},
                                      .size = {70, 14},
-                                     .shape = "rounded",
+                                     .shape = Shape::RoundedRect,
                                      .color = Palette::goldTop,
                                      .radius = 6});
                }});
@@ -202,7 +203,7 @@ void buildInfo(GameContent& c) {
     ObjRef alert = c.ui.shape(fuel, {.name = "fuelAlert",
                                      .pos = {55, 55},
                                      .size = {64, 64},
-                                     .shape = "circle",
+                                     .shape = Shape::Circle,
                                      .color = Palette::goldTop});
     c.ui.label(
         alert,
@@ -220,7 +221,7 @@ void buildInfo(GameContent& c) {
                .style = ButtonStyle::orange(),
                .onClick = HubCall::on(&GameButtonManager::openSkinMenu),
                .icon = [&](ObjRef icon) {
-                   c.ui.gradient(c.ui.rect(icon, {.name = "ball", .size = {80, 80}}), "circle",
+                   c.ui.gradient(c.ui.rect(icon, {.name = "ball", .size = {80, 80}}), Shape::Circle,
                                  Color::white(), Palette::cyan);
                }});
     skin->getComponent<engine::RectTransform>()->setAnchors({1, 0}, {1, 0});
@@ -234,10 +235,10 @@ void buildInfo(GameContent& c) {
                .style = ButtonStyle::gold(),
                .onClick = HubCall::on(&GameButtonManager::openMainSpinner),
                .icon = [&](ObjRef icon) {
-                   c.ui.image(c.ui.rect(icon, {.name = "wheel", .size = {86, 86}}), "ring",
+                   c.ui.image(c.ui.rect(icon, {.name = "wheel", .size = {86, 86}}), Shape::Ring,
                               Color::white())
                        ->thickness = 12;
-                   c.ui.shape(icon, {.name = "hub", .size = {26, 26}, .shape = "circle"});
+                   c.ui.shape(icon, {.name = "hub", .size = {26, 26}, .shape = Shape::Circle});
                }});
     spin->getComponent<engine::RectTransform>()->setAnchors({1, 0}, {1, 0});
     spin->setActive(false);
@@ -251,7 +252,7 @@ void buildAward(GameContent& c) {
     ObjRef award = c.ui.rect(
         c.hudCanvas,
         {.name = "awardPanel", .pos = {-170, -410}, .size = {300, 100}, .anchor = {1, 1}});
-    c.ui.image(award, "rounded", Palette::well.withAlpha(0.8f), 46);
+    c.ui.image(award, Shape::RoundedRect, Palette::well.withAlpha(0.8f), 46);
     c.ui.star(award, {.name = "star", .pos = {-100, 0}, .size = 72, .color = Palette::goldBottom});
     ObjRef bonus = c.ui.label(award, {.name = "bonus",
                                       .pos = {35, 0},
@@ -316,10 +317,10 @@ void buildVictory(GameContent& c) {
     ObjRef v =
         c.ui.rect(c.hudCanvas, {.name = "victoryAnim", .pos = {0, 260}, .size = {1000, 420}});
     ObjRef ribbon = c.ui.rect(v, {.name = "ribbon", .size = {960, 190}});
-    c.ui.image(ribbon, "rounded", Palette::orangeLip, 60);
+    c.ui.image(ribbon, Shape::RoundedRect, Palette::orangeLip, 60);
     ObjRef face = c.ui.stretched("face", ribbon);
     face->getComponent<engine::RectTransform>()->stretch(0, 14, 0, 0);
-    c.ui.gradient(face, "rounded", Palette::goldTop, Palette::orangeBottom, 60);
+    c.ui.gradient(face, Shape::RoundedRect, Palette::goldTop, Palette::orangeBottom, 60);
     c.ui.label(ribbon, {.name = "text",
                         .pos = {0, 6},
                         .size = {900, 150},
@@ -336,7 +337,7 @@ void buildVictory(GameContent& c) {
         c.ui.shape(v, {.name = "confetti" + std::to_string(i),
                        .pos = {x, y},
                        .size = {26, 26},
-                       .shape = i % 3 ? "diamond" : "circle",
+                       .shape = i % 3 ? Shape::Diamond : Shape::Circle,
                        .color = bits[i % 4]});
     }
     v->setActive(false);

@@ -16,6 +16,7 @@
 namespace tumbrix::content {
 
 using engine::ObjRef;
+using engine::Shape;
 using engine::Vec2;
 
 namespace {
@@ -29,20 +30,20 @@ std::function<void()> goOn() {
 // A wrapped present drawn from flat shapes.
 ObjRef giftBox(GameContent& c, const std::string& name, ObjRef parent, Vec2 pos) {
     ObjRef box = c.ui.rect(parent, {.name = name, .pos = pos, .size = {340, 320}});
-    c.ui.gradient(c.ui.rect(box, {.name = "box", .pos = {0, -40}, .size = {300, 220}}), "rounded",
-                  Palette::orangeTop, Palette::orangeBottom, 28);
-    c.ui.gradient(c.ui.rect(box, {.name = "lid", .pos = {0, 90}, .size = {340, 80}}), "rounded",
-                  Palette::goldTop, Palette::orangeBottom, 22);
+    c.ui.gradient(c.ui.rect(box, {.name = "box", .pos = {0, -40}, .size = {300, 220}}),
+                  Shape::RoundedRect, Palette::orangeTop, Palette::orangeBottom, 28);
+    c.ui.gradient(c.ui.rect(box, {.name = "lid", .pos = {0, 90}, .size = {340, 80}}),
+                  Shape::RoundedRect, Palette::goldTop, Palette::orangeBottom, 22);
     c.ui.shape(box, {.name = "ribbon", .pos = {0, -10}, .size = {54, 300}, .color = Palette::pink});
     c.ui.shape(box, {.name = "bowL",
                      .pos = {-54, 146},
                      .size = {108, 72},
-                     .shape = "heart",
+                     .shape = Shape::Heart,
                      .color = Palette::pink});
     c.ui.shape(box, {.name = "bowR",
                      .pos = {54, 146},
                      .size = {108, 72},
-                     .shape = "heart",
+                     .shape = Shape::Heart,
                      .color = Palette::pink});
     return box;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/booster_icons.h"
+#include "content/game_data.h"
 #include "content/gift_panels.h"
 #include "content/hub_call.h"
 #include "content/on_open.h"
@@ -37,6 +38,7 @@ namespace tumbrix::content {
 
 using engine::Color;
 using engine::ObjRef;
+using engine::Shape;
 using engine::Vec2;
 
 namespace {
@@ -90,7 +92,7 @@ ObjRef goldCoin(GameContent& c, float size) {
 // The level's gold: a coin and the amount. The label is named `labelName`.
 ObjRef earnings(GameContent& c, ObjRef card, float y, const std::string& labelName) {
     ObjRef row = c.ui.rect(card, {.name = "earnings", .pos = {0, y}, .size = {640, 130}});
-    c.ui.image(row, "rounded", Palette::well.withAlpha(0.9f), 60);
+    c.ui.image(row, Shape::RoundedRect, Palette::well.withAlpha(0.9f), 60);
     c.ui.coin(row, {.name = "coin", .pos = {-220, 0}, .size = 100});
     return c.ui.label(row, {.name = labelName,
                             .pos = {60, 0},
@@ -200,7 +202,7 @@ ObjRef buildSkinProgress(GameContent& c) {
     // The progress part counts up from the progress before the level when it shows.
     ObjRef progress =
         c.ui.rect(card, {.name = "skinProgress", .pos = {0, 140}, .size = {840, 220}});
-    c.ui.image(progress, "rounded", Palette::well.withAlpha(0.6f), 50);
+    c.ui.image(progress, Shape::RoundedRect, Palette::well.withAlpha(0.6f), 50);
     c.ui.label(progress, {.name = "skinTitle",
                           .pos = {-150, 50},
                           .size = {400, 80},
@@ -248,7 +250,7 @@ ObjRef buildRank(GameContent& c) {
     stars(c, card, 330);
     earningsOnOpen(panel, earnings(c, card, 140, "amount"));
     ObjRef rankRow = c.ui.rect(card, {.name = "rank", .pos = {0, -60}, .size = {640, 170}});
-    c.ui.image(rankRow, "rounded", Palette::well.withAlpha(0.9f), 60);
+    c.ui.image(rankRow, Shape::RoundedRect, Palette::well.withAlpha(0.9f), 60);
     c.ui.label(rankRow, {.name = "caption",
                          .pos = {-110, 40},
                          .size = {380, 70},
@@ -267,7 +269,7 @@ ObjRef buildRank(GameContent& c) {
     ObjRef up = c.ui.shape(rankRow, {.name = "rankUp",
                                      .pos = {220, -30},
                                      .size = {120, 160},
-                                     .shape = "diamond",
+                                     .shape = Shape::Diamond,
                                      .color = Palette::greenTop});
     engine::Image* upImg = up->getComponent<engine::Image>();
     upImg->fillMethod = engine::FillMethod::Vertical;
@@ -276,7 +278,7 @@ ObjRef buildRank(GameContent& c) {
     ObjRef down = c.ui.shape(rankRow, {.name = "rankDown",
                                        .pos = {220, 30},
                                        .size = {120, 160},
-                                       .shape = "diamond",
+                                       .shape = Shape::Diamond,
                                        .color = Palette::redTop});
     engine::Image* downImg = down->getComponent<engine::Image>();
     downImg->fillMethod = engine::FillMethod::Vertical;
@@ -341,7 +343,7 @@ const OfferedBooster kOffered[] = {
 ObjRef buildBoosterOffer(GameContent& c, const std::string& name, int uses) {
     const Vec2 size{900, 1220};
     ObjRef panel = c.ui.stretched(name, c.popupCanvas);
-    c.ui.image(panel, "rect", Palette::dim)->raycastTarget = true;
+    c.ui.image(panel, Shape::Rect, Palette::dim)->raycastTarget = true;
     ObjRef card = c.ui.card(panel, {.name = "card", .pos = {0, 20}, .size = size, .radius = 48});
     ObjRef pictures = c.ui.rect(card, {.name = "booster", .pos = {0, 200}, .size = {460, 460}});
     pictures->setAsFirstSibling();
@@ -361,9 +363,9 @@ ObjRef buildBoosterOffer(GameContent& c, const std::string& name, int uses) {
         picture->setActive(&b == &kOffered[0]);
     }
     ObjRef badge = c.ui.rect(pictures, {.name = "uses", .pos = {140, 150}, .size = {150, 96}});
-    c.ui.image(badge, "rounded", Palette::redLip, 48);
-    c.ui.gradient(c.ui.rect(badge, {.name = "face", .pos = {0, 4}, .size = {150, 88}}), "rounded",
-                  Palette::redTop, Palette::redBottom, 44);
+    c.ui.image(badge, Shape::RoundedRect, Palette::redLip, 48);
+    c.ui.gradient(c.ui.rect(badge, {.name = "face", .pos = {0, 4}, .size = {150, 88}}),
+                  Shape::RoundedRect, Palette::redTop, Palette::redBottom, 44);
     c.ui.label(badge, {.name = "text",
                        .pos = {0, 4},
                        .size = {130, 80},
@@ -441,21 +443,21 @@ void buildGiftPack(GameContent& c) {
                       .fontSize = 56,
                       .color = Palette::textSoft});
     ObjRef box = c.ui.rect(card, {.name = "giftPackImage", .pos = {0, 130}, .size = {380, 340}});
-    c.ui.gradient(c.ui.rect(box, {.name = "box", .pos = {0, -40}, .size = {340, 250}}), "rounded",
-                  Palette::purpleTop, Palette::purpleBottom, 30);
-    c.ui.gradient(c.ui.rect(box, {.name = "lid", .pos = {0, 100}, .size = {380, 90}}), "rounded",
-                  Palette::pink, Palette::purpleBottom, 24);
+    c.ui.gradient(c.ui.rect(box, {.name = "box", .pos = {0, -40}, .size = {340, 250}}),
+                  Shape::RoundedRect, Palette::purpleTop, Palette::purpleBottom, 30);
+    c.ui.gradient(c.ui.rect(box, {.name = "lid", .pos = {0, 100}, .size = {380, 90}}),
+                  Shape::RoundedRect, Palette::pink, Palette::purpleBottom, 24);
     c.ui.shape(box,
                {.name = "ribbon", .pos = {0, -10}, .size = {60, 340}, .color = Palette::goldTop});
     c.ui.shape(box, {.name = "bowL",
                      .pos = {-60, 160},
                      .size = {120, 80},
-                     .shape = "heart",
+                     .shape = Shape::Heart,
                      .color = Palette::goldTop});
     c.ui.shape(box, {.name = "bowR",
                      .pos = {60, 160},
                      .size = {120, 80},
-                     .shape = "heart",
+                     .shape = Shape::Heart,
                      .color = Palette::goldTop});
     hub.giftPackImage = box;
 

@@ -13,6 +13,7 @@ namespace tumbrix::content {
 
 using engine::Color;
 using engine::ObjRef;
+using engine::Shape;
 
 void buildLoaderScreen(engine::Scene& scene) {
     UiBuilder ui(scene);
@@ -22,16 +23,16 @@ void buildLoaderScreen(engine::Scene& scene) {
 
     ObjRef canvas = ui.canvas("LoaderCanvas", 0);
     ObjRef screen = ui.stretched("loadingScreen", canvas);
-    ui.gradient(screen, "rect", Palette::navyLight, Palette::night)->raycastTarget = true;
+    ui.gradient(screen, Shape::Rect, Palette::navyLight, Palette::night)->raycastTarget = true;
     ObjRef logo = ui.rect(screen, {.name = "logo", .pos = {0, 300}, .size = {640, 640}});
-    ui.gradient(ui.rect(logo, {.name = "glow", .size = {640, 640}}), "circle",
+    ui.gradient(ui.rect(logo, {.name = "glow", .size = {640, 640}}), Shape::Circle,
                 Palette::purpleTop.withAlpha(0.45f), Palette::blueBottom.withAlpha(0));
-    ui.gradient(ui.rect(logo, {.name = "ball", .size = {300, 300}}), "circle", Color::white(),
+    ui.gradient(ui.rect(logo, {.name = "ball", .size = {300, 300}}), Shape::Circle, Color::white(),
                 Palette::cyan);
     ObjRef plate = ui.rect(screen, {.name = "plate", .pos = {0, -80}, .size = {820, 190}});
-    ui.image(plate, "rounded", Palette::purpleLip, 70);
-    ui.gradient(ui.rect(plate, {.name = "face", .pos = {0, 8}, .size = {820, 176}}), "rounded",
-                Palette::purpleTop, Palette::blueBottom, 70);
+    ui.image(plate, Shape::RoundedRect, Palette::purpleLip, 70);
+    ui.gradient(ui.rect(plate, {.name = "face", .pos = {0, 8}, .size = {820, 176}}),
+                Shape::RoundedRect, Palette::purpleTop, Palette::blueBottom, 70);
     ui.label(
         plate,
         {.name = "title", .pos = {0, 8}, .size = {760, 150}, .text = "TUMBRIX", .fontSize = 96});

@@ -1,6 +1,7 @@
 // The start menu: gold, settings and rank on top, the title and level, the statue of the
 // level, the big start button and the row of menu buttons (in a colourful and a plain look).
 
+#include "content/game_data.h"
 #include "content/hub_call.h"
 #include "content/palette.h"
 #include "content/screens.h"
@@ -22,6 +23,7 @@ namespace tumbrix::content {
 
 using engine::Color;
 using engine::ObjRef;
+using engine::Shape;
 using engine::Vec2;
 
 namespace {
@@ -48,29 +50,31 @@ void buildTopBar(GameContent& c, ObjRef startPanel) {
               .style = ButtonStyle::blue(),
               .onClick = HubCall::on(&GameButtonManager::showSettingsPanel),
               .icon = [&](ObjRef icon) {
-                  c.ui.shape(icon, {.name = "cog", .size = {78, 78}, .shape = "octagon"});
+                  c.ui.shape(
+                      icon, {.name = "cog", .size = {78, 78}, .shape = Shape::Polygon, .sides = 8});
                   c.ui.shape(icon, {.name = "hole",
                                     .size = {34, 34},
-                                    .shape = "circle",
+                                    .shape = Shape::Circle,
                                     .color = Palette::blueBottom});
               }});
     anchor(settings, {1, 0.5f});
     ObjRef rank = c.ui.roundButton(
-        bar,
-        {.name = "rankButton",
-         .pos = {-250, 0},
-         .diameter = 130,
-         .style = ButtonStyle::gold(),
-         .onClick = HubCall::on(&RankManager::rankButtonClickAction),
-         .icon = [&](ObjRef icon) {
-             c.ui.shape(icon, {.name = "cup", .pos = {0, 10}, .size = {66, 54}, .shape = "circle"});
-             c.ui.shape(icon, {.name = "stem", .pos = {0, -20}, .size = {16, 30}});
-             c.ui.shape(icon, {.name = "base",
-                               .pos = {0, -34},
-                               .size = {50, 14},
-                               .shape = "rounded",
-                               .radius = 6});
-         }});
+        bar, {.name = "rankButton",
+              .pos = {-250, 0},
+              .diameter = 130,
+              .style = ButtonStyle::gold(),
+              .onClick = HubCall::on(&RankManager::rankButtonClickAction),
+              .icon = [&](ObjRef icon) {
+                  c.ui.shape(
+                      icon,
+                      {.name = "cup", .pos = {0, 10}, .size = {66, 54}, .shape = Shape::Circle});
+                  c.ui.shape(icon, {.name = "stem", .pos = {0, -20}, .size = {16, 30}});
+                  c.ui.shape(icon, {.name = "base",
+                                    .pos = {0, -34},
+                                    .size = {50, 14},
+                                    .shape = Shape::RoundedRect,
+                                    .radius = 6});
+              }});
     anchor(rank, {1, 0.5f});
     // The booster shop: packs bought with gold.
     ObjRef shop = c.ui.roundButton(
@@ -86,10 +90,11 @@ void buildTopBar(GameContent& c, ObjRef startPanel) {
                   c.ui.shape(icon, {.name = "bag",
                                     .pos = {0, -8},
                                     .size = {70, 60},
-                                    .shape = "rounded",
+                                    .shape = Shape::RoundedRect,
                                     .radius = 14});
-                  c.ui.shape(icon,
-                             {.name = "handle", .pos = {0, 28}, .size = {40, 30}, .shape = "ring"});
+                  c.ui.shape(
+                      icon,
+                      {.name = "handle", .pos = {0, 28}, .size = {40, 30}, .shape = Shape::Ring});
               }});
     anchor(shop, {1, 0.5f});
     c.hub->menuPanel = bar;
@@ -99,9 +104,9 @@ void buildTitle(GameContent& c, ObjRef startPanel) {
     ObjRef title = c.ui.rect(
         startPanel, {.name = "title", .pos = {0, -340}, .size = {900, 240}, .anchor = kTop});
     ObjRef plate = c.ui.rect(title, {.name = "plate", .size = {820, 190}});
-    c.ui.image(plate, "rounded", Palette::purpleLip, 70);
-    c.ui.gradient(c.ui.rect(plate, {.name = "face", .pos = {0, 8}, .size = {820, 176}}), "rounded",
-                  Palette::purpleTop, Palette::blueBottom, 70);
+    c.ui.image(plate, Shape::RoundedRect, Palette::purpleLip, 70);
+    c.ui.gradient(c.ui.rect(plate, {.name = "face", .pos = {0, 8}, .size = {820, 176}}),
+                  Shape::RoundedRect, Palette::purpleTop, Palette::blueBottom, 70);
     // The ball in the chosen skin.
     ObjRef ball = c.ui.rect(title, {.name = "ball", .pos = {-330, 70}, .size = {130, 130}});
     for (const SkinLook& look : c.data.skins) skinPicture(c, look.key, ball, look, {0, 0}, 130);
@@ -113,7 +118,7 @@ void buildTitle(GameContent& c, ObjRef startPanel) {
     // The level about to be played, and the world rank under it.
     ObjRef level = c.ui.rect(
         startPanel, {.name = "levelBadge", .pos = {0, -540}, .size = {420, 110}, .anchor = kTop});
-    c.ui.image(level, "rounded", Palette::well.withAlpha(0.85f), 55);
+    c.ui.image(level, Shape::RoundedRect, Palette::well.withAlpha(0.85f), 55);
     c.ui.label(level, {.name = "caption",
                        .pos = {-70, 0},
                        .size = {200, 80},
@@ -134,7 +139,7 @@ void buildScore(GameContent& c, ObjRef startPanel) {
     ObjRef score =
         c.ui.rect(startPanel,
                   {.name = "scorePanel", .pos = {-250, -650}, .size = {470, 100}, .anchor = kTop});
-    c.ui.image(score, "rounded", Palette::well.withAlpha(0.85f), 50);
+    c.ui.image(score, Shape::RoundedRect, Palette::well.withAlpha(0.85f), 50);
     c.ui.star(score, {.name = "star", .pos = {-185, 0}, .size = 76, .color = Palette::goldBottom});
     c.ui.label(score, {.name = "caption",
                        .pos = {-70, 0},
@@ -150,7 +155,7 @@ void buildScore(GameContent& c, ObjRef startPanel) {
 
     ObjRef rank = c.ui.rect(
         startPanel, {.name = "rankPanel", .pos = {250, -650}, .size = {470, 100}, .anchor = kTop});
-    c.ui.image(rank, "rounded", Palette::well.withAlpha(0.85f), 50);
+    c.ui.image(rank, Shape::RoundedRect, Palette::well.withAlpha(0.85f), 50);
     // The rank line brings its own caption ("排名: #" and the rank).
     ObjRef value = c.ui.label(rank, {.name = "rankText",
                                      .size = {430, 80},
@@ -164,12 +169,13 @@ void buildStand(GameContent& c, ObjRef startPanel) {
     ObjRef stand =
         c.ui.rect(startPanel, {.name = "statueStand", .pos = {0, -10}, .size = {760, 560}});
     // Glow and pedestal under whichever statue is shown.
-    c.ui.gradient(c.ui.rect(stand, {.name = "glow", .pos = {0, 30}, .size = {500, 500}}), "circle",
-                  Palette::purpleTop.withAlpha(0.35f), Palette::blueBottom.withAlpha(0.05f));
+    c.ui.gradient(c.ui.rect(stand, {.name = "glow", .pos = {0, 30}, .size = {500, 500}}),
+                  Shape::Circle, Palette::purpleTop.withAlpha(0.35f),
+                  Palette::blueBottom.withAlpha(0.05f));
     ObjRef pedestal = c.ui.rect(stand, {.name = "pedestal", .pos = {0, -225}, .size = {460, 90}});
-    c.ui.image(pedestal, "rounded", Palette::cardEdge, 30);
+    c.ui.image(pedestal, Shape::RoundedRect, Palette::cardEdge, 30);
     c.ui.gradient(c.ui.rect(pedestal, {.name = "top", .pos = {0, 12}, .size = {460, 66}}),
-                  "rounded", Palette::cardTop, Palette::navyLight, 30);
+                  Shape::RoundedRect, Palette::cardTop, Palette::navyLight, 30);
     buildStatues(c, stand);
 }
 

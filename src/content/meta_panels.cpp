@@ -7,6 +7,7 @@
 
 #include "combat/time_and_destroy.h"
 #include "content/booster_icons.h"
+#include "content/draw_order.h"
 #include "content/hub_call.h"
 #include "content/on_open.h"
 #include "content/palette.h"
@@ -43,8 +44,6 @@ using engine::Shape;
 using engine::Vec2;
 
 namespace {
-
-constexpr int kItemOrder = 6;
 
 // ---- the four sets ----
 
@@ -90,36 +89,37 @@ void itemSymbol(GameContent& c, ObjRef o, int i) {
     switch (i) {
         case 0:
             c.world.gradientSprite(c.world.object("shell", o, {0, 0, 0}), Shape::Ellipse,
-                                   {0.5f, 0.64f}, s.bottom, s.top, kItemOrder);
+                                   {0.5f, 0.64f}, s.bottom, s.top, DrawOrder::item);
             piece("spot", {-0.1f, 0.1f}, {0.12f, 0.12f}, Shape::Circle, Palette::pink,
-                  kItemOrder + 1);
+                  DrawOrder::item + 1);
             piece("spot", {0.12f, -0.08f}, {0.09f, 0.09f}, Shape::Circle, Palette::cyan,
-                  kItemOrder + 1);
+                  DrawOrder::item + 1);
             piece("spot", {0.02f, -0.2f}, {0.08f, 0.08f}, Shape::Circle, Palette::lime,
-                  kItemOrder + 1);
+                  DrawOrder::item + 1);
             break;
         case 1:
-            piece("bow", {-0.17f, 0}, {0.34f, 0.34f}, Shape::Ring, s.bottom, kItemOrder)
+            piece("bow", {-0.17f, 0}, {0.34f, 0.34f}, Shape::Ring, s.bottom, DrawOrder::item)
                 ->thickness = 0.09f;
-            piece("shaft", {0.12f, 0}, {0.42f, 0.1f}, Shape::Rect, s.bottom, kItemOrder);
-            piece("tooth", {0.22f, -0.08f}, {0.07f, 0.14f}, Shape::Rect, s.bottom, kItemOrder);
-            piece("tooth", {0.31f, -0.08f}, {0.07f, 0.12f}, Shape::Rect, s.bottom, kItemOrder);
-            piece("shine", {-0.17f, 0.1f}, {0.1f, 0.05f}, Shape::Ellipse, s.top, kItemOrder + 1);
+            piece("shaft", {0.12f, 0}, {0.42f, 0.1f}, Shape::Rect, s.bottom, DrawOrder::item);
+            piece("tooth", {0.22f, -0.08f}, {0.07f, 0.14f}, Shape::Rect, s.bottom, DrawOrder::item);
+            piece("tooth", {0.31f, -0.08f}, {0.07f, 0.12f}, Shape::Rect, s.bottom, DrawOrder::item);
+            piece("shine", {-0.17f, 0.1f}, {0.1f, 0.05f}, Shape::Ellipse, s.top,
+                  DrawOrder::item + 1);
             break;
         case 2: {
             auto* shoe = c.world.gradientSprite(c.world.object("shoe", o, {0, 0, 0}), Shape::Custom,
-                                                {1, 1}, s.bottom, s.top, kItemOrder);
+                                                {1, 1}, s.bottom, s.top, DrawOrder::item);
             shoe->customPoints = horseshoe(0.3f, 0.17f);
             for (int k = 0; k < 4; ++k) {
                 float a = (-10.0f + 65.0f * float(k)) * engine::kPi / 180;
                 piece("nail", {0.235f * std::cos(a), 0.235f * std::sin(a)}, {0.05f, 0.05f},
-                      Shape::Circle, Palette::navy, kItemOrder + 1);
+                      Shape::Circle, Palette::navy, DrawOrder::item + 1);
             }
             break;
         }
         default: {
             auto* star = c.world.gradientSprite(c.world.object("star", o, {0, 0, 0}), Shape::Star,
-                                                {0.62f, 0.62f}, s.bottom, s.top, kItemOrder);
+                                                {0.62f, 0.62f}, s.bottom, s.top, DrawOrder::item);
             star->points = 5;
             star->innerRatio = 0.5f;
             break;
@@ -132,7 +132,8 @@ ObjRef itemTemplate(GameContent& c, int i) {
     ObjRef item = c.scene.createTemplate(std::string("collectable-") + kSets[i].name);
     item->setTag("collectable");
     c.world
-        .sprite(item, Shape::Circle, {0.9f, 0.9f}, kSets[i].top.withAlpha(0.28f), kItemOrder - 1)
+        .sprite(item, Shape::Circle, {0.9f, 0.9f}, kSets[i].top.withAlpha(0.28f),
+                DrawOrder::item - 1)
         ->outlineWidth = 0;
     itemSymbol(c, item, i);
     auto* body = item->addComponent<engine::Rigidbody2D>();
@@ -147,10 +148,10 @@ ObjRef itemTemplate(GameContent& c, int i) {
     item->addComponent<CollectableListener>();
     // Shown on the very first item ever dropped.
     ObjRef hint = c.world.object("hint", item, {0, 0.95f, 0});
-    c.world.text(hint, "CATCH IT!", 0.45f, Palette::goldTop)->sortingOrder = kItemOrder + 2;
+    c.world.text(hint, "CATCH IT!", 0.45f, Palette::goldTop)->sortingOrder = DrawOrder::item + 2;
     c.world
         .piece("arrow", hint, {0, -0.38f, 0}, Shape::Triangle, {0.3f, 0.22f}, Palette::goldTop,
-               kItemOrder + 2)
+               DrawOrder::item + 2)
         ->setLocalRotation(180);
     hint->setActive(false);
     return item;
@@ -172,7 +173,7 @@ ObjRef sparkle(GameContent& c, const char* name, Color from, Color to) {
     p->gravity = 2;
     p->shape = Shape::Star;
     p->destroyWhenDone = true;
-    p->sortingOrder = 20;
+    p->sortingOrder = DrawOrder::effect;
     return o;
 }
 
@@ -181,30 +182,31 @@ void uiSymbol(GameContent& c, ObjRef badge, int i, float d) {
     const Color w = Color::white();
     switch (i) {
         case 0:
-            c.ui.shape(
-                badge,
-                {.name = "egg", .size = {d * 0.46f, d * 0.6f}, .shape = "ellipse", .color = w});
+            c.ui.shape(badge, {.name = "egg",
+                               .size = {d * 0.46f, d * 0.6f},
+                               .shape = Shape::Ellipse,
+                               .color = w});
             c.ui.shape(badge, {.name = "spot",
                                .pos = {-d * 0.08f, d * 0.1f},
                                .size = {d * 0.1f, d * 0.1f},
-                               .shape = "circle",
+                               .shape = Shape::Circle,
                                .color = Palette::pink});
             c.ui.shape(badge, {.name = "spot",
                                .pos = {d * 0.09f, -d * 0.04f},
                                .size = {d * 0.08f, d * 0.08f},
-                               .shape = "circle",
+                               .shape = Shape::Circle,
                                .color = Palette::cyan});
             c.ui.shape(badge, {.name = "spot",
                                .pos = {-d * 0.02f, -d * 0.16f},
                                .size = {d * 0.07f, d * 0.07f},
-                               .shape = "circle",
+                               .shape = Shape::Circle,
                                .color = Palette::lime});
             break;
         case 1:
             c.ui.image(c.ui.rect(
                            badge,
                            {.name = "bow", .pos = {-d * 0.16f, 0}, .size = {d * 0.3f, d * 0.3f}}),
-                       "ring", w)
+                       Shape::Ring, w)
                 ->thickness = d * 0.08f;
             c.ui.shape(badge, {.name = "shaft",
                                .pos = {d * 0.1f, 0},
@@ -217,7 +219,7 @@ void uiSymbol(GameContent& c, ObjRef badge, int i, float d) {
             break;
         case 2: {
             ObjRef shoe = c.ui.rect(badge, {.name = "shoe", .size = {d * 0.56f, d * 0.56f}});
-            engine::Image* img = c.ui.image(shoe, "ring", w);
+            engine::Image* img = c.ui.image(shoe, Shape::Ring, w);
             img->thickness = d * 0.11f;
             img->fillMethod = engine::FillMethod::Radial360;
             img->fillOrigin = 0;
@@ -228,7 +230,7 @@ void uiSymbol(GameContent& c, ObjRef badge, int i, float d) {
         default:
             c.ui.shape(
                 badge,
-                {.name = "star", .size = {d * 0.62f, d * 0.62f}, .shape = "star", .color = w});
+                {.name = "star", .size = {d * 0.62f, d * 0.62f}, .shape = Shape::Star, .color = w});
             break;
     }
 }
@@ -247,9 +249,9 @@ ObjRef setIcon(GameContent& c, ObjRef parent, const SetIconDef& def) {
     const int i = def.set;
     const float d = def.size;
     ObjRef badge = c.ui.rect(parent, {.name = def.name, .pos = def.pos, .size = {d, d}});
-    c.ui.gradient(badge, "circle", kSets[i].top, kSets[i].bottom);
+    c.ui.gradient(badge, Shape::Circle, kSets[i].top, kSets[i].bottom);
     ObjRef rim = c.ui.stretched("rim", badge);
-    c.ui.image(rim, "ring", Palette::outline.withAlpha(0.5f))->thickness = d * 0.05f;
+    c.ui.image(rim, Shape::Ring, Palette::outline.withAlpha(0.5f))->thickness = d * 0.05f;
     uiSymbol(c, badge, i, d);
     if (def.withCount)
         c.ui.label(badge, {.name = "Text",
@@ -264,7 +266,7 @@ void buildCollection(GameContent& c, ObjRef startPanel) {
     CollectableManager& cm = c.get<CollectableManager>();
     ObjRef column =
         c.ui.rect(startPanel, {.name = "collection", .pos = {-460, -80}, .size = {160, 620}});
-    c.ui.image(column, "rounded", Palette::well.withAlpha(0.8f), 50);
+    c.ui.image(column, Shape::RoundedRect, Palette::well.withAlpha(0.8f), 50);
     c.ui.label(column, {.name = "title",
                         .pos = {0, 265},
                         .size = {150, 60},
@@ -321,7 +323,7 @@ void buildCollectReward(GameContent& c) {
         *icons[i] = holder;
     }
     ObjRef prize = c.ui.rect(card, {.name = "prize", .pos = {0, -150}, .size = {420, 110}});
-    c.ui.image(prize, "rounded", Palette::well.withAlpha(0.9f), 55);
+    c.ui.image(prize, Shape::RoundedRect, Palette::well.withAlpha(0.9f), 55);
     c.ui.coin(prize, {.name = "coin", .pos = {-120, 0}, .size = 86});
     c.ui.label(prize, {.name = "amount",
                        .pos = {50, 0},
@@ -348,17 +350,17 @@ ObjRef flagIcon(GameContent& c, const std::string& name, ObjRef parent, Vec2 at,
     c.ui.shape(f, {.name = "pole",
                    .pos = {-h * 0.3f, 0},
                    .size = {h * 0.08f, h},
-                   .shape = "rounded",
+                   .shape = Shape::RoundedRect,
                    .color = Palette::greyTop,
                    .radius = h * 0.04f});
     ObjRef cloth = c.ui.rect(
         f, {.name = "cloth", .pos = {h * 0.05f, h * 0.22f}, .size = {h * 0.58f, h * 0.5f}});
-    c.ui.gradient(cloth, "triangle", Palette::redTop, Palette::redBottom);
+    c.ui.gradient(cloth, Shape::Triangle, Palette::redTop, Palette::redBottom);
     cloth->setLocalRotation(-90);
     c.ui.shape(f, {.name = "knob",
                    .pos = {-h * 0.3f, h * 0.52f},
                    .size = {h * 0.16f, h * 0.16f},
-                   .shape = "circle",
+                   .shape = Shape::Circle,
                    .color = Palette::goldTop});
     return f;
 }
@@ -367,7 +369,7 @@ void buildFlagBadge(GameContent& c, ObjRef startPanel) {
     BuildingManager& bm = c.get<BuildingManager>();
     ObjRef badge =
         c.ui.rect(startPanel, {.name = "buildingButton", .pos = {460, 100}, .size = {160, 260}});
-    c.ui.image(badge, "rounded", Palette::well.withAlpha(0.8f), 50);
+    c.ui.image(badge, Shape::RoundedRect, Palette::well.withAlpha(0.8f), 50);
     c.ui.label(badge, {.name = "title",
                        .pos = {0, 90},
                        .size = {150, 60},
@@ -481,16 +483,16 @@ void blockRow(GameContent& c, ObjRef parent, const BlockRowDef& def, std::vector
     const float d = def.diameter;
     c.ui.shape(parent, {.name = "track",
                         .size = {spacing * 3, 14},
-                        .shape = "rounded",
+                        .shape = Shape::RoundedRect,
                         .color = Palette::navyLight,
                         .radius = 7});
     for (int i = 0; i < 4; ++i) {
         ObjRef level = c.ui.rect(parent, {.name = "level" + std::to_string(i + 1),
                                           .pos = {spacing * (float(i) - 1.5f), 0},
                                           .size = {d, d}});
-        c.ui.gradient(level, "circle", Palette::blueTop, Palette::blueBottom);
+        c.ui.gradient(level, Shape::Circle, Palette::blueTop, Palette::blueBottom);
         ObjRef done = c.ui.rect(level, {.name = "completed", .size = {d, d}});
-        c.ui.gradient(done, "circle", Palette::greenTop, Palette::greenBottom);
+        c.ui.gradient(done, Shape::Circle, Palette::greenTop, Palette::greenBottom);
         c.ui.label(level,
                    {.name = "text", .size = {d, d}, .text = std::to_string(i + 1), .fontSize = 48});
         done->setActive(false);
@@ -510,7 +512,7 @@ void buildBlockProgress(GameContent& c) {
     if (ObjRef panel = lg.levelCompPanel3) {
         ObjRef area =
             c.ui.rect(panel, {.name = "progressArea", .pos = {0, 855}, .size = {760, 110}});
-        c.ui.image(area, "rounded", Palette::well.withAlpha(0.9f), 55);
+        c.ui.image(area, Shape::RoundedRect, Palette::well.withAlpha(0.9f), 55);
         blockRow(c, area, {.spacing = 180, .diameter = 88}, mt.levelObject, mt.completedObject);
         mt.progressPanel = area;
         onOpen(lg.levelCompPanel3).actions.push_back(initTask);
@@ -518,7 +520,7 @@ void buildBlockProgress(GameContent& c) {
     if (ObjRef panel = lg.levelCompPanel3plus) {
         ObjRef area =
             c.ui.rect(panel, {.name = "progressArea", .pos = {0, 900}, .size = {760, 100}});
-        c.ui.image(area, "rounded", Palette::well.withAlpha(0.9f), 50);
+        c.ui.image(area, Shape::RoundedRect, Palette::well.withAlpha(0.9f), 50);
         blockRow(c, area, {.spacing = 180, .diameter = 80}, mt.levelObjectNew,
                  mt.completedObjectNew);
         // Shown with the gift-pack schedule only, like the old layout.
@@ -555,7 +557,7 @@ ObjRef unlockButton(GameContent& c, ObjRef parent, Vec2 at, Vec2 size) {
 void iconSpot(GameContent& c, ObjRef parent, Vec2 at, float d) {
     ObjRef bar = c.ui.rect(parent, {.name = "progressbar", .pos = at, .size = {d, d}});
     ObjRef image = c.ui.rect(bar, {.name = "Image", .size = {d, d}});
-    c.ui.image(image, "circle", Palette::navyLight);
+    c.ui.image(image, Shape::Circle, Palette::navyLight);
     ObjRef item = c.ui.rect(image, {.name = "item", .size = {d, d}});
     item->setLocalScale(d / 180.0f);
     c.ui.rect(image, {.name = "thearea", .size = {d, d}});
@@ -573,7 +575,7 @@ MissionDisplay wideMission(GameContent& c, const std::string& name, ObjRef paren
     MissionDisplay d{};
     ObjRef root = c.ui.rect(parent, {.name = name, .pos = at, .size = {820, 100}});
     d.locked = c.ui.rect(root, {.name = "lockedArea", .size = {820, 100}});
-    c.ui.image(d.locked, "rounded", Palette::well.withAlpha(0.9f), 50);
+    c.ui.image(d.locked, Shape::RoundedRect, Palette::well.withAlpha(0.9f), 50);
     c.ui.label(d.locked, {.name = "caption",
                           .pos = {-160, 0},
                           .size = {480, 80},
@@ -582,7 +584,7 @@ MissionDisplay wideMission(GameContent& c, const std::string& name, ObjRef paren
                           .color = Palette::textSoft});
     unlockButton(c, d.locked, {265, 0}, {260, 84});
     d.mission = c.ui.rect(root, {.name = "missionArea", .size = {820, 100}});
-    c.ui.image(d.mission, "rounded", Palette::well.withAlpha(0.9f), 50);
+    c.ui.image(d.mission, Shape::RoundedRect, Palette::well.withAlpha(0.9f), 50);
     iconSpot(c, d.mission, {-355, 0}, 86);
     d.slider = c.ui.bar(d.mission, {.name = "bar",
                                     .pos = {-60, 0},
@@ -605,7 +607,7 @@ MissionDisplay narrowMission(GameContent& c, ObjRef parent, Vec2 at) {
     MissionDisplay d{};
     ObjRef root = c.ui.rect(parent, {.name = "missionDisplay", .pos = at, .size = {160, 300}});
     d.locked = c.ui.rect(root, {.name = "lockedArea", .size = {160, 300}});
-    c.ui.image(d.locked, "rounded", Palette::well.withAlpha(0.8f), 50);
+    c.ui.image(d.locked, Shape::RoundedRect, Palette::well.withAlpha(0.8f), 50);
     c.ui.label(d.locked, {.name = "caption",
                           .pos = {0, 110},
                           .size = {150, 60},
@@ -616,7 +618,7 @@ MissionDisplay narrowMission(GameContent& c, ObjRef parent, Vec2 at) {
                 {.name = "icon", .pos = {0, 15}, .size = 100, .kind = BoosterIcon::TwinSpear});
     unlockButton(c, d.locked, {0, -95}, {150, 80})->find("coin")->setActive(false);
     d.mission = c.ui.rect(root, {.name = "missionArea", .size = {160, 300}});
-    c.ui.image(d.mission, "rounded", Palette::well.withAlpha(0.8f), 50);
+    c.ui.image(d.mission, Shape::RoundedRect, Palette::well.withAlpha(0.8f), 50);
     c.ui.label(d.mission, {.name = "caption",
                            .pos = {0, 110},
                            .size = {150, 60},

@@ -17,6 +17,7 @@ namespace tumbrix::content {
 
 using engine::Color;
 using engine::ObjRef;
+using engine::Shape;
 using engine::Vec2;
 
 namespace {
@@ -24,15 +25,17 @@ namespace {
 // A pointing hand made of rounded shapes.
 ObjRef hand(GameContent& c, const std::string& name, ObjRef parent, Vec2 pos) {
     ObjRef h = c.ui.rect(parent, {.name = name, .pos = pos, .size = {200, 260}});
-    c.ui.shape(h, {.name = "finger", .pos = {-20, 70}, .size = {56, 140}, .shape = "capsule"});
-    c.ui.shape(
-        h,
-        {.name = "palm", .pos = {10, -40}, .size = {150, 150}, .shape = "rounded", .radius = 50});
-    c.ui.shape(h, {.name = "thumb", .pos = {-85, -20}, .size = {50, 100}, .shape = "capsule"});
+    c.ui.shape(h, {.name = "finger", .pos = {-20, 70}, .size = {56, 140}, .shape = Shape::Capsule});
+    c.ui.shape(h, {.name = "palm",
+                   .pos = {10, -40},
+                   .size = {150, 150},
+                   .shape = Shape::RoundedRect,
+                   .radius = 50});
+    c.ui.shape(h, {.name = "thumb", .pos = {-85, -20}, .size = {50, 100}, .shape = Shape::Capsule});
     c.ui.shape(h, {.name = "touch",
                    .pos = {-20, 150},
                    .size = {90, 90},
-                   .shape = "ring",
+                   .shape = Shape::Ring,
                    .color = Palette::goldTop})
         ->getComponent<engine::Image>()
         ->thickness = 8;
@@ -41,12 +44,12 @@ ObjRef hand(GameContent& c, const std::string& name, ObjRef parent, Vec2 pos) {
 
 void buildPreparing(GameContent& c) {
     ObjRef p = c.ui.stretched("preparing", c.overlayCanvas);
-    c.ui.gradient(p, "rect", Palette::navyLight, Palette::night)->raycastTarget = true;
+    c.ui.gradient(p, Shape::Rect, Palette::navyLight, Palette::night)->raycastTarget = true;
     ObjRef logo = c.ui.rect(p, {.name = "logo", .pos = {0, 260}, .size = {600, 600}});
-    c.ui.gradient(c.ui.rect(logo, {.name = "glow", .size = {600, 600}}), "circle",
+    c.ui.gradient(c.ui.rect(logo, {.name = "glow", .size = {600, 600}}), Shape::Circle,
                   Palette::purpleTop.withAlpha(0.45f), Palette::blueBottom.withAlpha(0));
-    c.ui.gradient(c.ui.rect(logo, {.name = "ball", .size = {280, 280}}), "circle", Color::white(),
-                  Palette::cyan);
+    c.ui.gradient(c.ui.rect(logo, {.name = "ball", .size = {280, 280}}), Shape::Circle,
+                  Color::white(), Palette::cyan);
     c.ui.label(
         p,
         {.name = "title", .pos = {0, -120}, .size = {800, 140}, .text = "TUMBRIX", .fontSize = 96});
@@ -67,7 +70,7 @@ void buildTutorial(GameContent& c) {
     ObjRef panel = c.ui.stretched("tutorialPanel", c.overlayCanvas);
     ObjRef banner = c.ui.rect(
         panel, {.name = "banner", .pos = {0, -340}, .size = {940, 200}, .anchor = {0.5f, 1}});
-    c.ui.image(banner, "rounded", Palette::well.withAlpha(0.85f), 60);
+    c.ui.image(banner, Shape::RoundedRect, Palette::well.withAlpha(0.85f), 60);
     ObjRef holdText = c.ui.label(
         banner, {.name = "holdText", .size = {880, 120}, .text = "HOLD ANYWHERE", .fontSize = 72});
     tm.holdText = holdText;
@@ -97,7 +100,7 @@ void buildTutorial(GameContent& c) {
     ObjRef aim = c.ui.rect(panel, {.name = "aimAnim", .pos = {0, -480}, .size = {600, 500}});
     hand(c, "hand", aim, {120, -80});
     c.ui.gradient(c.ui.rect(aim, {.name = "arrow", .pos = {-120, 120}, .size = {120, 160}}),
-                  "triangle", Palette::goldTop, Palette::orangeBottom);
+                  Shape::Triangle, Palette::goldTop, Palette::orangeBottom);
     aim->setActive(false);
     tm.aimAnim = aim;
     tm.infoCanvas = c.buttons->infoCanvas;

@@ -27,6 +27,7 @@
 namespace tumbrix::content {
 
 using engine::ObjRef;
+using engine::Shape;
 
 namespace {
 
@@ -100,7 +101,7 @@ void buildNotificationToast(GameContent& c) {
     ObjRef toast = c.ui.rect(
         c.overlayCanvas,
         {.name = "notificationToast", .pos = {0, -230}, .size = {960, 200}, .anchor = {0.5f, 1}});
-    c.ui.image(toast, "rounded", Palette::well.withAlpha(0.95f), 50);
+    c.ui.image(toast, Shape::RoundedRect, Palette::well.withAlpha(0.95f), 50);
     c.ui.fuelCan(toast, {.name = "can", .pos = {-380, 0}, .size = 110});
     c.ui.label(toast, {.name = "title",
                        .pos = {60, 50},

@@ -13,6 +13,7 @@
 namespace tumbrix::content {
 
 using engine::ObjRef;
+using engine::Shape;
 using engine::Vec2;
 
 ObjRef closeButton(GameContent& c, ObjRef card, Vec2 cardSize, std::function<void()> onClick) {
@@ -29,9 +30,9 @@ ObjRef closeButton(GameContent& c, ObjRef card, Vec2 cardSize, std::function<voi
 
 namespace {
 void fillToast(GameContent& c, ObjRef t, const ToastDef& def) {
-    c.ui.image(t, "rounded", def.accent.lip, 50);
-    c.ui.gradient(c.ui.rect(t, {.name = "face", .pos = {0, 6}, .size = {760, 148}}), "rounded",
-                  def.accent.top, def.accent.bottom, 50);
+    c.ui.image(t, Shape::RoundedRect, def.accent.lip, 50);
+    c.ui.gradient(c.ui.rect(t, {.name = "face", .pos = {0, 6}, .size = {760, 148}}),
+                  Shape::RoundedRect, def.accent.top, def.accent.bottom, 50);
     c.ui.label(
         t, {.name = "text", .pos = {0, 6}, .size = {700, 120}, .text = def.text, .fontSize = 64});
 }
@@ -55,13 +56,13 @@ ObjRef prizeGlow(GameContent& c, ObjRef parent, Vec2 pos, float diameter) {
     ObjRef glow = c.ui.shape(parent, {.name = "glow",
                                       .pos = pos,
                                       .size = {diameter, diameter},
-                                      .shape = "circle",
+                                      .shape = Shape::Circle,
                                       .color = Palette::blueTop.withAlpha(0.16f)});
     ObjRef inner = c.ui.shape(glow, {.name = "inner",
                                      .size = {diameter * 0.8f, diameter * 0.8f},
-                                     .shape = "circle",
+                                     .shape = Shape::Circle,
                                      .color = Palette::goldTop.withAlpha(0.14f)});
-    c.ui.image(c.ui.stretched("ring", inner), "ring", Palette::goldTop.withAlpha(0.55f))
+    c.ui.image(c.ui.stretched("ring", inner), Shape::Ring, Palette::goldTop.withAlpha(0.55f))
         ->thickness = 6;
     return glow;
 }

@@ -21,6 +21,7 @@ namespace tumbrix::content {
 
 using engine::Color;
 using engine::ObjRef;
+using engine::Shape;
 using engine::Vec2;
 
 namespace {
@@ -54,16 +55,16 @@ ObjRef listRow(GameContent& c, const char* name, float height) {
 ObjRef rowTemplate(GameContent& c) {
     ObjRef row = listRow(c, "scoreBoardContent", 110);
     ObjRef selected = c.ui.rect(row, {.name = "selected", .size = {kRowWidth + 16, 122}});
-    c.ui.image(selected, "rounded", Palette::goldTop, 34);
+    c.ui.image(selected, Shape::RoundedRect, Palette::goldTop, 34);
     selected->setActive(false);
 
     ObjRef top = c.ui.stretched("toppanel", row);
-    c.ui.gradient(top, "rounded", Palette::cardTop, Palette::cardBottom, 30);
+    c.ui.gradient(top, Shape::RoundedRect, Palette::cardTop, Palette::cardBottom, 30);
     const Color medals[] = {Palette::goldBottom, Color::hex(0xc9d2e8), Color::hex(0xd9894a)};
     for (int i = 0; i < 3; ++i) {
         ObjRef medal = c.ui.rect(
             top, {.name = "rank" + std::to_string(i + 1), .pos = {-340, 0}, .size = {92, 92}});
-        c.ui.gradient(medal, "circle", Color::white(), medals[i]);
+        c.ui.gradient(medal, Shape::Circle, Color::white(), medals[i]);
         c.ui.star(medal, {.name = "star", .size = 40, .color = Color::white().withAlpha(0.5f)});
         medal->setActive(false);
     }
@@ -81,7 +82,7 @@ ObjRef rowTemplate(GameContent& c) {
 
     ObjRef you =
         c.ui.rect(row, {.name = "selected2", .pos = {kRowWidth / 2 - 6, 40}, .size = {96, 44}});
-    c.ui.image(you, "rounded", Palette::greenBottom, 18);
+    c.ui.image(you, Shape::RoundedRect, Palette::greenBottom, 18);
     c.ui.label(you, {.name = "text", .size = {90, 40}, .text = "YOU", .fontSize = 30});
     you->setActive(false);
     return row;
@@ -94,7 +95,7 @@ ObjRef separatorTemplate(GameContent& c) {
         c.ui.shape(sep, {.name = "dot",
                          .pos = {36.0f * float(i), 0},
                          .size = {18, 18},
-                         .shape = "circle",
+                         .shape = Shape::Circle,
                          .color = Palette::textSoft});
     return sep;
 }
@@ -102,7 +103,7 @@ ObjRef separatorTemplate(GameContent& c) {
 // A masked scroll list; the container (rows) sits in a viewport under the scroll view.
 ObjRef scrollList(GameContent& c, ObjRef card, Vec2 pos, Vec2 size) {
     ObjRef list = c.ui.rect(card, {.name = "list", .pos = pos, .size = size});
-    c.ui.image(list, "rounded", Palette::well, 36);
+    c.ui.image(list, Shape::RoundedRect, Palette::well, 36);
     ObjRef viewport = c.ui.stretched("viewport", list, 14);
     viewport->addComponent<engine::RectMask>();
     ObjRef container = c.scene.createObject("container", viewport);
@@ -153,7 +154,7 @@ void buildScoreBoard(GameContent& c, RankManager& rank) {
 
     ObjRef failed =
         c.ui.rect(card, {.name = "failedScoreBoard", .pos = {0, 40}, .size = {760, 260}});
-    c.ui.image(failed, "rounded", Palette::redLip.withAlpha(0.9f), 40);
+    c.ui.image(failed, Shape::RoundedRect, Palette::redLip.withAlpha(0.9f), 40);
     c.ui.label(failed, {.name = "text",
                         .size = {700, 220},
                         .text = "No connection to the leaderboard.\nTry again later.",
@@ -189,7 +190,8 @@ ObjRef fieldLine(GameContent& c, ObjRef field, const char* name, const char* tex
 
 ObjRef nickField(GameContent& c, ObjRef card) {
     ObjRef field = c.ui.rect(card, {.name = "InputField", .pos = {0, 20}, .size = {760, 130}});
-    c.ui.image(field, "rounded", Palette::well, 36);
+    // The well takes the press that focuses the field.
+    c.ui.image(field, Shape::RoundedRect, Palette::well, 36)->raycastTarget = true;
     ObjRef text = fieldLine(c, field, "Text", "", Palette::text);
     leftAligned(text)->richText = false;
     ObjRef placeholder = fieldLine(c, field, "Placeholder", "Your nick", Palette::greyTop);
@@ -226,7 +228,7 @@ void buildNickDialog(GameContent& c, RankManager& rank) {
                        .onClick = HubCall::on(&RankManager::enterNickButtonAction)});
     // Over the save button while a save runs: it takes the presses.
     ObjRef disabled = c.ui.rect(card, {.name = "disabled", .pos = {0, -290}, .size = {540, 180}});
-    c.ui.image(disabled, "rounded", Palette::dim, 60)->raycastTarget = true;
+    c.ui.image(disabled, Shape::RoundedRect, Palette::dim, 60)->raycastTarget = true;
     disabled->setActive(false);
     panel->setActive(false);
     rank.nickArea = panel;
@@ -241,6 +243,11 @@ void buildShareNotice(GameContent& c) {
     share->shareNotice = notice;
 }
 
+void buildSaveRefusedNotice(GameContent& c, RankManager& rank) {
+    // The text is set when it shows: it says why the save was refused.
+    rank.saveRefusedNotice = toast(c, c.overlayCanvas, {.name = "saveRefusedNotice"});
+}
+
 }  // namespace
 
 void buildRankPanels(GameContent& c) {
@@ -248,6 +255,7 @@ void buildRankPanels(GameContent& c) {
     buildScoreBoard(c, rank);
     buildNickDialog(c, rank);
     buildShareNotice(c);
+    buildSaveRefusedNotice(c, rank);
 }
 
 }  // namespace tumbrix::content

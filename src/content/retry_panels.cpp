@@ -21,6 +21,7 @@ namespace tumbrix::content {
 
 using engine::Color;
 using engine::ObjRef;
+using engine::Shape;
 using engine::Vec2;
 
 namespace {
@@ -50,21 +51,22 @@ void retryAndMenu(GameContent& c, ObjRef card, float y) {
                        .onClick = menu()});
 }
 
-// The plain failure panel: the retry wheel for a video, a shielded retry, retry and menu.
+// The plain failure panel: the retry wheel for a video, a shielded retry, retry and menu. The
+// card and its title stay below the score and above the banner.
 ObjRef buildPlainRetry(GameContent& c) {
     GlobalVariables& hub = *c.hub;
     ObjRef card;
     ObjRef panel = c.ui.modal(c.popupCanvas,
                               {.name = "retryPanel",
                                .title = "LEVEL FAILED",
-                               .cardSize = {940, 1720},
-                               .cardPos = {0, 10},
+                               .cardSize = {940, 1440},
+                               .cardPos = {0, -10},
                                .accent = ButtonStyle::red()},
                               &card);
-    buildRetryWheel(c, card, {0, 180});
+    buildRetryWheel(c, card, {0, 150});
     ObjRef shield =
         c.ui.button(card, {.name = "retryWithShieldButton",
-                           .pos = {0, -450},
+                           .pos = {0, -415},
                            .size = {700, 150},
                            .caption = "RETRY + SHIELD",
                            .fontSize = 56,
@@ -75,7 +77,7 @@ ObjRef buildPlainRetry(GameContent& c) {
     c.ui.videoBadge(shield, {.name = "ad", .pos = {290, 6}, .size = 60});
     hub.retryWithShieldButton = shield;
     ObjRef r = c.ui.button(card, {.name = "retryButton",
-                                  .pos = {-170, -650},
+                                  .pos = {-170, -610},
                                   .size = {380, 150},
                                   .caption = "RETRY",
                                   .fontSize = 72,
@@ -83,7 +85,7 @@ ObjRef buildPlainRetry(GameContent& c) {
                                   .onClick = retry()});
     hub.retryButton = r;
     c.ui.button(card, {.name = "menu",
-                       .pos = {230, -650},
+                       .pos = {230, -610},
                        .size = {260, 150},
                        .caption = "MENU",
                        .fontSize = 64,
@@ -146,7 +148,7 @@ ObjRef buildRevive(GameContent& c) {
                               &card);
     ObjRef offer = c.ui.rect(card, {.name = "offer", .pos = {0, 60}, .size = {860, 700}});
     ObjRef heart = c.ui.rect(offer, {.name = "heart", .pos = {0, 190}, .size = {300, 270}});
-    c.ui.gradient(heart, "heart", Color::hex(0xff9ab0), Palette::redBottom);
+    c.ui.gradient(heart, Shape::Heart, Color::hex(0xff9ab0), Palette::redBottom);
     c.ui.label(heart,
                {.name = "lives", .pos = {0, 10}, .size = {200, 110}, .text = "+6", .fontSize = 80});
     c.ui.label(offer, {.name = "text",
@@ -166,7 +168,7 @@ ObjRef buildRevive(GameContent& c) {
     ObjRef clock = c.ui.shape(card, {.name = "countdown",
                                      .pos = {300, 300},
                                      .size = {130, 130},
-                                     .shape = "circle",
+                                     .shape = Shape::Circle,
                                      .color = Palette::redBottom});
     ObjRef count =
         c.ui.label(clock, {.name = "value", .size = {120, 110}, .text = "10", .fontSize = 72});

@@ -16,6 +16,7 @@ namespace tumbrix::content {
 
 using engine::Color;
 using engine::ObjRef;
+using engine::Shape;
 using engine::Vec2;
 
 namespace {
@@ -43,7 +44,7 @@ struct ToggleRowDef {
 
 ObjRef toggleRow(GameContent& c, ObjRef card, const ToggleRowDef& def) {
     ObjRef row = c.ui.rect(card, {.name = def.name, .pos = {0, def.y}, .size = {800, 190}});
-    c.ui.image(row, "rounded", Palette::well, 50);
+    c.ui.image(row, Shape::RoundedRect, Palette::well, 50);
     c.ui.label(row, {.name = "caption",
                      .pos = {-150, 0},
                      .size = {440, 100},
@@ -56,8 +57,8 @@ ObjRef toggleRow(GameContent& c, ObjRef card, const ToggleRowDef& def) {
                                       .onClick = HubCall::on(def.toggle),
                                       .icon = def.icon});
     ObjRef off = c.ui.rect(b, {.name = def.offMarker, .pos = {0, 6}, .size = {150, 150}});
-    c.ui.image(off, "circle", Palette::redBottom.withAlpha(0.85f));
-    c.ui.shape(off, {.name = "slash", .size = {24, 150}, .shape = "diamond"});
+    c.ui.image(off, Shape::Circle, Palette::redBottom.withAlpha(0.85f));
+    c.ui.shape(off, {.name = "slash", .size = {24, 150}, .shape = Shape::Diamond});
     c.ui.label(off,
                {.name = "text", .pos = {0, -2}, .size = {140, 70}, .text = "OFF", .fontSize = 48});
     off->setActive(false);
@@ -85,9 +86,9 @@ void buildSettings(GameContent& c) {
          .icon = [&](ObjRef icon) {
              c.ui.shape(icon, {.name = "box", .pos = {-18, 0}, .size = {30, 40}});
              c.ui.shape(icon,
-                        {.name = "cone", .pos = {6, 0}, .size = {50, 80}, .shape = "diamond"});
-             c.ui.image(c.ui.rect(icon, {.name = "wave", .pos = {34, 0}, .size = {40, 70}}), "ring",
-                        Color::white())
+                        {.name = "cone", .pos = {6, 0}, .size = {50, 80}, .shape = Shape::Diamond});
+             c.ui.image(c.ui.rect(icon, {.name = "wave", .pos = {34, 0}, .size = {40, 70}}),
+                        Shape::Ring, Color::white())
                  ->thickness = 8;
          }});
     gbm.vibrationOff = toggleRow(
@@ -98,12 +99,15 @@ void buildSettings(GameContent& c) {
          .offMarker = "vibrationOff",
          .toggle = &GameButtonManager::vibrationOnOff,
          .icon = [&](ObjRef icon) {
-             c.ui.shape(icon,
-                        {.name = "phone", .size = {46, 80}, .shape = "rounded", .radius = 10});
-             c.ui.shape(icon,
-                        {.name = "waveL", .pos = {-40, 0}, .size = {10, 46}, .shape = "capsule"});
-             c.ui.shape(icon,
-                        {.name = "waveR", .pos = {40, 0}, .size = {10, 46}, .shape = "capsule"});
+             c.ui.shape(
+                 icon,
+                 {.name = "phone", .size = {46, 80}, .shape = Shape::RoundedRect, .radius = 10});
+             c.ui.shape(
+                 icon,
+                 {.name = "waveL", .pos = {-40, 0}, .size = {10, 46}, .shape = Shape::Capsule});
+             c.ui.shape(
+                 icon,
+                 {.name = "waveR", .pos = {40, 0}, .size = {10, 46}, .shape = Shape::Capsule});
          }});
     c.ui.button(card, {.name = "privacy",
                        .pos = {0, -170},
@@ -198,11 +202,12 @@ void buildRateUs(GameContent& c) {
         c.ui.shape(card, {.name = "slot" + std::to_string(i + 1),
                           .pos = at,
                           .size = {150, 150},
-                          .shape = "star",
+                          .shape = Shape::Star,
                           .color = Palette::well});
         ObjRef star = c.ui.rect(
             card, {.name = "star" + std::to_string(i + 1), .pos = at, .size = {150, 150}});
-        c.ui.gradient(star, "star", Palette::goldTop, Palette::goldBottom)->raycastTarget = true;
+        c.ui.gradient(star, Shape::Star, Palette::goldTop, Palette::goldBottom)->raycastTarget =
+            true;
         star->addComponent<engine::Button>()->onClick.add(onRateUs(clicks[i]));
         rate->*images[i] = star;
     }

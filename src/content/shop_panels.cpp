@@ -2,6 +2,7 @@
 // and booster shops, the "not enough gold" notices and the connectivity notices.
 
 #include "content/booster_icons.h"
+#include "content/game_data.h"
 #include "content/hub_call.h"
 #include "content/mirror_text.h"
 #include "content/palette.h"
@@ -24,6 +25,7 @@ namespace tumbrix::content {
 
 using engine::Color;
 using engine::ObjRef;
+using engine::Shape;
 using engine::Vec2;
 
 namespace {
@@ -71,7 +73,7 @@ void buildBoosterArea(GameContent& c) {
     for (int i = 0; i < 6; ++i) {
         Vec2 at{-280.0f + 280.0f * float(i % 3), 170.0f - 320.0f * float(i / 3)};
         ObjRef slot = c.ui.rect(card, {.name = kBoosters[i].name, .pos = at, .size = {240, 290}});
-        c.ui.image(slot, "rounded", Palette::well, 36);
+        c.ui.image(slot, Shape::RoundedRect, Palette::well, 36);
         boosterIcon(c.ui, slot,
                     {.name = "icon", .pos = {0, 30}, .size = 180, .kind = kBoosters[i].icon});
         c.ui.label(slot, {.name = "count",
@@ -106,19 +108,19 @@ struct OfferDef {
 
 void offer(GameContent& c, ObjRef parent, const OfferDef& def) {
     ObjRef row = c.ui.rect(parent, {.name = def.name, .pos = {0, def.y}, .size = {820, 260}});
-    c.ui.image(row, "rounded", Palette::well, 40);
+    c.ui.image(row, Shape::RoundedRect, Palette::well, 40);
     boosterIcon(c.ui, row, {.name = "icon", .pos = {-290, 0}, .size = 200, .kind = def.icon});
     c.ui.label(row, {.name = "text",
                      .pos = {20, 50},
                      .size = {400, 80},
-                     .text = def.caption + " x" + std::to_string(GameButtonManager::kPackUses),
+                     .text = def.caption + " x" + std::to_string(c.data.shop.boosterPack.uses),
                      .fontSize = 56});
     ObjRef b = c.ui.button(row, {.name = "buy",
                                  .pos = {60, -55},
                                  .size = {320, 120},
                                  .style = ButtonStyle::green(),
                                  .onClick = HubCall::on(def.buy)});
-    price(c, b, std::to_string(GameButtonManager::kPackPrice), -90);
+    price(c, b, std::to_string(c.data.shop.boosterPack.price), -90);
 }
 
 void buildPurchaseArea(GameContent& c) {
@@ -250,9 +252,6 @@ void buildInGameShops(GameContent& c) {
     c.ui.videoBadge(ad, {.name = "ad", .pos = {200, 6}, .size = 64});
     adArea->setActive(false);
     gbm.fuelAdArea = adArea;
-    gbm.notenoughGold =
-        toast(c, card,
-              {.name = "notenoughGold", .text = "NOT ENOUGH GOLD", .accent = ButtonStyle::red()});
     fuel->setActive(false);
     gbm.ingameBuyFuelPanel = fuel;
 
@@ -276,6 +275,10 @@ void buildInGameShops(GameContent& c) {
            .icon = BoosterIcon::Spear,
            .caption = "SPEAR",
            .buy = &GameButtonManager::buySpearWithGold});
+    // The shop's own notice: its buttons are the ones that can fall short.
+    gbm.notenoughGold =
+        toast(c, shopCard,
+              {.name = "notenoughGold", .text = "NOT ENOUGH GOLD", .accent = ButtonStyle::red()});
     shop->setActive(false);
     gbm.boosterBuyArea = shop;
 }

@@ -47,8 +47,9 @@ SkinLook readSkin(DataEntry& e, bool first) {
     look.unlockLevel = first ? e.whole("unlockLevel", 0, 0) : e.whole("unlockLevel", 0, 100000);
     look.price = first ? e.whole("price", 0, 0) : e.whole("price", 0, 100000000);
     look.shape = readShape(e, "shape");
-    look.sides = e.whole("sides", 0, 64);
-    look.points = e.whole("points", 0, 64);
+    // Only polygons and stars have sides or points.
+    look.sides = e.wholeOr("sides", 0, 64, 0);
+    look.points = e.wholeOr("points", 0, 64, 0);
     look.bottom = e.colour("bottom");
     look.top = e.colour("top");
     look.trailStart = e.colour("trailStart");
@@ -78,31 +79,6 @@ std::vector<SkinLook> readSkinLooks(const DataEntry& file) {
     for (DataEntry& e : file.list("skins", "skin")) looks.push_back(readSkin(e, looks.empty()));
     file.finish();
     return looks;
-}
-
-std::string uiShapeName(Shape shape, int sides) {
-    switch (shape) {
-        case Shape::Star:
-            return "star";
-        case Shape::Polygon:
-            return sides == 5 ? "pentagon" : sides == 8 ? "octagon" : "hexagon";
-        case Shape::Diamond:
-            return "diamond";
-        case Shape::Heart:
-            return "heart";
-        case Shape::RoundedRect:
-            return "rounded";
-        case Shape::Triangle:
-            return "triangle";
-        case Shape::Ellipse:
-            return "ellipse";
-        case Shape::Spikes:
-            return "spikes";
-        case Shape::Ring:
-            return "ring";
-        default:
-            return "circle";
-    }
 }
 
 ObjRef skinLookTemplate(GameContent& c, const SkinLook& look) {
@@ -136,12 +112,13 @@ ObjRef skinLookTemplate(GameContent& c, const SkinLook& look) {
 ObjRef skinPicture(GameContent& c, const std::string& name, ObjRef parent, const SkinLook& look,
                    Vec2 pos, float size) {
     ObjRef pic = c.ui.rect(parent, {.name = name, .pos = pos, .size = {size, size}});
-    c.ui.gradient(pic, uiShapeName(look.shape, look.sides), look.top, look.bottom);
+    engine::Image* face = c.ui.gradient(pic, look.shape, look.top, look.bottom);
+    if (look.sides > 0) face->sides = look.sides;
     if (look.decorated) {
         ObjRef deco = c.ui.rect(pic, {.name = "decoration",
                                       .pos = {look.decoPos.x * size, look.decoPos.y * size},
                                       .size = {look.decoSize.x * size, look.decoSize.y * size}});
-        engine::Image* img = c.ui.image(deco, uiShapeName(look.decoShape, 0), look.decoColor);
+        engine::Image* img = c.ui.image(deco, look.decoShape, look.decoColor);
         if (look.decoShape == Shape::Ring) img->thickness = size * 0.07f;
         deco->setLocalRotation(look.decoRotation);
     }

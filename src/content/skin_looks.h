@@ -47,7 +47,4 @@ engine::ObjRef skinLookTemplate(GameContent& c, const SkinLook& look);
 engine::ObjRef skinPicture(GameContent& c, const std::string& name, engine::ObjRef parent,
                            const SkinLook& look, engine::Vec2 pos, float size);
 
-/// The UI shape name that draws `shape`.
-std::string uiShapeName(engine::Shape shape, int sides);
-
 }  // namespace tumbrix::content

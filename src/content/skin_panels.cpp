@@ -1,6 +1,7 @@
 // The skins: their looks, the three skin-button layouts (the old grid, the list grid and the
 // new panel with three tabs of six), the skin-earn offer and the skin on the menu's title.
 
+#include "content/game_data.h"
 #include "content/hub_call.h"
 #include "content/palette.h"
 #include "content/panel_parts.h"
@@ -21,6 +22,7 @@ namespace tumbrix::content {
 
 using engine::Color;
 using engine::ObjRef;
+using engine::Shape;
 using engine::Vec2;
 
 namespace {
@@ -43,15 +45,15 @@ ObjRef padlock(GameContent& c, const std::string& name, ObjRef parent, Vec2 at, 
     ObjRef lock = c.ui.rect(parent, {.name = name, .pos = at, .size = {size, size}});
     ObjRef shackle = c.ui.rect(
         lock, {.name = "shackle", .pos = {0, size * 0.22f}, .size = {size * 0.56f, size * 0.56f}});
-    c.ui.image(shackle, "ring", Color::white())->thickness = size * 0.1f;
+    c.ui.image(shackle, Shape::Ring, Color::white())->thickness = size * 0.1f;
     c.ui.gradient(
         c.ui.rect(lock,
                   {.name = "body", .pos = {0, -size * 0.14f}, .size = {size * 0.8f, size * 0.56f}}),
-        "rounded", Palette::goldTop, Palette::goldBottom, size * 0.12f);
+        Shape::RoundedRect, Palette::goldTop, Palette::goldBottom, size * 0.12f);
     c.ui.shape(lock, {.name = "hole",
                       .pos = {0, -size * 0.14f},
                       .size = {size * 0.14f, size * 0.2f},
-                      .shape = "circle",
+                      .shape = Shape::Circle,
                       .color = Palette::goldLip});
     return lock;
 }
@@ -62,7 +64,7 @@ void oldCell(GameContent& c, SkinModel& m, ObjRef grid, const SkinLook& look, Ve
     ObjRef cell = cellButton(c, grid, look, at, {250, 170});
     skinPicture(c, "Image", cell, look, {0, 8}, 120);
     ObjRef pack = c.ui.rect(cell, {.name = "lockpack", .size = {250, 170}});
-    c.ui.image(pack, "rounded", Palette::night.withAlpha(0.6f), 40);
+    c.ui.image(pack, Shape::RoundedRect, Palette::night.withAlpha(0.6f), 40);
     padlock(c, "lock", pack, {0, 0}, 80);
     cell->getComponent<engine::Button>()->onClick.add(chooseOnClick(cell));
     m.button = cell->getComponent<engine::Button>();
@@ -73,10 +75,10 @@ void oldCell(GameContent& c, SkinModel& m, ObjRef grid, const SkinLook& look, Ve
 void listCell(GameContent& c, SkinModel& m, ObjRef grid, const SkinLook& look, Vec2 at) {
     ObjRef cell = cellButton(c, grid, look, at, {250, 170});
     ObjRef selected = c.ui.rect(cell, {.name = "selected", .size = {262, 182}});
-    c.ui.image(selected, "rounded", Palette::goldTop, 44)->thickness = 10;
+    c.ui.image(selected, Shape::RoundedRect, Palette::goldTop, 44)->thickness = 10;
     skinPicture(c, "Image", cell, look, {0, 8}, 120);
     ObjRef black = c.ui.rect(cell, {.name = "lockblack", .size = {250, 170}});
-    c.ui.image(black, "rounded", Color(0, 0, 0, 0.55f), 40);
+    c.ui.image(black, Shape::RoundedRect, Color(0, 0, 0, 0.55f), 40);
     padlock(c, "Icon_Lock", cell, {80, -45}, 70);
     cell->getComponent<engine::Button>()->onClick.add(chooseOnClick(cell));
     m.buttonNew = cell->getComponent<engine::Button>();
@@ -88,10 +90,10 @@ void listCell(GameContent& c, SkinModel& m, ObjRef grid, const SkinLook& look, V
 void panelCell(GameContent& c, SkinModel& m, ObjRef grid, const SkinLook& look, Vec2 at) {
     ObjRef cell = cellButton(c, grid, look, at, {260, 300});
     ObjRef selected = c.ui.rect(cell, {.name = "selected", .size = {276, 316}});
-    c.ui.image(selected, "rounded", Palette::goldTop, 50)->thickness = 12;
+    c.ui.image(selected, Shape::RoundedRect, Palette::goldTop, 50)->thickness = 12;
     selected->setActive(false);
-    c.ui.gradient(c.ui.rect(cell, {.name = "glow", .pos = {0, 58}, .size = {180, 180}}), "circle",
-                  Color::white().withAlpha(0.18f), Color::white().withAlpha(0.02f));
+    c.ui.gradient(c.ui.rect(cell, {.name = "glow", .pos = {0, 58}, .size = {180, 180}}),
+                  Shape::Circle, Color::white().withAlpha(0.18f), Color::white().withAlpha(0.02f));
     skinPicture(c, "Image", cell, look, {0, 58}, 140);
 
     ObjRef start = c.ui.rect(cell, {.name = "sliderStart", .pos = {-70, -45}, .size = {90, 54}});
@@ -216,7 +218,7 @@ void buildNewPanel(GameContent& c, std::vector<SkinModel>& models) {
         ObjRef bg = c.ui.rect(card, {.name = std::string("buttonbg") + std::to_string(i + 1),
                                      .pos = at,
                                      .size = {290, 160}});
-        c.ui.gradient(bg, "rounded", Palette::goldTop, Palette::goldBottom, 50);
+        c.ui.gradient(bg, Shape::RoundedRect, Palette::goldTop, Palette::goldBottom, 50);
         bg->setActive(i == 0);
         gbm.*t.bg = bg;
         auto click = t.click;
@@ -277,7 +279,7 @@ void buildEarnPanel(GameContent& c) {
     prizeGlow(c, card, {0, 120}, 460);
     ObjRef picture =
         c.ui.rect(card, {.name = "earnedSkinImg", .pos = {0, 120}, .size = {260, 260}});
-    c.ui.gradient(picture, "circle", Color::white(), Palette::pink);
+    c.ui.gradient(picture, Shape::Circle, Color::white(), Palette::pink);
     panel->addComponent<SkinEarnAction>()->earnedSkinImg = picture->getComponent<engine::Image>();
     ObjRef watch = c.ui.button(card, {.name = "watch",
                                       .pos = {0, -250},

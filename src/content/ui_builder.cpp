@@ -18,6 +18,7 @@ namespace tumbrix::content {
 
 using engine::Color;
 using engine::ObjRef;
+using engine::Shape;
 using engine::Vec2;
 
 ButtonStyle ButtonStyle::green() {
@@ -61,7 +62,7 @@ ObjRef UiBuilder::stretched(const std::string& name, ObjRef parent, float inset)
     return o;
 }
 
-engine::Image* UiBuilder::image(ObjRef obj, const std::string& shape, Color color, float radius) {
+engine::Image* UiBuilder::image(ObjRef obj, engine::Shape shape, Color color, float radius) {
     auto* img = obj->addComponent<engine::Image>();
     img->shape = shape;
     img->color = color;
@@ -70,7 +71,7 @@ engine::Image* UiBuilder::image(ObjRef obj, const std::string& shape, Color colo
     return img;
 }
 
-engine::Image* UiBuilder::gradient(ObjRef obj, const std::string& shape, Color top, Color bottom,
+engine::Image* UiBuilder::gradient(ObjRef obj, engine::Shape shape, Color top, Color bottom,
                                    float radius) {
     engine::Image* img = image(obj, shape, Color::white(), radius);
     img->setGradient(top, bottom);
@@ -79,7 +80,7 @@ engine::Image* UiBuilder::gradient(ObjRef obj, const std::string& shape, Color t
 
 ObjRef UiBuilder::shape(ObjRef parent, const ShapeDef& def) {
     ObjRef o = rect(parent, {.name = def.name, .pos = def.pos, .size = def.size});
-    image(o, def.shape, def.color, def.radius);
+    image(o, def.shape, def.color, def.radius)->sides = def.sides;
     return o;
 }
 
@@ -110,7 +111,7 @@ ObjRef UiBuilder::button(ObjRef parent, ButtonDef def) {
     float lip = std::clamp(size.y * 0.09f, 6.0f, 14.0f);
     // The object itself is the lip: the face sits on it, lifted, so the button looks raised.
     ObjRef b = rect(parent, {.name = def.name, .pos = def.pos, .size = size});
-    engine::Image* base = image(b, "rounded", def.style.lip, radius);
+    engine::Image* base = image(b, Shape::RoundedRect, def.style.lip, radius);
     base->raycastTarget = true;
     auto* button = b->addComponent<engine::Button>();
     button->pressedScale = 0.94f;
@@ -118,11 +119,12 @@ ObjRef UiBuilder::button(ObjRef parent, ButtonDef def) {
 
     ObjRef face = scene_.createObject("face", b);
     face->addComponent<engine::RectTransform>()->stretch(0, lip, 0, 0);
-    gradient(face, "rounded", def.style.top, def.style.bottom, radius);
+    gradient(face, Shape::RoundedRect, def.style.top, def.style.bottom, radius);
     ObjRef gloss = scene_.createObject("gloss", face);
     gloss->addComponent<engine::RectTransform>()->stretch(radius * 0.5f, size.y * 0.5f,
                                                           radius * 0.5f, size.y * 0.08f);
-    gradient(gloss, "rounded", Color(1, 1, 1, 0.35f), Color(1, 1, 1, 0.05f), radius * 0.6f);
+    gradient(gloss, Shape::RoundedRect, Color(1, 1, 1, 0.35f), Color(1, 1, 1, 0.05f),
+             radius * 0.6f);
 
     ObjRef l = scene_.createObject("label", b);
     l->addComponent<engine::RectTransform>()->stretch(24, lip + 4, 24, 4);
@@ -134,14 +136,14 @@ ObjRef UiBuilder::roundButton(ObjRef parent, RoundButtonDef def) {
     const float diameter = def.diameter;
     float lip = std::clamp(diameter * 0.08f, 5.0f, 12.0f);
     ObjRef b = rect(parent, {.name = def.name, .pos = def.pos, .size = {diameter, diameter}});
-    engine::Image* base = image(b, "circle", def.style.lip);
+    engine::Image* base = image(b, Shape::Circle, def.style.lip);
     base->raycastTarget = true;
     auto* button = b->addComponent<engine::Button>();
     button->pressedScale = 0.92f;
     if (def.onClick) button->onClick.add(std::move(def.onClick));
     ObjRef face = scene_.createObject("face", b);
     face->addComponent<engine::RectTransform>()->stretch(0, lip, 0, 0);
-    gradient(face, "circle", def.style.top, def.style.bottom);
+    gradient(face, Shape::Circle, def.style.top, def.style.bottom);
     ObjRef icon = scene_.createObject("icon", b);
     icon->addComponent<engine::RectTransform>()->stretch(diameter * 0.2f, diameter * 0.2f + lip,
                                                          diameter * 0.2f, diameter * 0.2f);
@@ -151,16 +153,17 @@ ObjRef UiBuilder::roundButton(ObjRef parent, RoundButtonDef def) {
 
 ObjRef UiBuilder::dimmer(const std::string& name, ObjRef parent, Color color) {
     ObjRef o = stretched(name, parent);
-    image(o, "rect", color)->raycastTarget = true;
+    image(o, Shape::Rect, color)->raycastTarget = true;
     return o;
 }
 
 ObjRef UiBuilder::card(ObjRef parent, const CardDef& def) {
     ObjRef c = rect(parent, {.name = def.name, .pos = def.pos, .size = def.size});
     // The card swallows presses so taps on it never reach the play field.
-    gradient(c, "rounded", Palette::cardTop, Palette::cardBottom, def.radius)->raycastTarget = true;
+    gradient(c, Shape::RoundedRect, Palette::cardTop, Palette::cardBottom, def.radius)
+        ->raycastTarget = true;
     ObjRef edge = stretched("edge", c);
-    engine::Image* e = image(edge, "rounded", Palette::cardEdge, def.radius);
+    engine::Image* e = image(edge, Shape::RoundedRect, Palette::cardEdge, def.radius);
     e->thickness = 6;
     return c;
 }
@@ -182,10 +185,10 @@ ObjRef UiBuilder::titleRibbon(ObjRef card, const RibbonDef& def) {
                                 .pos = {0, -10},
                                 .size = {def.cardWidth * 0.78f, 150},
                                 .anchor = {0.5f, 1.0f}});
-    image(ribbon, "rounded", def.accent.lip, 60);
+    image(ribbon, Shape::RoundedRect, def.accent.lip, 60);
     ObjRef face = scene_.createObject("face", ribbon);
     face->addComponent<engine::RectTransform>()->stretch(0, 12, 0, 0);
-    gradient(face, "rounded", def.accent.top, def.accent.bottom, 60);
+    gradient(face, Shape::RoundedRect, def.accent.top, def.accent.bottom, 60);
     ObjRef t = scene_.createObject("text", ribbon);
     t->addComponent<engine::RectTransform>()->stretch(30, 16, 30, 4);
     text(t, def.title, 76, Palette::text);
@@ -195,15 +198,16 @@ ObjRef UiBuilder::titleRibbon(ObjRef card, const RibbonDef& def) {
 engine::Slider* UiBuilder::bar(ObjRef parent, const BarDef& def) {
     const Vec2 size = def.size;
     ObjRef b = rect(parent, {.name = def.name, .pos = def.pos, .size = size});
-    image(b, "rounded", Palette::well, size.y * 0.5f);
-    image(stretched("edge", b), "rounded", Palette::cardEdge, size.y * 0.5f)->thickness = 4;
+    image(b, Shape::RoundedRect, Palette::well, size.y * 0.5f);
+    image(stretched("edge", b), Shape::RoundedRect, Palette::cardEdge, size.y * 0.5f)->thickness =
+        4;
     ObjRef area = stretched("fillarea", b, 8);
     ObjRef fill = scene_.createObject("fill", area);
     fill->addComponent<engine::RectTransform>()->stretch();
-    gradient(fill, "rounded", def.top, def.bottom, (size.y - 16) * 0.5f);
+    gradient(fill, Shape::RoundedRect, def.top, def.bottom, (size.y - 16) * 0.5f);
     ObjRef shine = scene_.createObject("shine", fill);
     shine->addComponent<engine::RectTransform>()->stretch(12, (size.y - 16) * 0.55f, 12, 4);
-    image(shine, "rounded", Color(1, 1, 1, 0.28f), (size.y - 16) * 0.2f);
+    image(shine, Shape::RoundedRect, Color(1, 1, 1, 0.28f), (size.y - 16) * 0.2f);
     auto* s = b->addComponent<engine::Slider>();
     s->fillRect = fill;
     s->setValueWithoutNotify(def.value);
@@ -213,20 +217,20 @@ engine::Slider* UiBuilder::bar(ObjRef parent, const BarDef& def) {
 ObjRef UiBuilder::coin(ObjRef parent, const IconDef& def) {
     const float d = def.size;
     ObjRef c = rect(parent, {.name = def.name, .pos = def.pos, .size = {d, d}});
-    image(c, "circle", Palette::goldLip);
+    image(c, Shape::Circle, Palette::goldLip);
     ObjRef face = rect(c, {.name = "face", .pos = {0, d * 0.04f}, .size = {d * 0.92f, d * 0.92f}});
-    gradient(face, "circle", Palette::goldTop, Palette::goldBottom);
+    gradient(face, Shape::Circle, Palette::goldTop, Palette::goldBottom);
     ObjRef inner = rect(face, {.name = "inner", .size = {d * 0.6f, d * 0.6f}});
-    image(inner, "ring", Color(1, 1, 1, 0.55f))->thickness = std::max(2.0f, d * 0.06f);
+    image(inner, Shape::Ring, Color(1, 1, 1, 0.55f))->thickness = std::max(2.0f, d * 0.06f);
     return c;
 }
 
 ObjRef UiBuilder::star(ObjRef parent, const IconDef& def) {
     const float d = def.size;
     ObjRef s = rect(parent, {.name = def.name, .pos = def.pos, .size = {d, d}});
-    image(s, "star", Palette::goldLip);
+    image(s, Shape::Star, Palette::goldLip);
     ObjRef face = rect(s, {.name = "face", .pos = {0, d * 0.03f}, .size = {d * 0.86f, d * 0.86f}});
-    gradient(face, "star", Color(1, 1, 1), def.color);
+    gradient(face, Shape::Star, Color(1, 1, 1), def.color);
     return s;
 }
 
@@ -234,17 +238,17 @@ ObjRef UiBuilder::fuelCan(ObjRef parent, const IconDef& def) {
     const float height = def.size;
     float w = height * 0.75f;
     ObjRef can = rect(parent, {.name = def.name, .pos = def.pos, .size = {w, height}});
-    gradient(can, "rounded", Palette::redTop, Palette::redBottom, height * 0.15f);
+    gradient(can, Shape::RoundedRect, Palette::redTop, Palette::redBottom, height * 0.15f);
     shape(can, {.name = "cap",
                 .pos = {w * 0.22f, height * 0.5f},
                 .size = {w * 0.3f, height * 0.16f},
-                .shape = "rounded",
+                .shape = Shape::RoundedRect,
                 .color = Palette::greyTop,
                 .radius = height * 0.05f});
     shape(can, {.name = "mark",
                 .pos = {0, -height * 0.05f},
                 .size = {w * 0.5f, w * 0.5f},
-                .shape = "diamond",
+                .shape = Shape::Diamond,
                 .color = Color(1, 1, 1, 0.85f)});
     return can;
 }
@@ -252,11 +256,11 @@ ObjRef UiBuilder::fuelCan(ObjRef parent, const IconDef& def) {
 ObjRef UiBuilder::videoBadge(ObjRef parent, const IconDef& def) {
     const float height = def.size;
     ObjRef b = rect(parent, {.name = def.name, .pos = def.pos, .size = {height * 1.3f, height}});
-    image(b, "rounded", Color::white(), height * 0.25f);
+    image(b, Shape::RoundedRect, Color::white(), height * 0.25f);
     // The right half of a diamond is a play sign pointing right (UI images do not rotate).
     ObjRef play = rect(
         b, {.name = "play", .pos = {-height * 0.2f, 0}, .size = {height * 0.9f, height * 0.56f}});
-    engine::Image* img = image(play, "diamond", Palette::redBottom);
+    engine::Image* img = image(play, Shape::Diamond, Palette::redBottom);
     img->fillMethod = engine::FillMethod::Horizontal;
     img->fillOrigin = 1;
     img->setFillAmount(0.5f);
@@ -266,7 +270,7 @@ ObjRef UiBuilder::videoBadge(ObjRef parent, const IconDef& def) {
 ObjRef UiBuilder::coinPill(ObjRef parent, const CoinPillDef& def) {
     const Vec2 size = def.size;
     ObjRef p = rect(parent, {.name = def.name, .pos = def.pos, .size = size, .anchor = def.anchor});
-    image(p, "rounded", Palette::well.withAlpha(0.85f), size.y * 0.5f);
+    image(p, Shape::RoundedRect, Palette::well.withAlpha(0.85f), size.y * 0.5f);
     coin(p, {.name = "coin", .pos = {-size.x * 0.5f + size.y * 0.5f, 0}, .size = size.y * 0.9f});
     label(p, {.name = "amount",
               .pos = {size.y * 0.45f, 0},
@@ -288,7 +292,7 @@ ObjRef UiBuilder::spinner(ObjRef parent, const IconDef& def) {
         shape(s, {.name = "dot" + std::to_string(i),
                   .pos = {ring * std::cos(a), ring * std::sin(a)},
                   .size = {d, d},
-                  .shape = "circle",
+                  .shape = Shape::Circle,
                   .color = def.color});
     }
     s->addComponent<LoadingSpinner>();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/math.h"
+#include "platform/render/shape_mesh.h"
 #include "platform/scene/obj_ref.h"
 
 namespace engine {
@@ -44,12 +45,14 @@ struct RectDef {
     engine::Vec2 anchor{0.5f, 0.5f};
 };
 
-/// A rect with a flat image on it ("rect", "rounded", "circle", "star", "diamond", …).
+/// A rect with a flat image on it (a Rect, RoundedRect, Circle, Star, Diamond, …); `sides` is
+/// a Polygon's.
 struct ShapeDef {
     std::string name{};
     engine::Vec2 pos{};
     engine::Vec2 size{};
-    std::string shape{"rect"};
+    engine::Shape shape{engine::Shape::Rect};
+    int sides = 6;
     engine::Color color{engine::Color::white()};
     float radius = 0;
 };
@@ -156,9 +159,9 @@ class UiBuilder {
     /// A bare rect stretched over the parent, inset on every side.
     ObjRef stretched(const std::string& name, ObjRef parent, float inset = 0);
     /// Adds an image that takes no presses.
-    engine::Image* image(ObjRef obj, const std::string& shape, Color color, float radius = 0);
+    engine::Image* image(ObjRef obj, engine::Shape shape, Color color, float radius = 0);
     /// Adds a two-colour vertical gradient image that takes no presses.
-    engine::Image* gradient(ObjRef obj, const std::string& shape, Color top, Color bottom,
+    engine::Image* gradient(ObjRef obj, engine::Shape shape, Color top, Color bottom,
                             float radius = 0);
     ObjRef shape(ObjRef parent, const ShapeDef& def);
     /// Adds a white, outlined label.

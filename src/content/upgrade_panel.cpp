@@ -4,6 +4,7 @@
 
 #include "combat/armor_manager.h"
 #include "content/booster_icons.h"
+#include "content/game_data.h"
 #include "content/gift_panels.h"
 #include "content/hub_call.h"
 #include "content/palette.h"
@@ -27,6 +28,7 @@ namespace tumbrix::content {
 
 using engine::Color;
 using engine::ObjRef;
+using engine::Shape;
 using engine::Vec2;
 
 namespace {
@@ -42,10 +44,15 @@ struct Layout {
     float armorSwitch = 0;
     float fuel = 0;
     float boosters = 0;
+    /// The empty-tank notice or the free-fuel countdown, below the refill buttons.
+    float fuelNotice = 0;
 };
 
-constexpr Layout kDefaultLayout{.character = 470, .armorSwitch = 215, .fuel = 20, .boosters = -430};
-constexpr Layout kNewLayout{.character = 120, .armorSwitch = -135, .fuel = -330, .boosters = 470};
+constexpr Layout kDefaultLayout{
+    .character = 470, .armorSwitch = 215, .fuel = 20, .boosters = -430, .fuelNotice = -195};
+// Tighter from the top down: the mission display sits between the notice and START.
+constexpr Layout kNewLayout{
+    .character = 180, .armorSwitch = -85, .fuel = -260, .boosters = 540, .fuelNotice = -470};
 
 // A ring tinted like the plate the ball wears at that level, so menu and play agree.
 Color plateTint(int level) {
@@ -58,41 +65,41 @@ Color plateTint(int level) {
 ObjRef tile(GameContent& c, const std::string& name, ObjRef parent, Vec2 pos,
             std::function<void()> onClick) {
     ObjRef t = c.ui.rect(parent, {.name = name, .pos = pos, .size = {kTileW, kTileH}});
-    engine::Image* face = c.ui.image(t, "rounded", Color::white(), 30);
+    engine::Image* face = c.ui.image(t, Shape::RoundedRect, Color::white(), 30);
     face->raycastTarget = true;
     auto* button = t->addComponent<engine::Button>();
     button->pressedScale = 0.94f;
     if (onClick) button->onClick.add(std::move(onClick));
-    c.ui.gradient(c.ui.stretched("shade", t, 8), "rounded", Palette::cardTop.withAlpha(0.55f),
-                  Palette::navy.withAlpha(0.9f), 24);
+    c.ui.gradient(c.ui.stretched("shade", t, 8), Shape::RoundedRect,
+                  Palette::cardTop.withAlpha(0.55f), Palette::navy.withAlpha(0.9f), 24);
     return t;
 }
 
 void buildCharacter(GameContent& c, ObjRef panel, float y, std::vector<Armor>& entries,
                     ObjRef& defaultItem) {
     ObjRef area = c.ui.rect(panel, {.name = "characterarea", .pos = {0, y}, .size = {880, 400}});
-    c.ui.image(area, "rounded", Palette::well.withAlpha(0.7f), 40);
+    c.ui.image(area, Shape::RoundedRect, Palette::well.withAlpha(0.7f), 40);
 
     ObjRef hero = c.ui.rect(area, {.name = "hero", .pos = {-220, 0}, .size = {360, 360}});
-    c.ui.gradient(c.ui.rect(hero, {.name = "glow", .size = {360, 360}}), "circle",
+    c.ui.gradient(c.ui.rect(hero, {.name = "glow", .size = {360, 360}}), Shape::Circle,
                   Palette::blueTop.withAlpha(0.35f), Palette::purpleBottom.withAlpha(0));
     // The ball in the chosen skin.
     ObjRef ball = c.ui.rect(hero, {.name = "ball", .size = {190, 190}});
     for (const SkinLook& look : c.data.skins) skinPicture(c, look.key, ball, look, {0, 0}, 190);
     ball->addComponent<SkinShowcase>();
     ObjRef bare = c.ui.rect(hero, {.name = "noarmor", .size = {230, 230}});
-    c.ui.image(bare, "ring", Palette::greyTop.withAlpha(0.6f))->thickness = 6;
+    c.ui.image(bare, Shape::Ring, Palette::greyTop.withAlpha(0.6f))->thickness = 6;
     defaultItem = bare;
     for (Armor& entry : entries) {
         ObjRef ring = c.ui.rect(
             hero, {.name = "armor" + std::to_string(entry.charLevel), .size = {240, 240}});
-        c.ui.image(ring, "ring", plateTint(entry.charLevel))->thickness =
+        c.ui.image(ring, Shape::Ring, plateTint(entry.charLevel))->thickness =
             10.0f + 2.2f * float(entry.charLevel);
         ring->setActive(false);
         entry.menuPrefab = ring;
     }
     ObjRef focus = c.ui.rect(area, {.name = "Frame_Focus", .pos = {-220, 0}, .size = {340, 340}});
-    c.ui.image(focus, "ring", Color::white())->thickness = 8;
+    c.ui.image(focus, Shape::Ring, Color::white())->thickness = 8;
 
     ObjRef level = c.ui.rect(area, {.name = "level", .pos = {200, 110}, .size = {380, 110}});
     c.ui.text(c.ui.stretched("text", level), "LVL 1", 84, Palette::goldTop);
@@ -118,7 +125,7 @@ void buildCharacter(GameContent& c, ObjRef panel, float y, std::vector<Armor>& e
 // The armor switch: its first child is its caption.
 void buildArmorSwitch(GameContent& c, ObjRef panel, float y, UpgradeManager& upgrade) {
     ObjRef sw = c.ui.rect(panel, {.name = "disableButton", .pos = {0, y}, .size = {560, 96}});
-    engine::Image* face = c.ui.image(sw, "rounded", Palette::blueLip, 48);
+    engine::Image* face = c.ui.image(sw, Shape::RoundedRect, Palette::blueLip, 48);
     face->raycastTarget = true;
     auto* button = sw->addComponent<engine::Button>();
     button->pressedScale = 0.95f;
@@ -128,34 +135,36 @@ void buildArmorSwitch(GameContent& c, ObjRef panel, float y, UpgradeManager& upg
 
     // Nothing to switch before the first armor.
     ObjRef block = c.ui.rect(panel, {.name = "blockButtons", .pos = {0, y}, .size = {580, 110}});
-    c.ui.image(block, "rounded", Palette::well, 50)->raycastTarget = true;
+    c.ui.image(block, Shape::RoundedRect, Palette::well, 50)->raycastTarget = true;
     c.ui.text(c.ui.stretched("label", block, 8), "ARMOR FROM LVL 2", 48, Palette::textSoft);
     upgrade.blockButtons = block;
 }
 
-void buildFuel(GameContent& c, ObjRef panel, float y, UpgradeManager& upgrade,
+void buildFuel(GameContent& c, ObjRef panel, const Layout& at, UpgradeManager& upgrade,
                FuelRecoverManager& recover, bool wireCountdown) {
-    ObjRef fuel = c.ui.rect(panel, {.name = "fuel", .pos = {0, y + 40}, .size = {880, 120}});
-    c.ui.fuelCan(fuel, {.name = "can", .pos = {-380, 0}, .size = 100});
-    ObjRef badge = c.ui.shape(fuel, {.name = "badge",
-                                     .pos = {-330, -38},
-                                     .size = {64, 64},
-                                     .shape = "circle",
-                                     .color = Palette::redBottom});
-    (void)badge;
-    c.ui.label(
-        fuel,
-        {.name = "bidon2", .pos = {-330, -38}, .size = {64, 64}, .text = "0", .fontSize = 48});
+    const float y = at.fuel;
+    // The bar first: the row's EMPTY tag is drawn over it.
     c.ui.bar(panel, {.name = "fuelslider",
                      .pos = {50, y + 40},
                      .size = {620, 64},
                      .top = Palette::greenTop,
                      .bottom = Palette::greenBottom,
                      .value = 1});
+    ObjRef fuel = c.ui.rect(panel, {.name = "fuel", .pos = {0, y + 40}, .size = {880, 120}});
+    c.ui.fuelCan(fuel, {.name = "can", .pos = {-380, 0}, .size = 100});
+    ObjRef badge = c.ui.shape(fuel, {.name = "badge",
+                                     .pos = {-330, -38},
+                                     .size = {64, 64},
+                                     .shape = Shape::Circle,
+                                     .color = Palette::redBottom});
+    (void)badge;
+    c.ui.label(
+        fuel,
+        {.name = "bidon2", .pos = {-330, -38}, .size = {64, 64}, .text = "0", .fontSize = 48});
     ObjRef empty = c.ui.shape(fuel, {.name = "nofuel",
                                      .pos = {50, 0},
                                      .size = {220, 70},
-                                     .shape = "rounded",
+                                     .shape = Shape::RoundedRect,
                                      .color = Palette::redBottom,
                                      .radius = 30});
     c.ui.label(empty, {.name = "text", .size = {200, 60}, .text = "EMPTY", .fontSize = 48});
@@ -196,15 +205,15 @@ void buildFuel(GameContent& c, ObjRef panel, float y, UpgradeManager& upgrade,
     ad->setActive(false);
 
     ObjRef need =
-        c.ui.rect(panel, {.name = "needfuelpanel", .pos = {0, y - 215}, .size = {880, 80}});
+        c.ui.rect(panel, {.name = "needfuelpanel", .pos = {0, at.fuelNotice}, .size = {880, 80}});
     ObjRef needText = c.ui.label(need, {.name = "needfuel",
                                         .size = {860, 70},
                                         .text = "No fuel: the armor stays off",
                                         .fontSize = 48,
                                         .color = Palette::redTop});
     needText->setActive(false);
-    ObjRef countdown =
-        c.ui.rect(panel, {.name = "recoverfuelcountdown", .pos = {0, y - 215}, .size = {880, 80}});
+    ObjRef countdown = c.ui.rect(
+        panel, {.name = "recoverfuelcountdown", .pos = {0, at.fuelNotice}, .size = {880, 80}});
     c.ui.label(countdown, {.name = "caption",
                            .pos = {-120, 0},
                            .size = {400, 70},
@@ -223,7 +232,7 @@ void buildFuel(GameContent& c, ObjRef panel, float y, UpgradeManager& upgrade,
     // The tank means nothing before the first armor.
     ObjRef block =
         c.ui.rect(panel, {.name = "fuelupBlock", .pos = {0, y - 20}, .size = {900, 300}});
-    c.ui.image(block, "rounded", Palette::well, 40)->raycastTarget = true;
+    c.ui.image(block, Shape::RoundedRect, Palette::well, 40)->raycastTarget = true;
     c.ui.fuelCan(block, {.name = "can", .pos = {-250, 0}, .size = 110});
     c.ui.label(block, {.name = "text",
                        .pos = {60, 0},
@@ -247,9 +256,9 @@ void buildBoosterRow(GameContent& c, ObjRef panel, float y, std::vector<ObjRef>&
     ObjRef armor =
         tile(c, "defaultArea", row, {-355, 0}, HubCall::on(&BoosterManager::selectDefault));
     ObjRef ring = c.ui.rect(armor, {.name = "ring", .pos = {0, 20}, .size = {100, 100}});
-    c.ui.image(ring, "ring", Palette::goldTop)->thickness = 16;
-    c.ui.gradient(c.ui.rect(armor, {.name = "ball", .pos = {0, 20}, .size = {64, 64}}), "circle",
-                  Color::white(), Palette::cyan);
+    c.ui.image(ring, Shape::Ring, Palette::goldTop)->thickness = 16;
+    c.ui.gradient(c.ui.rect(armor, {.name = "ball", .pos = {0, 20}, .size = {64, 64}}),
+                  Shape::Circle, Color::white(), Palette::cyan);
     c.ui.label(
         armor,
         {.name = "text", .pos = {0, -62}, .size = {150, 50}, .text = "ARMOR", .fontSize = 48});
@@ -260,7 +269,7 @@ void buildBoosterRow(GameContent& c, ObjRef panel, float y, std::vector<ObjRef>&
         ObjRef frame = c.ui.rect(row, {.name = "slot" + std::to_string(i + 1),
                                        .pos = {-170.0f + 178.0f * float(i), 0},
                                        .size = {kTileW + 12, kTileH + 12}});
-        c.ui.image(frame, "rounded", Palette::well, 34);
+        c.ui.image(frame, Shape::RoundedRect, Palette::well, 34);
         ObjRef slot = tile(c, "boosterSlot", frame, {0, 0}, nullptr);
         ObjRef item = c.ui.rect(slot, {.name = "item", .pos = {0, 18}, .size = {126, 126}});
         item->setLocalScale({0.7f, 0.7f, 1});
@@ -273,7 +282,7 @@ void buildBoosterRow(GameContent& c, ObjRef panel, float y, std::vector<ObjRef>&
                                          .color = Palette::goldTop});
         count->setActive(false);
         ObjRef focus = c.ui.rect(slot, {.name = "focus", .size = {kTileW + 6, kTileH + 6}});
-        c.ui.image(focus, "rounded", Palette::goldTop, 32)->thickness = 8;
+        c.ui.image(focus, Shape::RoundedRect, Palette::goldTop, 32)->thickness = 8;
         focus->setActive(false);
         slots.push_back(slot);
     }
@@ -326,7 +335,7 @@ ObjRef buildLayout(GameContent& c, ObjRef card, const LayoutDef& def) {
     ObjRef panel = c.ui.stretched(def.name, card);
     buildCharacter(c, panel, at.character, *def.armors, *def.defaultMenuItem);
     buildArmorSwitch(c, panel, at.armorSwitch, upgrade);
-    buildFuel(c, panel, at.fuel, upgrade, c.get<FuelRecoverManager>(), def.wireCountdown);
+    buildFuel(c, panel, at, upgrade, c.get<FuelRecoverManager>(), def.wireCountdown);
     buildBoosterRow(c, panel, at.boosters, *def.slots, *def.defaultArea);
     buildStartButtons(c, panel);
     return panel;
@@ -336,16 +345,16 @@ ObjRef buildLayout(GameContent& c, ObjRef card, const LayoutDef& def) {
 ObjRef plusTemplate(GameContent& c) {
     ObjRef t = c.scene.createTemplate("plusArea");
     t->addComponent<engine::RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60});
-    c.ui.shape(t,
-               {.name = "ring", .size = {60, 60}, .shape = "circle", .color = Palette::navyLight});
+    c.ui.shape(
+        t, {.name = "ring", .size = {60, 60}, .shape = Shape::Circle, .color = Palette::navyLight});
     c.ui.shape(t, {.name = "h",
                    .size = {34, 8},
-                   .shape = "rounded",
+                   .shape = Shape::RoundedRect,
                    .color = Palette::textSoft,
                    .radius = 4});
     c.ui.shape(t, {.name = "v",
                    .size = {8, 34},
-                   .shape = "rounded",
+                   .shape = Shape::RoundedRect,
                    .color = Palette::textSoft,
                    .radius = 4});
     return t;

@@ -26,6 +26,7 @@ namespace tumbrix::content {
 
 using engine::Color;
 using engine::ObjRef;
+using engine::Shape;
 using engine::Vec2;
 
 namespace {
@@ -125,7 +126,7 @@ engine::BoxCollider2D* trigger(ObjRef o, Vec2 size, Vec2 offset = {}) {
 
 // A triangle pointing down: the lower half of a diamond.
 engine::Image* downTriangle(UiBuilder& ui, ObjRef o, Color color) {
-    engine::Image* img = ui.image(o, "diamond", color);
+    engine::Image* img = ui.image(o, Shape::Diamond, color);
     img->fillMethod = engine::FillMethod::Vertical;
     img->fillOrigin = 0;
     img->setFillAmount(0.5f);
@@ -174,19 +175,19 @@ ObjRef buildWheel(UiBuilder& ui, ObjRef parent, Vec2 pos, float diameter, WheelK
     const float wheelY = blockSize.y * 0.5f - 80 - d * 0.5f;
     // Rim and lights stay still; the face turns.
     ObjRef frame = ui.rect(block, {.name = "frame", .pos = {0, wheelY}, .size = {d + 56, d + 56}});
-    ui.image(frame, "circle", Palette::outline.withAlpha(0.7f));
-    ui.gradient(ui.stretched("rim", frame, 6), "circle", Palette::goldTop, Palette::goldLip);
+    ui.image(frame, Shape::Circle, Palette::outline.withAlpha(0.7f));
+    ui.gradient(ui.stretched("rim", frame, 6), Shape::Circle, Palette::goldTop, Palette::goldLip);
     for (int i = 0; i < 16; ++i) {
         Vec2 at = onCircle(22.5f * float(i), d * 0.5f + 14);
         ui.shape(frame, {.name = "light" + std::to_string(i),
                          .pos = at,
                          .size = {18, 18},
-                         .shape = "circle",
+                         .shape = Shape::Circle,
                          .color = i % 2 ? Palette::goldTop : Color::white()});
     }
 
     ObjRef wheel = ui.rect(block, {.name = "spinner", .pos = {0, wheelY}, .size = {d, d}});
-    ui.image(wheel, "circle", Palette::outline);
+    ui.image(wheel, Shape::Circle, Palette::outline);
     spin->spinner = wheel;
 
     const std::vector<Segment>& segments = layout(kind);
@@ -194,15 +195,15 @@ ObjRef buildWheel(UiBuilder& ui, ObjRef parent, Vec2 pos, float diameter, WheelK
     // Slices: each a radial eighth from the top, turned to its segment's place.
     for (size_t i = 0; i < segments.size(); ++i) {
         ObjRef slice = ui.stretched("slice" + std::to_string(i), wheel, 4);
-        engine::Image* img = ui.image(slice, "circle", sliceColor(segments[i]));
+        engine::Image* img = ui.image(slice, Shape::Circle, sliceColor(segments[i]));
         img->fillMethod = engine::FillMethod::Radial360;
         img->fillOrigin = 2;
         img->fillClockwise = true;
         img->setFillAmount(1.0f / float(segments.size()));
         slice->setLocalRotation(step * 0.5f - step * float(i));
     }
-    ui.image(ui.stretched("shade", wheel, d * 0.08f), "ring", Color(0, 0, 0, 0.16f))->thickness =
-        d * 0.05f;
+    ui.image(ui.stretched("shade", wheel, d * 0.08f), Shape::Ring, Color(0, 0, 0, 0.16f))
+        ->thickness = d * 0.05f;
     for (size_t i = 0; i < segments.size(); ++i) {
         float boundary = step * (float(i) + 0.5f);
         ObjRef line = ui.shape(wheel, {.name = "divider" + std::to_string(i),
@@ -230,10 +231,10 @@ ObjRef buildWheel(UiBuilder& ui, ObjRef parent, Vec2 pos, float diameter, WheelK
         (spin->*groupField(s.group)).push_back(seg);
     }
     ObjRef cap = ui.rect(wheel, {.name = "cap", .size = {d * 0.2f, d * 0.2f}});
-    ui.image(cap, "circle", Palette::goldLip);
-    ui.gradient(ui.stretched("face", cap, d * 0.012f), "circle", Palette::goldTop,
+    ui.image(cap, Shape::Circle, Palette::goldLip);
+    ui.gradient(ui.stretched("face", cap, d * 0.012f), Shape::Circle, Palette::goldTop,
                 Palette::goldBottom);
-    ui.shape(cap, {.name = "star", .size = {d * 0.11f, d * 0.11f}, .shape = "star"});
+    ui.shape(cap, {.name = "star", .size = {d * 0.11f, d * 0.11f}, .shape = Shape::Star});
 
     // The needle hangs over the top of the rim, its tip on the segments; its collider sits on
     // the rim band.
@@ -248,8 +249,8 @@ ObjRef buildWheel(UiBuilder& ui, ObjRef parent, Vec2 pos, float diameter, WheelK
         downTriangle(ui, ui.stretched("face", needle, d * 0.016f), Color::white());
     face->setGradient(Palette::redTop, Palette::redBottom);
     ObjRef pin = ui.rect(pointer, {.name = "pin", .size = {d * 0.09f, d * 0.09f}});
-    ui.image(pin, "circle", Palette::goldLip);
-    ui.gradient(ui.stretched("face", pin, d * 0.01f), "circle", Palette::goldTop,
+    ui.image(pin, Shape::Circle, Palette::goldLip);
+    ui.gradient(ui.stretched("face", pin, d * 0.01f), Shape::Circle, Palette::goldTop,
                 Palette::goldBottom);
     trigger(pointer, {d * 0.025f, bandHeight}, {0, wheelY + bandRadius - needleY});
     spin->ownCollider = pointer;
@@ -257,7 +258,7 @@ ObjRef buildWheel(UiBuilder& ui, ObjRef parent, Vec2 pos, float diameter, WheelK
     // Prize row: gold amount with a coin, or the booster note.
     const float prizeY = wheelY - d * 0.5f - 90;
     ObjRef pill = ui.rect(block, {.name = "prize", .pos = {0, prizeY}, .size = {560, 120}});
-    ui.image(pill, "rounded", Palette::well.withAlpha(0.9f), 60);
+    ui.image(pill, Shape::RoundedRect, Palette::well.withAlpha(0.9f), 60);
     spin->goldIcon = ui.coin(pill, {.name = "goldIcon", .pos = {-110, 0}, .size = 92});
     ObjRef amount = ui.label(pill, {.name = "claimText",
                                     .pos = {60, 0},
@@ -289,8 +290,9 @@ ObjRef buildWheel(UiBuilder& ui, ObjRef parent, Vec2 pos, float diameter, WheelK
 
     // Popped in and out by the wheel when there is no video; rests at scale 0.
     ObjRef alert = ui.rect(block, {.name = "nofillAlert", .pos = {0, wheelY}, .size = {660, 150}});
-    ui.image(alert, "rounded", Palette::redLip, 50);
-    ui.gradient(ui.stretched("face", alert, 6), "rounded", Palette::redTop, Palette::redBottom, 46);
+    ui.image(alert, Shape::RoundedRect, Palette::redLip, 50);
+    ui.gradient(ui.stretched("face", alert, 6), Shape::RoundedRect, Palette::redTop,
+                Palette::redBottom, 46);
     ui.label(alert,
              {.name = "text", .size = {600, 110}, .text = "NO VIDEO RIGHT NOW", .fontSize = 56});
     alert->setLocalScale(0);
@@ -357,14 +359,14 @@ ObjRef buildMultiplierBar(UiBuilder& ui, ObjRef parent, Vec2 pos) {
     ui.shape(bar, {.name = "edge",
                    .pos = {0, rowY},
                    .size = {852, 162},
-                   .shape = "rounded",
+                   .shape = Shape::RoundedRect,
                    .color = Palette::outline,
                    .radius = 44});
     // The track holds only the segments, in bar order.
     ObjRef track = ui.shape(bar, {.name = "track",
                                   .pos = {0, rowY},
                                   .size = {840, 150},
-                                  .shape = "rounded",
+                                  .shape = Shape::RoundedRect,
                                   .color = Palette::well,
                                   .radius = 38});
     const int factors[] = {2, 3, 4, 5, 4, 3, 2};
@@ -378,7 +380,7 @@ ObjRef buildMultiplierBar(UiBuilder& ui, ObjRef parent, Vec2 pos) {
         ObjRef seg = ui.rect(track, {.name = "x" + std::to_string(f),
                                      .pos = {pitch * float(i - 3), 0},
                                      .size = {110, 118}});
-        ui.gradient(seg, "rounded", tops[f - 2], bottoms[f - 2], 22);
+        ui.gradient(seg, Shape::RoundedRect, tops[f - 2], bottoms[f - 2], 22);
         ui.label(
             seg,
             {.name = "label", .size = {104, 90}, .text = "x" + std::to_string(f), .fontSize = 58});
@@ -398,7 +400,7 @@ ObjRef buildMultiplierBar(UiBuilder& ui, ObjRef parent, Vec2 pos) {
 
     ObjRef cursor = ui.rect(bar, {.name = "cursor", .pos = {-ends - 1, rowY}, .size = {70, 200}});
     cursor->setActive(false);
-    ui.shape(cursor, {.name = "stem", .size = {12, 140}, .shape = "rounded", .radius = 6});
+    ui.shape(cursor, {.name = "stem", .size = {12, 140}, .shape = Shape::RoundedRect, .radius = 6});
     ObjRef head = ui.rect(cursor, {.name = "head", .pos = {0, 85}, .size = {64, 60}});
     downTriangle(ui, head, Palette::goldTop);
     trigger(cursor, {10, 60});

@@ -13,6 +13,7 @@
 #include "combat/wow_manager.h"
 #include "core/perm_data.h"
 #include "core/visibility.h"
+#include "device/haptic_pulse.h"
 #include "device/local_notification_manager.h"
 #include "device/sound_manager.h"
 #include "economy/booster_manager.h"
@@ -39,7 +40,6 @@
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/services/analytics.h"
-#include "platform/services/haptics.h"
 #include "platform/widgets/text.h"
 #include "playfield/area_manager.h"
 #include "ui/game_button_manager.h"
@@ -108,36 +108,9 @@ void GlobalVariables::startSequence() {
     resetable = false;
     show(victoryAnim, false);
     // Every manager on the hub object; the game reaches them through these fields.
-    levelGenerator = hub.getComponent<LevelGenerator>();
-    tutorialManager = hub.getComponent<TutorialManager>();
-    gameButtonManager = hub.getComponent<GameButtonManager>();
-    progressManager = hub.getComponent<ProgressManager>();
-    goldManager = hub.getComponent<GoldManager>();
-    scoreManager = hub.getComponent<ScoreManager>();
-    skinManager = hub.getComponent<SkinManager>();
-    adManager = hub.getComponent<AdManager>();
-    networkManager = hub.getComponent<NetworkManager>();
-    rankManager = hub.getComponent<RankManager>();
-    socialEventsManager = hub.getComponent<SocialEventsManager>();
-    remoteConfigManager = hub.getComponent<RemoteConfigManager>();
-    soundManager = hub.getComponent<SoundManager>();
-    eventController = hub.getComponent<EventController>();
-    fuelRecoverManager = hub.getComponent<FuelRecoverManager>();
-    armorManager = hub.getComponent<ArmorManager>();
-    upgradeManager = hub.getComponent<UpgradeManager>();
-    protectorManager = hub.getComponent<ProtectorManager>();
-    rewardButtonManager = hub.getComponent<RewardButtonManager>();
-    giftManager = hub.getComponent<GiftManager>();
-    wowManager = hub.getComponent<WowManager>();
-    boosterManager = hub.getComponent<BoosterManager>();
-    boosterMissionManager = hub.getComponent<BoosterMissionManager>();
-    collectableManager = hub.getComponent<CollectableManager>();
-    localNotificationManager = hub.getComponent<LocalNotificationManager>();
-    buildingManager = hub.getComponent<BuildingManager>();
-    internetManager = hub.getComponent<InternetManager>();
-    agressionManager = hub.getComponent<AgressionManager>();
-    midTaskManager = hub.getComponent<MidTaskManager>();
-    remoteDataManager = hub.getComponent<RemoteDataManager>();
+#define TUMBRIX_LOOK_UP_MANAGER(Class, field) field = hub.getComponent<Class>();
+    TUMBRIX_HUB_MANAGERS(TUMBRIX_LOOK_UP_MANAGER)
+#undef TUMBRIX_LOOK_UP_MANAGER
     if (remoteDataManager)
         remoteDataManager->printLog = [this](const std::string& s) { printLog(s); };
     // Only the start panel shows until the session is ready.
@@ -145,7 +118,6 @@ void GlobalVariables::startSequence() {
     show(gameButtonManager->newSkinPanel, false);
     show(gameButtonManager->startPanel, true);
     // Load the stored record and count this session.
-    permData = hub.getComponent<PermData>();
     permData->init();
     permData->increaseAndSaveSessionStarted(1);
     // Gold, hi-score and skin from the record.
@@ -185,12 +157,8 @@ void GlobalVariables::startSequence() {
     // The sound and vibration buttons show the stored settings.
     show(gameButtonManager->vibrationOff, permData->vibration == 0);
     show(gameButtonManager->soundsOff, permData->sound == 0);
-    // One buzz at start-up.
-    try {
-        if (auto* h = scene().services().haptics) h->vibrate(150);
-    } catch (const std::exception& e) {
-        log(std::string("Vibration Err: ") + e.what());
-    }
+    // One buzz at start-up, unless vibration is switched off.
+    hapticPulse(scene());
     // Upgrades and collectables read the record loaded above.
     show(awardPanel, false);
     upgradeManager->init();
@@ -524,6 +492,8 @@ void GlobalVariables::showLevelEndPanel() {
     levelEndShown = true;
     show(victoryAnim, true);
     currentState = STATE_LEVEL_FINISHED;
+    // A cleared level counts toward a running booster mission.
+    if (boosterMissionManager) boosterMissionManager->applyBoosterLevel();
     // The panels follow a second later, after the victory sound.
     startRoutine(waitAndRunLevelEndAction());
     agressionManager->stopCountdown();

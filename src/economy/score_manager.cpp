@@ -27,6 +27,10 @@ PermData& record() {
 
 // Aggression mode pays triple and shows it in yellow.
 constexpr engine::Color kAgressionYellow{1, 0.92156863f, 0.015686275f, 1};
+// Hits this close to the newest floating text, this soon after it appeared, add to it: by then
+// it has risen clear of where the next one starts.
+constexpr double kFloatingJoinSeconds = 0.35;
+constexpr float kFloatingJoinRadius = 1.0f;
 }  // namespace
 
 void ScoreManager::applyEnemyHitScore(engine::Vec3 hitPoint) {
@@ -49,17 +53,32 @@ void ScoreManager::award(engine::Vec3 hitPoint, int points) {
     AgressionManager* agression = hub().agressionManager;
     bool tripled = agression && agression->agressionOn;
     int multiplier = tripled ? 3 : 1;
-    engine::Color colour = tripled ? kAgressionYellow : engine::Color::white();
     // A broken template costs the text, never the points.
     try {
-        if (!scoreAnim) throw engine::MissingObject("no floating score template");
-        engine::ObjRef floating = scene().instantiate(scoreAnim, hitPoint, 0);
-        setFloatingLabel(floating->child(0)->child(0), "+" + std::to_string(multiplier * points),
-                         colour);
+        showFloating(hitPoint, multiplier * points, tripled);
     } catch (const std::exception& e) {
         engine::log(std::string("Score anim err: ") + e.what());
     }
     increaseScore(multiplier * points);
+}
+
+void ScoreManager::showFloating(engine::Vec3 hitPoint, int points, bool tripled) {
+    const engine::Color colour = tripled ? kAgressionYellow : engine::Color::white();
+    const double now = scene().time().time();
+    FloatingTotal& last = floatingTotal;
+    const engine::Vec3 d = hitPoint - last.at;
+    const bool joins = last.text && !last.text->destroyPending() && last.tripled == tripled &&
+                       now - last.since <= kFloatingJoinSeconds &&
+                       d.x * d.x + d.y * d.y <= kFloatingJoinRadius * kFloatingJoinRadius;
+    if (joins) {
+        last.points += points;
+        setFloatingLabel(last.text->child(0)->child(0), "+" + std::to_string(last.points), colour);
+        return;
+    }
+    if (!scoreAnim) throw engine::MissingObject("no floating score template");
+    engine::ObjRef floating = scene().instantiate(scoreAnim, hitPoint, 0);
+    setFloatingLabel(floating->child(0)->child(0), "+" + std::to_string(points), colour);
+    last = {floating, hitPoint, now, points, tripled};
 }
 
 void ScoreManager::increaseScore(int amount) {

@@ -70,8 +70,22 @@ class ScoreManager : public engine::Component {
     engine::Routine bonusCountdown();
 
   private:
+    /// The newest floating text, which hits close by in the next moments add their points to
+    /// rather than piling texts on one another.
+    struct FloatingTotal {
+        engine::ObjRef text;
+        engine::Vec3 at;
+        double since = 0;
+        int points = 0;
+        bool tripled = false;
+    };
+    FloatingTotal floatingTotal;
+
     /// Floating "+points" at the hit, then the points (tripled in aggression mode).
     void award(engine::Vec3 hitPoint, int points);
+    /// Shows `points` at the hit: on the newest floating text when it is close and young, else
+    /// on a new one.
+    void showFloating(engine::Vec3 hitPoint, int points, bool tripled);
     void sendHiScore(int total);
 };
 

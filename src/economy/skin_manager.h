@@ -88,6 +88,13 @@ class SkinManager : public engine::Component {
   private:
     engine::Store& store() const;
     void bindButtons(SkinModel& model);
+    /// The price tag of the skin-panel button.
+    void showPrice(const SkinModel& model);
+    /// The unlock-level label over the skin's bar.
+    void showUnlockLevel(const SkinModel& model);
+    void refreshProgress(size_t index);
+    /// The unlock label and the bar toward `next`, without the log line of setSlider.
+    void showProgress(const SkinModel& model, const SkinModel& next);
     void showNotEnoughGold(const engine::ObjRef& at);
     void refreshAll();
     void applyLook(const SkinModel& model);

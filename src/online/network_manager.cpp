@@ -267,6 +267,10 @@ engine::Routine NetworkManager::updateServerAction(int score, bool useResult) {
     co_await engine::waitFor(request);
     if (request->networkError() || request->httpError()) {
         log("ERR:" + request->errorText());
+        // Refused, not lost on the way: the player should know, the next save will not help.
+        const long status = request->networkError() ? 0 : request->status();
+        if ((status == 403 || status == 429) && hub().rankManager)
+            hub().rankManager->saveRefused(status);
         co_return;
     }
     try {

@@ -3,12 +3,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/obj_ref.h"
 
 namespace engine {
+class ScrollView;
 class Text;
 }  // namespace engine
 
@@ -47,6 +49,9 @@ class RankManager : public engine::Component {
     engine::RoutineHandle csBlocker;
     /// The rank shown last in this run.
     int oldRank = 0;
+    /// Tells the player the server would not take a save; shown once a run.
+    engine::ObjRef saveRefusedNotice;
+    float noticeSeconds = 3;
 
     /// Clears the show-rank mark.
     void start() override;
@@ -58,6 +63,9 @@ class RankManager : public engine::Component {
     void enterNickButtonAction();
     /// Closes the dialog and opens the list after the first save.
     void enterNickReturnAction();
+    /// The server refused a save: 403 when the uid is held by another install, 429 when saves
+    /// came too fast. Shows the notice the first time in a run only.
+    void saveRefused(long status);
     /// Sends the score unless the nickname is empty.
     void saveHiScore(int score);
     /// Fetches the rank unless the nickname is empty.
@@ -91,9 +99,16 @@ class RankManager : public engine::Component {
     static std::string nameText(const std::string& nick);
 
   private:
+    engine::Routine hideRefusedNoticeLater();
     void openNickArea(const std::string& message);
     void openScoreBoard();
     engine::ObjRef addRow(const ScoreItem& entry, const std::string& rankText, int medal);
+    /// The entry's place is one of the top ten's.
+    static bool inTopTen(const ScoreItem& entry, const std::vector<ScoreItem>& top10);
+    float snapOffset(engine::ScrollView& scroll, const engine::ObjRef& target);
+
+    bool refusalShown_ = false;
+    engine::RoutineHandle noticeTimer_;
 };
 
 }  // namespace tumbrix

@@ -49,6 +49,11 @@ class AdManagerTest : public ::testing::Test {
         g.run->frames(2);
     }
 
+    // The player waits until `button` can be pressed (the start screen may still cover it).
+    bool reachable(const ObjRef& button) {
+        return g.run->until([&] { return g.scene->ui().reach(button).reached; }, 60 * 10);
+    }
+
     // The player watches a ready video for `code` to its end and closes it.
     void watch(int code) {
         g.ads.setRewardedReady(true);
@@ -78,6 +83,7 @@ TEST_F(AdManagerTest, ConsentRegionAsksFirstAndStartsWithTheAnswer) {
     EXPECT_EQ(g.ads.count("start"), 0);
     EXPECT_EQ(g.ads.count("loadBanner") + g.ads.count("loadInterstitial"), 0);
 
+    ASSERT_TRUE(reachable(g.buttons().consent->findDeep("yes")));
     ASSERT_TRUE(click(g.buttons().consent->findDeep("yes")));
     EXPECT_FALSE(shown(g.buttons().consent));
     EXPECT_EQ(g.store.getInt("consent", -1), 1);
@@ -100,6 +106,7 @@ TEST_F(AdManagerTest, DecliningStillCountsAsAnAnswer) {
     g.store.setInt("sessionStart", 3);
     g.launch();
     g.ads.answerConsent("CCPA");
+    ASSERT_TRUE(reachable(g.buttons().consent->findDeep("no")));
     ASSERT_TRUE(click(g.buttons().consent->findDeep("no")));
     EXPECT_EQ(g.store.getInt("consent", -1), 0);
     EXPECT_EQ(g.ads.config()->userConsent, std::optional<std::string>("0"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -46,7 +47,7 @@ TEST(AutoplayReport, SumsTriesPerLevelAndNamesCausesFromTheFailEvents) {
     report.tries = {attempt(1, "cleared", 1, 10, 100), attempt(2, "died", 1, 5, 100, "triangleR"),
                     attempt(2, "died", 2, 6, 100, "mantis"), attempt(2, "timeout", 3, 240, 100),
                     attempt(2, "cleared", 4, 9, 200)};
-    report.readFailEvents(path, 1);
+    report.readEvents(path, 1);
     ASSERT_EQ(report.failEvents.size(), 2u);
     EXPECT_EQ(report.failEvents[1].first, 2);
     EXPECT_EQ(report.failEvents[1].second, "b_twogunner");
@@ -72,6 +73,70 @@ TEST(AutoplayReport, SumsTriesPerLevelAndNamesCausesFromTheFailEvents) {
     EXPECT_NE(html.find("bullet of twogunner"), std::string::npos);
     EXPECT_EQ(html.find("<script"), std::string::npos);
     std::remove(path.c_str());
+}
+
+// A run kept in its data folder comes back whole, its videos and interstitials counted to the
+// level under way from its own part of the event file; set beside another run, the page names
+// both and closes on what their gold and ads were.
+TEST(AutoplayReport, AKeptRunComesBackAndIsShownBesideAnother) {
+    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "kept_autoplay";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream f(folder / "events.jsonl");
+        f << R"({"sdk":"analytics","name":"rwd_completed","params":{}})"
+          << "\n";  // an earlier run's
+        f << R"({"sdk":"social","name":"Level Started","params":{"level":"1"}})"
+          << "\n";
+        f << R"({"sdk":"analytics","name":"rwd_completed","params":{}})"
+          << "\n";
+        f << R"({"sdk":"social","name":"Level Started","params":{"level":"2"}})"
+          << "\n";
+        f << R"({"sdk":"analytics","name":"interstitial_shown","params":{}})"
+          << "\n";
+        f << R"({"sdk":"analytics","name":"rwd_completed","params":{}})"
+          << "\n";
+        f << R"({"sdk":"analytics","name":"rwd_completed","params":{}})"
+          << "\n";
+    }
+    AutoplayReport run;
+    run.seed = "4";
+    run.videos = true;
+    run.tries = {attempt(1, "cleared", 1, 10, 400), attempt(2, "cleared", 1, 9, 0)};
+    run.tries[1].flags = 1;
+    run.tries[1].timeBonus = 610;
+    run.gold = {{1, "wheel", 400}, {2, "level end", 100}, {2, "armor", -500}, {2, "wheel", 100}};
+    ASSERT_TRUE(run.keep(folder.string(), 1));
+
+    AutoplayReport back;
+    std::string why;
+    ASSERT_TRUE(back.load(folder.string(), why)) << why;
+    ASSERT_EQ(back.tries.size(), 2u);
+    EXPECT_EQ(back.tries[1].timeBonus, 610);
+    EXPECT_EQ(back.seed, "4");
+    EXPECT_EQ(back.videosAt, (std::map<int, int>{{1, 1}, {2, 2}}));
+    EXPECT_EQ(back.interstitialsAt, (std::map<int, int>{{2, 1}}));
+    auto byLevel = back.goldByLevel();
+    EXPECT_EQ(byLevel[2]["wheel"], 100);
+    EXPECT_EQ(byLevel[2]["armor"], -500);
+    EXPECT_EQ(back.firstLevelWith(&LevelResult::flags), 2);
+    EXPECT_EQ(back.firstLevelWith(&LevelResult::skins), 0);
+
+    AutoplayReport noVideos;
+    noVideos.seed = "4";
+    noVideos.videos = false;
+    noVideos.tries = {attempt(1, "cleared", 1, 10, 100), attempt(2, "cleared", 1, 9, 200)};
+    noVideos.gold = {{1, "level end", 100}, {2, "level end", 100}};
+    back.others.push_back(noVideos);
+    std::string html = back.html();
+    EXPECT_NE(html.find("watches videos (seed 4)"), std::string::npos);
+    EXPECT_NE(html.find("watches no videos (seed 4)"), std::string::npos);
+    EXPECT_NE(html.find("600 gold earned, 83% of it through videos"), std::string::npos) << html;
+    EXPECT_NE(html.find("3 rewarded videos and 1 interstitials"), std::string::npos);
+    EXPECT_NE(html.find("earned 600 gold against 200"), std::string::npos);
+
+    EXPECT_FALSE(AutoplayReport().load((folder / "none").string(), why));
+    std::filesystem::remove_all(folder);
 }
 
 TEST(AutoplayReport, EscapesNamesIntoThePage) {

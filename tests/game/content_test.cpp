@@ -216,7 +216,8 @@ TEST_F(GameSceneTest, FourteenDistinctStatuesOneShownPerLevel) {
         std::string look;
         for (engine::GameObject* piece : s->children())
             if (auto* img = piece->getComponent<engine::Image>())
-                look += img->shape + std::to_string(int(img->color.r * 255)) +
+                look += std::to_string(int(img->shape)) + "/" + std::to_string(img->sides) + "/" +
+                        std::to_string(int(img->color.r * 255)) +
                         std::to_string(int(img->gradientBottom.g * 255)) + ";";
         looks.insert(look);
     }

@@ -2,6 +2,7 @@
 // to a file shows in the next game built from it; the program refuses to start on a bad one.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "combat/enemy_ai.h"
 #include "content/color_themes.h"
 #include "content/data_entry.h"
 #include "content/game_data.h"
-#include "content/level_catalogue.h"
+#include "content/level_table.h"
 #include "economy/score_manager.h"
+#include "economy/skin_manager.h"
 #include "levels/color_manager.h"
 #include "support/game_fixture.h"
 #include "support/program_run.h"
@@ -64,12 +67,12 @@ const char* kLevels = R"({
     { "level": 1,
       "area1": [{ "enemy": "enemy1", "marker": 9, "markerTo": 10 }],
       "area2": [], "area3": [], "area4": [], "area5": [],
-      "bossArea": [{ "boss": 0, "marker": 11 }] },
+      "bossArea": [{ "boss": "boss0", "marker": 11 }] },
     { "level": 2,
       "area1": [], "area2": [],
-      "area3": [{ "pool": 4, "marker": 8 }],
+      "area3": [{ "pool": "pool4", "marker": 8 }],
       "area4": [], "area5": [],
-      "bossArea": [{ "boss": 1, "marker": 11 }] }
+      "bossArea": [{ "boss": "boss1", "marker": 11 }] }
   ],
   "easyLevel4": { "area1": [{ "enemy": "hitter", "marker": 7 }], "area2": [], "area3": [],
                   "area4": [], "area5": [], "bossArea": [] }
@@ -79,6 +82,8 @@ tumbrix::content::EnemyTable smallPools() {
     tumbrix::content::EnemyTable t;
     t.pool.resize(31);
     t.bosses.resize(25);
+    for (size_t i = 0; i < t.pool.size(); ++i) t.pool[i].name = "pool" + std::to_string(i);
+    for (size_t i = 0; i < t.bosses.size(); ++i) t.bosses[i].name = "boss" + std::to_string(i);
     return t;
 }
 
@@ -112,10 +117,12 @@ TEST(DataTables, AFaultyLevelNamesFileEntryAndField) {
     const Case cases[] = {
         {R"("marker": 8)", R"("marker": "x")",
          R"(data/levels.json: level 2, area3 placement 1: field "marker": expected a whole number 3..11, got "x")"},
-        {R"("pool": 4)", R"("pool": 40)",
-         R"(data/levels.json: level 2, area3 placement 1: field "pool": expected a whole number 0..30, got 40)"},
-        {R"("pool": 4)", R"("pool": 4.5)",
-         R"(data/levels.json: level 2, area3 placement 1: field "pool": expected a whole number 0..30, got 4.5)"},
+        {R"("pool": "pool4")", R"("pool": "spark")",
+         R"(data/levels.json: level 2, area3 placement 1: field "pool": expected the name of one of "pool", got "spark")"},
+        {R"("pool": "pool4")", R"("pool": 4)",
+         R"(data/levels.json: level 2, area3 placement 1: field "pool": expected the name of one of "pool", got 4)"},
+        {R"("boss": "boss1")", R"("boss": "pool1")",
+         R"(data/levels.json: level 2, bossArea placement 1: field "boss": expected the name of one of "bosses", got "pool1")"},
         {R"("level": 2)", R"("level": 3)",
          R"(data/levels.json: level 2: field "level": expected 2, got 3)"},
         {R"("markerTo": 10)", R"("markerTo": 7)",
@@ -124,12 +131,12 @@ TEST(DataTables, AFaultyLevelNamesFileEntryAndField) {
          R"(data/levels.json: level 1, area1 placement 1: field "makrer": unknown field)"},
         {R"("enemy": "enemy1")", R"("enemy": "dragon")",
          R"(data/levels.json: level 1, area1 placement 1: field "enemy": expected one of "enemy1", "threehead", "twoGunner", "hitter", "hitterTwo", "hitterThree", got "dragon")"},
-        {R"({ "pool": 4, "marker": 8 })", R"({ "pool": 4, "boss": 2, "marker": 8 })",
+        {R"({ "pool": "pool4", "marker": 8 })", R"({ "pool": "pool4", "boss": "boss2", "marker": 8 })",
          R"(data/levels.json: level 2, area3 placement 1: expected exactly one of the fields "enemy", "pool", "boss")"},
         {R"(,
-      "bossArea": [{ "boss": 1, "marker": 11 }])",
+      "bossArea": [{ "boss": "boss1", "marker": 11 }])",
          "", R"(data/levels.json: level 2: field "bossArea": missing, expected a list)"},
-        {R"("area3": [{ "pool": 4, "marker": 8 }])", R"("area3": [7])",
+        {R"("area3": [{ "pool": "pool4", "marker": 8 }])", R"("area3": [7])",
          R"(data/levels.json: level 2, area3 placement 1: expected an object, got 7)"},
         {R"({ "enemy": "hitter", "marker": 7 })", R"({ "enemy": "hitter", "marker": 12 })",
          R"(data/levels.json: easy level 4, area1 placement 1: field "marker": expected a whole number 3..11, got 12)"},
@@ -161,7 +168,10 @@ TEST(DataTables, FaultsInTheOtherTablesNameTheirEntryById) {
     auto skins = [](const std::string& t) {
         readSkinLooks(DataEntry::parse("data/skins.json", t));
     };
-    auto prices = [](const std::string& t) { readPrices(DataEntry::parse("data/prices.json", t)); };
+    auto score = [](const std::string& t) {
+        readScoreValues(DataEntry::parse("data/score.json", t));
+    };
+    auto shop = [](const std::string& t) { readShopTable(DataEntry::parse("data/shop.json", t)); };
     auto buildings = [](const std::string& t) {
         readBuildingTable(DataEntry::parse("data/buildings.json", t));
     };
@@ -174,7 +184,8 @@ TEST(DataTables, FaultsInTheOtherTablesNameTheirEntryById) {
     };
     const std::string shippedEnemies = shippedText("enemies.json");
     const std::string shippedSkins = shippedText("skins.json");
-    const std::string shippedPrices = shippedText("prices.json");
+    const std::string shippedScore = shippedText("score.json");
+    const std::string shippedShop = shippedText("shop.json");
     const std::string shippedBuildings = shippedText("buildings.json");
     const TableCase cases[] = {
         {themes, theme, R"("#ff7a59")", R"("#ff7a5")",
@@ -189,17 +200,28 @@ TEST(DataTables, FaultsInTheOtherTablesNameTheirEntryById) {
         {enemies, shippedEnemies, R"("name": "enemy1", "body": "circle", "size": 1.43)",
          R"("name": "enemy1", "body": "circle", "size": 0)",
          R"(data/enemies.json: named kind "enemy1": field "size": expected a number 0.1..10, got 0)"},
-        {enemies, shippedEnemies, R"({ "first": 20, "second": 21 })",
-         R"({ "first": 20, "second": 99 })",
-         R"(data/enemies.json: boss pair 0: field "second": expected a whole number 0..27, got 99)"},
+        {enemies, shippedEnemies, R"({ "first": "boss_twin_blue", "second": "boss_twin_rose" })",
+         R"({ "first": "boss_twin_blue", "second": "boss_twin_red" })",
+         R"(data/enemies.json: boss pair 0: field "second": expected the name of one of "bosses", got "boss_twin_red")"},
+        {enemies, shippedEnemies, R"("moveSpeed": 1.2, "turnSpeed": 1,
+        "bulletStyle": "bulletStar")",
+         R"("moveSpeed": 1.2, "turnSpeed": 1,
+        "bulletStyle": 2)",
+         R"(data/enemies.json: named kind "hitterThree": field "bulletStyle": expected the name of one of "bulletStyles", got 2)"},
+        {enemies, shippedEnemies, R"("name": "stinger")", R"("name": "pebble")",
+         R"(data/enemies.json: pool enemy 9 "pebble": field "name": expected a name no other entry of "pool" has, got "pebble")"},
+        {skins, shippedSkins, R"("key": "leafy",)", R"("key": "leafy", "sides": -1,)",
+         R"(data/skins.json: skin 1 "leafy": field "sides": expected a whole number 0..64, got -1)"},
         {skins, shippedSkins, R"("trailStart": { "rgb": "#b6ff3b", "alpha": 0.9 })",
          R"("trailStart": { "rgb": "#b6ff3b", "alpha": 1.5 })",
          R"(data/skins.json: skin 1 "leafy": field "trailStart.alpha": expected a number 0..1, got 1.5)"},
         {skins, shippedSkins, R"("key": "default", "unlockLevel": 0, "price": 0)",
          R"("key": "default", "unlockLevel": 0, "price": 100)",
          R"(data/skins.json: skin 0 "default": field "price": expected 0, got 100)"},
-        {prices, shippedPrices, R"("bossKill": 50)", R"("bossKill": -1)",
-         R"(data/prices.json: score: field "bossKill": expected a whole number 0..1000000, got -1)"},
+        {score, shippedScore, R"("bossKill": 50)", R"("bossKill": -1)",
+         R"(data/score.json: field "bossKill": expected a whole number 0..1000000, got -1)"},
+        {shop, shippedShop, R"("uses": 20)", R"("uses": 0)",
+         R"(data/shop.json: boosterPack: field "uses": expected a whole number 1..10000, got 0)"},
         {buildings, shippedBuildings, R"("name": "house2", "kind": "house", "colouring": "jade")",
          R"("name": "house2", "kind": "house", "colouring": "gold")",
          R"(data/buildings.json: building 11 "house2": field "colouring": expected the name of one of "colourings", got "gold")"},
@@ -233,17 +255,26 @@ class DataCopy {
 
 TEST(DataTables, AnEditedFileChangesTheNextGameBuiltFromIt) {
     DataCopy copy;
-    // A price, a theme and a level.
-    copy.edit("prices.json", R"("enemyHit": 5)", R"("enemyHit": 7)");
+    // A score value, a shop price, a theme and a level.
+    copy.edit("score.json", R"("enemyHit": 5)", R"("enemyHit": 7)");
+    copy.edit("shop.json", R"("price": 6000)", R"("price": 4500)");
     copy.edit("themes.json", R"("start": "#1d1b4f")", R"("start": "#102030")");
     copy.edit("levels.json", R"("area1": [{ "enemy": "enemy1", "marker": 9, "markerTo": 10 }])",
               R"("area1": [{ "enemy": "threehead", "marker": 8 }])");
+    // A boss by name, an enemy's health and a skin's unlock level.
+    copy.edit("levels.json", R"("bossArea": [{ "boss": "boss_grumble", "marker": 11 }])",
+              R"("bossArea": [{ "boss": "boss_bulb", "marker": 11 }])");
+    copy.edit("enemies.json", R"("guns": "tri3", "health": 2, "shotInterval": 2.3)",
+              R"("guns": "tri3", "health": 5, "shotInterval": 2.3)");
+    copy.edit("skins.json", R"("key": "leafy", "unlockLevel": 7)",
+              R"("key": "leafy", "unlockLevel": 9)");
     const GameData data = tumbrix::content::loadGameData(copy.dir.path());
 
     testing_support::GameFixture g;
     g.tables = &data;
     g.launch();
     EXPECT_EQ(g.hub().scoreManager->enemyHitScore, 7);
+    EXPECT_EQ(g.hub().gameButtonManager->packPrice, 4500);
     EXPECT_EQ(g.hub().colorManager->templates.at(0).start, engine::Color::hex(0x102030));
     // Level 1 is built at start: its first enemy area now holds the three-headed enemy.
     ASSERT_GE(g.generator().areas.size(), 2u);
@@ -252,13 +283,80 @@ TEST(DataTables, AnEditedFileChangesTheNextGameBuiltFromIt) {
         if (!e->destroyPending()) names.push_back(e->name());
     EXPECT_NE(std::find(names.begin(), names.end(), "threehead"), names.end());
     EXPECT_EQ(std::count(names.begin(), names.end(), "enemy1"), 4);
+    EXPECT_NE(std::find(names.begin(), names.end(), "boss_bulb"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "boss_grumble"), names.end());
+    for (engine::GameObject* e : g.generator().spawnAreaEnemies->children())
+        if (e->name() == "threehead") {
+            EXPECT_EQ(e->getComponent<tumbrix::EnemyAI>()->health, 5);
+        }
+    EXPECT_EQ(g.hub().skinManager->skinModels.at(1).unlockLevel, 9);
 }
 
 TEST(DataTables, AMissingFileIsNamed) {
     DataCopy copy;
-    fs::remove(fs::path(copy.dir.path()) / "prices.json");
+    fs::remove(fs::path(copy.dir.path()) / "score.json");
     EXPECT_EQ(errorOf([&] { tumbrix::content::loadGameData(copy.dir.path()); }),
-              (fs::path(copy.dir.path()) / "prices.json").string() + ": cannot be read");
+              (fs::path(copy.dir.path()) / "score.json").string() +
+                  ": cannot be read: No such file or directory");
+}
+
+TEST(DataTables, OnlyASmallRegularFileIsReadAsATable) {
+    struct Hostile {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* message;
+    };
+    const Hostile cases[] = {
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+         ": cannot be read: is not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         ": cannot be read: is not a regular file"},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); },
+         ": cannot be read: is not a regular file"},
+        {"two megabytes", [](const fs::path& f) { write(f, "{}" + std::string(2 << 20, ' ')); },
+         ": cannot be read: is larger than 1048576 bytes"},
+        {"nesting 100,000 deep",
+         [](const fs::path& f) {
+             write(f, R"({"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}");
+         },
+         ": JSON nested deeper than 32 levels"},
+    };
+    for (const Hostile& c : cases) {
+        DataCopy copy;
+        fs::path file = fs::path(copy.dir.path()) / "levels.json";
+        fs::remove(file);
+        c.make(file);
+        EXPECT_EQ(errorOf([&] { tumbrix::content::loadGameData(copy.dir.path()); }),
+                  file.string() + c.message)
+            << c.what;
+    }
+}
+
+TEST(DataTables, ListsAreBoundedAndMessagesRepeatOnlyAPieceOfTheValue) {
+    // A thousand placements in one area once made level 1 impossible to finish.
+    std::string many;
+    for (int i = 0; i < 1000; ++i) many += std::string(i ? "," : "") + R"({"pool":"pool4","marker":8})";
+    EXPECT_EQ(
+        errorOf([&] {
+            readLevels(replaced(kLevels, R"("area3": [{ "pool": "pool4", "marker": 8 }])",
+                                R"("area3": [)" + many + "]"));
+        }),
+        R"(data/levels.json: level 2: field "area3": expected a list of 0..9 entries, got 1000)");
+
+    const std::string huge(300000, 'x');
+    for (const std::string& to :
+         {R"("marker": ")" + huge + R"(")", R"("marker": [")" + huge + R"("])"}) {
+        std::string message = errorOf([&] { readLevels(replaced(kLevels, R"("marker": 8)", to)); });
+        EXPECT_EQ(
+            message.rfind(R"(data/levels.json: level 2, area3 placement 1: field "marker")", 0), 0u)
+            << message.substr(0, 200);
+        EXPECT_LT(message.size(), 300u);
+    }
+    std::string message = errorOf([&] {
+        readLevels(replaced(kLevels, R"("area3": [{ "pool": "pool4", "marker": 8 }])",
+                            R"("area3": [")" + huge + R"("])"));
+    });
+    EXPECT_LT(message.size(), 300u) << message.substr(0, 200);
 }
 
 TEST(DataTables, TheProgramReadsTheFolderItIsGivenAndRefusesABadOne) {

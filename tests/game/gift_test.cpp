@@ -280,9 +280,12 @@ TEST_F(GiftFlowTest, RewardButtonsLogTheirChoiceAndReplaceTheEarlierAction) {
     rewards.initAreas();  // a second retry panel
     ASSERT_TRUE(rewards.area1Button);
     ASSERT_EQ(rewards.area1Button->onClick.count(), 1u);
+    g.hub().showRetryPanel();  // its own pick of the two rewards
+    g.run->seconds(1.1);
+    ASSERT_EQ(rewards.area1Button->onClick.count(), 1u);
     engine::Log::beginCapture();
-    rewards.area1Button->onClick.invoke();
-    rewards.area2Button->onClick.invoke();
+    EXPECT_TRUE(g.click(rewards.area1Button.gameObject()));
+    EXPECT_TRUE(g.click(rewards.area2Button.gameObject()));
     std::vector<std::string> lines = engine::Log::endCapture();
     std::vector<std::string> picks;
     for (const std::string& l : lines)
@@ -302,16 +305,15 @@ TEST_F(GiftFlowTest, GiftPanelButtonsLeaveTheSequenceForTheNextLevel) {
     ASSERT_FALSE(gifts().afterGiftPanel->activeSelf());
 
     gifts().giftPanel->setActive(true);
-    gifts().afterGiftPanel->setActive(true);
     ObjRef lose = gifts().giftPanel->findDeep("lose");
     ASSERT_TRUE(lose);
-    lose->getComponent<engine::Button>()->onClick.invoke();
+    ASSERT_TRUE(g.click(lose));
     EXPECT_FALSE(gifts().giftPanel->activeSelf());
     EXPECT_FALSE(gifts().afterGiftPanel->activeSelf());
     EXPECT_EQ(g.record().savedLevel, 2);
 
     gifts().afterGiftPanel->setActive(true);
-    gifts().afterGiftPanel->findDeep("continue")->getComponent<engine::Button>()->onClick.invoke();
+    ASSERT_TRUE(g.click(gifts().afterGiftPanel->findDeep("continue")));
     EXPECT_FALSE(gifts().afterGiftPanel->activeSelf());
     EXPECT_EQ(g.record().savedLevel, 3);
 }

@@ -16,7 +16,6 @@
 #include "online/rank_manager.h"
 #include "platform/net/http.h"
 #include "platform/scene/game_object.h"
-#include "platform/widgets/input_field.h"
 #include "platform/widgets/text.h"
 #include "platform/widgets/ui.h"
 #include "support/child_process.h"
@@ -67,7 +66,7 @@ class LeaderboardEndToEnd : public ::testing::Test {
     void click(const std::string& name) {
         engine::ObjRef b = g.scene->ui().findButton(name);
         ASSERT_TRUE(b && b->activeInHierarchy()) << name;
-        g.scene->ui().click(b);
+        ASSERT_TRUE(g.click(b));
     }
     RankManager& rank() { return *g.hub().rankManager; }
 };
@@ -82,10 +81,9 @@ TEST_F(LeaderboardEndToEnd, NicknameSaveShowsTheRankAndAnotherPlayerMovesIt) {
     g.record().setAndSaveHiScore(500);
     click("rankButton");
     ASSERT_TRUE(rank().nickArea->activeSelf());
-    auto* field = rank().nickArea->findDeep("InputField")->getComponent<engine::InputField>();
-    field->activate();
-    field->type("Ann");
-    field->deactivate();
+    ASSERT_TRUE(g.click(rank().nickArea->findDeep("InputField")));
+    g.scene->input().pushText("Ann");
+    g.run->frames(1);
     click("enterNickButton");
     ASSERT_TRUE(pump([&] { return !rank().nickArea->activeSelf(); })) << "the first save";
     ASSERT_TRUE(pump([&] { return rank().scoreboardArea->activeInHierarchy(); }));

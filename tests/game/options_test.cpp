@@ -36,6 +36,17 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.report, "r.html");
 }
 
+TEST(Options, FramesAreOptionalAndTheListsAreSwitches) {
+    Options o;
+    std::string err;
+    ASSERT_TRUE(parse({"--screenshot", "a.png", "--list-presses", "--list-remote"}, o, err));
+    EXPECT_FALSE(o.framesGiven) << "the screenshot waits for the first screen past loading";
+    EXPECT_TRUE(o.listPresses);
+    EXPECT_TRUE(o.listRemote);
+    ASSERT_TRUE(parse({"--frames", "7"}, o, err));
+    EXPECT_TRUE(o.framesGiven);
+}
+
 TEST(Options, AdNetworkDefaultsLetVideosLoad) {
     Options o;
     std::string err;

@@ -5,15 +5,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/base/math.h"
+#include "platform/sdl/screenshot.h"
 #include "platform/store/store.h"
 #include "support/child_process.h"
 #include "support/program_run.h"
@@ -43,6 +47,53 @@ TEST(Program, APressThatNeverShowsIsReportedAndLaterPressesStillHappen) {
         << r.output;
     EXPECT_TRUE(has(r.output, "press upgrade")) << r.output;
     EXPECT_FALSE(has(r.output, "--press upgrade:")) << r.output;
+}
+
+// A data folder of a player past the tutorial, whose first screen is the menu.
+void pastTheTutorial(const TempFolder& dir) {
+    engine::Store store(dir.file("prefs.sqlite"));
+    store.setInt("savedLevel", 4);
+    store.setInt("sessionStart", 3);
+}
+
+TEST(Program, HelpNamesTheListsTheFoldersAndTheControls) {
+    auto r = runGame("--help");
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* part :
+         {"--list-presses", "--list-remote", "~/.local/share/tumbrix",
+          "settings, events and log:", "tables:", "drag to aim", "the way you drag",
+          "time runs slow", "Escape", "first screen past the loading screen"})
+        EXPECT_TRUE(has(r.output, part)) << part << " in\n" << r.output;
+}
+
+TEST(Program, TheListsNameWhatPressAndRemoteAccept) {
+    TempFolder dir;
+    pastTheTutorial(dir);
+    auto presses = runGame("--list-presses --data-dir " + dir.path());
+    EXPECT_EQ(presses.exitCode, 0) << presses.output;
+    EXPECT_TRUE(has(presses.output, "* normalStartButton\n")) << "on the menu" << presses.output;
+    EXPECT_TRUE(has(presses.output, "* upgrade\n")) << presses.output;
+    EXPECT_TRUE(has(presses.output, "  StartButton\n")) << "in the upgrade area" << presses.output;
+    EXPECT_FALSE(has(presses.output, "PREPARE LEVELS")) << "the list alone";
+
+    auto remote = runGame("--list-remote");
+    EXPECT_EQ(remote.exitCode, 0) << remote.output;
+    for (const char* line : {"rateus1=3\n", "skinlvl18n=200\n", "skinlvl2price=500\n"})
+        EXPECT_TRUE(has(remote.output, line)) << line << " in\n" << remote.output;
+}
+
+TEST(Program, AScreenshotWithoutFramesShowsTheFirstScreenPastLoading) {
+    TempFolder dir;
+    pastTheTutorial(dir);
+    const std::string shot = dir.file("menu.png");
+    auto r = runGame("--data-dir " + dir.path() + " --screenshot " + shot);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    engine::PngInfo png = engine::probePng(shot);
+    ASSERT_TRUE(png.ok);
+    // The menu's green START button, where the loading screen has none.
+    engine::Color start = png.at(png.width / 2 - 20, png.height * 77 / 100);
+    EXPECT_GT(start.g, start.r + 0.2f) << "START is on the picture";
+    EXPECT_GT(start.g, start.b + 0.2f);
 }
 
 TEST(Program, ASecondRunOnTheSameDataFolderIsTurnedAway) {
@@ -152,6 +203,30 @@ TEST(Program, AnAutoplayAgainstTheServerReplaysWithTheServerGone) {
     EXPECT_EQ(a.events, b.events);
 }
 
+// The remote switches a monkey draws go on its tape, so a fault found with them replays.
+TEST(Program, AMonkeyWithTheRemoteSwitchesReportsThemAndReplaysToTheSameRecord) {
+    TempFolder rec, play;
+    const std::string tape = rec.file("run.tape");
+    auto r = runGame(
+        "--monkey 6000 --seed 5 --monkey-remote --data-dir " + rec.path() + " --record " + tape,
+        600);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(has(r.output, "monkey: remote switches: recoverfuelcdwn=")) << r.output;
+    EXPECT_TRUE(has(r.output, "screens never reached:")) << r.output;
+    std::ifstream in(tape);
+    std::string header;
+    std::getline(in, header);
+    for (const char* key : {"castlebooster", "newmenu", "internetprotect"})
+        EXPECT_TRUE(has(header, std::string("[\"") + key + "\",")) << key << "\n" << header;
+
+    auto p = runGame("--replay " + tape + " --data-dir " + play.path(), 600);
+    ASSERT_EQ(p.exitCode, 0) << p.output;
+    Outcome a = outcomeIn(rec.path()), b = outcomeIn(play.path());
+    ASSERT_FALSE(b.events.empty());
+    EXPECT_EQ(a.settings, b.settings);
+    EXPECT_EQ(a.events, b.events);
+}
+
 // Answers from the leaderboard server and the probe come back at moments of real time; the tape
 // holds them with their frame, so the replay meets them on the same frames.
 TEST(Program, AMonkeyRunPressesThroughTheScreensAndReplaysToTheSameRecord) {
@@ -194,6 +269,56 @@ TEST(Program, ATapeCutShortByACrashStillReplaysAndABadOneIsRefused) {
     auto bad = runGame("--replay " + dir.file("junk.tape") + " --data-dir " + play.path());
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_TRUE(has(bad.output, "is not a tape")) << bad.output;
+}
+
+}  // namespace
+
+namespace {
+
+// While it lives, no file this process (or a program it starts) writes may grow: a full disk,
+// with EFBIG in place of ENOSPC and the signal that would end the program ignored.
+class FullDisk {
+  public:
+    FullDisk() {
+        old_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &limit_);
+        rlimit full = limit_;
+        full.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &limit_);
+        std::signal(SIGXFSZ, old_);
+    }
+
+  private:
+    rlimit limit_{};
+    void (*old_)(int) = nullptr;
+};
+
+TEST(Program, AFullDiskAtStartKeepsTheRecordAndSaysItCannotSave) {
+    TempFolder dir;
+    {
+        engine::Store store(dir.file("prefs.sqlite"));
+        store.setInt("savedLevel", 6);
+        store.setInt("gold", 1234);
+        store.setInt("sessionStart", 3);
+    }
+    testing_support::ProgramResult r;
+    {
+        FullDisk full;
+        r = runGame("--headless --autoplay 1 --seed 3 --data-dir " + dir.path());
+    }
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    // Said on stderr although an autoplay keeps its log off it.
+    EXPECT_TRUE(has(r.output, "tumbrix: cannot save the settings in " + dir.file("prefs.sqlite")))
+        << r.output;
+    EXPECT_TRUE(has(r.output, "level 6 ")) << "played on from the record\n" << r.output;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_FALSE(has(e.path().filename().string(), "damaged")) << e.path();
+    engine::Store after(dir.file("prefs.sqlite"));
+    EXPECT_EQ(after.getInt("savedLevel"), 6);
+    EXPECT_EQ(after.getInt("gold"), 1234);
 }
 
 }  // namespace

@@ -79,27 +79,51 @@ TEST_F(AdLayerTest, ScreenshotShowsTheBannerAndThePlayingVideo) {
     fs::remove(path);
 }
 
+// Pointer events reach the game only past the ad: the network is the scene's input overlay.
 TEST_F(AdLayerTest, PointerClosesOnTheCloseControlAndClicksElsewhere) {
     ads.showRewarded();
     tick();
-    Vec2 onClose{1080 - 40 - 75, 1920 - 40 - 75};  // bottom-left origin
+    Input& in = scene.input();
+    Vec2 onClose = AdLayerLayout::closeCentre(1080, 1920);  // bottom-left origin
     Vec2 onCard{540, 960};
     EXPECT_TRUE(AdLayerLayout::onClose(onClose, 1080, 1920));
+    EXPECT_TRUE(AdLayerLayout::onClose({1080 - 40 - 75, 1920 - 40 - 75}, 1080, 1920));
     EXPECT_FALSE(AdLayerLayout::onClose(onCard, 1080, 1920));
 
-    EXPECT_TRUE(adLayerPointer(scene, onCard, false)) << "the ad takes every press";
-    EXPECT_TRUE(adLayerPointer(scene, onCard, true));
+    in.pushPointerDown(onCard);
     tick();
+    EXPECT_FALSE(in.pointerDown()) << "the ad takes every press";
+    EXPECT_TRUE(in.events().empty());
+    in.pushPointerUp(onCard);
+    tick(2);
+    EXPECT_FALSE(in.pointerUp());
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(ads.overlayVisible());
 
     // Closed before its end: no reward.
-    EXPECT_TRUE(adLayerPointer(scene, onClose, true));
-    tick();
+    in.pushPointerDown(onClose);
+    in.pushPointerUp(onClose);
+    tick(2);
     EXPECT_FALSE(ads.overlayVisible());
     EXPECT_EQ(dismisses, 1);
     EXPECT_EQ(completes, 0);
-    EXPECT_FALSE(adLayerPointer(scene, onCard, false)) << "no ad: the game gets the pointer";
+    in.pushPointerDown(onCard);
+    tick();
+    EXPECT_TRUE(in.pointerDown()) << "no ad: the game gets the pointer";
+}
+
+TEST_F(AdLayerTest, PressTheGameHeldBeforeTheAdEndsInTheGame) {
+    Input& in = scene.input();
+    in.pushPointerDown({540, 960});
+    tick();
+    ads.showRewarded();
+    tick();
+    ASSERT_TRUE(ads.overlayVisible());
+    in.pushPointerUp({540, 960});
+    tick();
+    EXPECT_TRUE(in.pointerUp()) << "the game's own press is released";
+    EXPECT_FALSE(in.pointerHeld());
+    EXPECT_EQ(clicks, 0);
 }
 
 }  // namespace

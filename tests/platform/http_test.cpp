@@ -55,6 +55,7 @@ std::string lower(std::string s) {
 //   /silent                reads the request and never answers
 //   /redirect-hello /redirect-file  302 to /hello and to a file: URL
 //   /huge                  a body bigger than the client accepts
+//   /keep-alive            answers without closing and notes when the client hangs up
 class TestServer {
   public:
     TestServer() {
@@ -107,6 +108,11 @@ class TestServer {
     int requestsSeen() const {
         std::lock_guard lock(mutex_);
         return static_cast<int>(seen_.size());
+    }
+
+    bool clientHungUp() const {
+        std::lock_guard lock(mutex_);
+        return clientHungUp_;
     }
 
     SeenRequest last() const {
@@ -230,6 +236,13 @@ class TestServer {
             reply(fd, 302, "Found", "", "Location: file:///etc/passwd\r\n");
         } else if (req.path == "/huge") {
             reply(fd, 200, "OK", std::string(kHugeBytes, 'x'));
+        } else if (req.path == "/keep-alive") {
+            sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello");
+            std::string ignored;
+            const auto end = Clock::now() + kGiveUp;
+            while (readSome(fd, ignored, end)) ignored.clear();
+            std::lock_guard lock(mutex_);
+            clientHungUp_ = !stop_;
         } else {
             reply(fd, 500, "Unknown", "unknown path");
         }
@@ -242,6 +255,7 @@ class TestServer {
     std::condition_variable changed_;
     bool stop_ = false;
     bool released_ = false;
+    bool clientHungUp_ = false;
     std::vector<SeenRequest> seen_;
     std::vector<std::thread> connThreads_;
 };
@@ -304,6 +318,14 @@ TEST_F(HttpTest, RepliesFromLoopbackServer) {
         EXPECT_EQ(server.last().method, "GET");
     }
     EXPECT_EQ(http.pending(), 0u);
+}
+
+TEST_F(HttpTest, ConnectionIsNotHeldOpenAfterTheAnswer) {
+    auto r = http.send(get(server.url("/keep-alive")));
+    ASSERT_TRUE(pollUntilDone(http, *r));
+    EXPECT_EQ(r->body(), "hello");
+    // The server would keep it; the client has nothing more to send and hangs up.
+    EXPECT_TRUE(pollUntil(http, [&] { return server.clientHungUp(); }));
 }
 
 TEST_F(HttpTest, PostSendsBodyAndHeaders) {

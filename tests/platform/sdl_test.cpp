@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include <SDL.h>
@@ -325,7 +326,7 @@ struct UiShot {
         canvas->addComponent<RectTransform>();
         canvas->addComponent<Canvas>();
     }
-    Image* image(ObjRef parent, Vec2 at, Vec2 size, const char* shape, Color c) {
+    Image* image(ObjRef parent, Vec2 at, Vec2 size, Shape shape, Color c) {
         ObjRef o = scene.createObject("img", parent);
         o->addComponent<RectTransform>()->place({0, 0}, {0.5f, 0.5f}, at, size);
         auto* img = o->addComponent<Image>();
@@ -346,16 +347,16 @@ struct UiShot {
 TEST(SdlRenderer, RadialFillAndMaskClipping) {
     UiShot ui;
     // A quarter of a circle from the top, clockwise: the upper-right quarter.
-    Image* pie = ui.image(ui.canvas, {540, 1400}, {400, 400}, "circle", Color(1, 0, 0));
+    Image* pie = ui.image(ui.canvas, {540, 1400}, {400, 400}, Shape::Circle, Color(1, 0, 0));
     pie->fillMethod = FillMethod::Radial360;
     pie->fillOrigin = 2;
     pie->setFillAmount(0.25f);
     // A green box wider than its masked parent shows only inside the parent.
-    Image* frame = ui.image(ui.canvas, {540, 500}, {400, 200}, "rect", Color(0, 0, 1));
+    Image* frame = ui.image(ui.canvas, {540, 500}, {400, 200}, Shape::Rect, Color(0, 0, 1));
     frame->gameObject().addComponent<RectMask>();
-    ui.image(frame->obj(), {200, 100}, {800, 100}, "rect", Color(0, 1, 0));
+    ui.image(frame->obj(), {200, 100}, {800, 100}, Shape::Rect, Color(0, 1, 0));
     // Half a bar filled from the left.
-    Image* bar = ui.image(ui.canvas, {540, 900}, {400, 40}, "rect", Color(1, 1, 0));
+    Image* bar = ui.image(ui.canvas, {540, 900}, {400, 40}, Shape::Rect, Color(1, 1, 0));
     bar->fillMethod = FillMethod::Horizontal;
     bar->setFillAmount(0.5f);
     PngInfo png = ui.shoot();
@@ -379,6 +380,47 @@ TEST(SdlRenderer, RadialFillAndMaskClipping) {
         EXPECT_NEAR(got.r, p.want.r, 0.05f) << p.reference.x << "," << p.reference.y;
         EXPECT_NEAR(got.g, p.want.g, 0.05f) << p.reference.x << "," << p.reference.y;
         EXPECT_NEAR(got.b, p.want.b, 0.05f) << p.reference.x << "," << p.reference.y;
+    }
+}
+
+// What an image's shape, sides and thickness draw: white on black, probed inside each box.
+TEST(SdlRenderer, ImageShapesDrawTheirSidesCornersAndOutlines) {
+    struct Case {
+        const char* what;
+        Shape shape;
+        int sides;
+        float thickness;
+        Vec2 probe;  // from the box's centre, the box being 220 across
+        bool filled;
+    };
+    const Case cases[] = {
+        {"rect corner", Shape::Rect, 6, 0, {100, 100}, true},
+        {"rounded corner (a fifth by default)", Shape::RoundedRect, 6, 0, {100, 100}, false},
+        {"custom without points: a rect", Shape::Custom, 6, 0, {100, 100}, true},
+        {"ring without a width: filled", Shape::Ring, 6, 0, {0, 0}, true},
+        {"ring hole", Shape::Ring, 6, 30, {0, 0}, false},
+        {"ring band", Shape::Ring, 6, 30, {0, 100}, true},
+        {"outlined circle inside", Shape::Circle, 6, 30, {0, 0}, false},
+        {"outlined circle band", Shape::Circle, 6, 30, {0, 100}, true},
+        {"triangle below its base", Shape::Polygon, 3, 0, {0, -90}, false},
+        {"octagon at its lowest corner", Shape::Polygon, 8, 0, {0, -90}, true},
+    };
+    UiShot ui;
+    const int n = int(std::size(cases));
+    auto centre = [](int i) {
+        return Vec2{150 + 260.0f * float(i % 4), 1600 - 300.0f * float(i / 4)};
+    };
+    for (int i = 0; i < n; ++i) {
+        Image* img = ui.image(ui.canvas, centre(i), {220, 220}, cases[i].shape, Color::white());
+        img->sides = cases[i].sides;
+        img->thickness = cases[i].thickness;
+    }
+    PngInfo png = ui.shoot();
+    ASSERT_TRUE(png.ok);
+    for (int i = 0; i < n; ++i) {
+        Vec2 at = centre(i) + cases[i].probe;
+        Color got = png.at(int(at.x / 2), int(960 - at.y / 2));
+        EXPECT_NEAR(got.g, cases[i].filled ? 1.0f : 0.0f, 0.1f) << cases[i].what;
     }
 }
 

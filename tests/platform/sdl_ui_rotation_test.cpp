@@ -48,7 +48,7 @@ struct TurnedShot : ::testing::Test {
         o->addComponent<RectTransform>()->place({0, 0}, {0.5f, 0.5f}, at, size);
         return o;
     }
-    Image* image(ObjRef parent, Vec2 at, Vec2 size, const char* shape, Color c) {
+    Image* image(ObjRef parent, Vec2 at, Vec2 size, Shape shape, Color c) {
         auto* img = box(parent, at, size)->addComponent<Image>();
         img->shape = shape;
         img->color = c;
@@ -101,28 +101,28 @@ Ink inkIn(const PngInfo& png, Rect reference) {
 TEST_F(TurnedShot, TurnedImagesDrawTheirShapesFillsAndGradientsTurned) {
     // A blue 600 × 300 panel with a red child 200 right of its centre, turned a quarter
     // counter-clockwise: the child ends up 200 above the centre.
-    Image* panel = image(canvas, {540, 960}, {600, 300}, "rect", Color(0, 0, 1));
-    image(panel->obj(), {500, 150}, {100, 100}, "rect", Color(1, 0, 0));
+    Image* panel = image(canvas, {540, 960}, {600, 300}, Shape::Rect, Color(0, 0, 1));
+    image(panel->obj(), {500, 150}, {100, 100}, Shape::Rect, Color(1, 0, 0));
     panel->gameObject().setLocalRotation(90);
     // Half a bar filled from the left, turned a quarter: the filled half is the lower one.
-    Image* bar = image(canvas, {810, 400}, {400, 40}, "rect", Color(1, 1, 0));
+    Image* bar = image(canvas, {810, 400}, {400, 40}, Shape::Rect, Color(1, 1, 0));
     bar->fillMethod = FillMethod::Horizontal;
     bar->setFillAmount(0.5f);
     bar->gameObject().setLocalRotation(90);
     // A red-over-blue gradient turned upside down.
-    Image* grad = image(canvas, {270, 400}, {200, 100}, "rect", Color::white());
+    Image* grad = image(canvas, {270, 400}, {200, 100}, Shape::Rect, Color::white());
     grad->useGradient = true;
     grad->gradientTop = Color(1, 0, 0);
     grad->gradientBottom = Color(0, 0, 1);
     grad->gameObject().setLocalRotation(180);
     // The upper-right quarter of a pie, turned a quarter: the upper-left one.
-    Image* pie = image(canvas, {810, 1600}, {200, 200}, "circle", Color(1, 0, 0));
+    Image* pie = image(canvas, {810, 1600}, {200, 200}, Shape::Circle, Color(1, 0, 0));
     pie->fillMethod = FillMethod::Radial360;
     pie->fillOrigin = 2;
     pie->setFillAmount(0.25f);
     pie->gameObject().setLocalRotation(90);
     // An outlined square turned into a diamond (corners 141 out along the axes).
-    Image* frame = image(canvas, {270, 1600}, {200, 200}, "rect", Color(0, 1, 0));
+    Image* frame = image(canvas, {270, 1600}, {200, 200}, Shape::Rect, Color(0, 1, 0));
     frame->thickness = 10;
     frame->gameObject().setLocalRotation(45);
 

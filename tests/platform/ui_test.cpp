@@ -580,3 +580,45 @@ TEST(RichText, TextRunsFollowTheFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+// A finger at a widget's centre: what it reaches, what the drivers and tests are told when a
+// press lands elsewhere, and a tap that lands on the widget clicks it.
+TEST_F(UiFixture, ReachTellsWhatAPressAtAWidgetsCentreLandsOn) {
+    ObjRef play = button("play", canvas, {300, 300});
+    ObjRef turned = button("turned", canvas, {700, 700});
+    turned->setLocalRotation(90);
+    ObjRef hidden = button("hidden", canvas, {300, 900});
+    hidden->setActive(false);
+    ObjRef covered = button("covered", canvas, {700, 300});
+    ObjRef cover = box("cover", canvas, {700, 300}, {400, 400});
+    cover->addComponent<Image>();
+
+    Reach r = scene.ui().reach(play);
+    EXPECT_TRUE(r.reached);
+    EXPECT_NEAR(r.at.x, 300, 1e-3);
+    EXPECT_NEAR(r.at.y, 300, 1e-3);
+    EXPECT_TRUE(scene.ui().reach(turned).reached) << "a turned button's centre stays put";
+
+    r = scene.ui().reach(covered);
+    EXPECT_FALSE(r.reached);
+    EXPECT_TRUE(r.onScreen);
+    EXPECT_EQ(r.landed, "canvas/cover (takes no press)");
+    EXPECT_EQ(scene.ui().pressTarget({50, 1800}).describe(), "nothing (the game field)");
+
+    r = scene.ui().reach(hidden);
+    EXPECT_FALSE(r.reached);
+    EXPECT_FALSE(r.onScreen);
+
+    std::string why;
+    EXPECT_TRUE(run.tapWidget(play, why)) << why;
+    EXPECT_FALSE(run.tapWidget(covered, why));
+    EXPECT_EQ(why, "the press lands on canvas/cover (takes no press)");
+    play->getComponent<Button>()->interactable = false;
+    EXPECT_FALSE(run.tapWidget(play, why));
+    EXPECT_EQ(why, "play took the press and did not click (not interactable)");
+    EXPECT_EQ(clicks, (std::vector<std::string>{"play"}));
+}
+
+}  // namespace

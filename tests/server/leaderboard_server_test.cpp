@@ -15,6 +15,7 @@
 #include "input_check.h"
 #include "leaderboard_server.h"
 #include "support/child_process.h"
+#include "support/required_tool.h"
 
 namespace {
 
@@ -55,12 +56,8 @@ class LeaderboardServerTest : public ::testing::TestWithParam<StoreKind> {
         std::vector<std::string> args = extra;
         if (GetParam() == StoreKind::Redis) {
             if (!redis.child.running() && !redis.start()) {
-                if (testing_support::redisServerPath().empty()) {
-                    if (testing_support::mayGoWithoutRedis())
-                        GTEST_SKIP()
-                            << "redis-server is not installed: the Redis store is not tested";
-                    FAIL() << "redis-server is not installed (needed in CI)";
-                }
+                if (testing_support::redisServerPath().empty())
+                    SKIP_OR_FAIL_WITHOUT("redis-server");
                 FAIL() << "redis-server did not start";
             }
             args.push_back("--redis");
@@ -181,8 +178,6 @@ TEST_P(LeaderboardServerTest, BadInputGets400AndChangesNothing) {
     ASSERT_EQ(save("7", "keep", 50)->status, 200);
     const std::string longNick(25, 'n');
     const std::vector<BadSave> cases = {
-        {"body over 4 KiB",
-         R"({"uid":"7","nick":"x","score":1,"pad":")" + std::string(4100, 'a') + R"("})"},
         {"not JSON", "{\"uid\":\"7\","},
         {"not an object", "[1,2]"},
         {"uid with a letter", R"({"uid":"7a","nick":"x","score":99})"},
@@ -206,10 +201,14 @@ TEST_P(LeaderboardServerTest, BadInputGets400AndChangesNothing) {
         EXPECT_EQ(r->status, 400) << c.what;
         EXPECT_TRUE(json::parse(r->body, nullptr, false).contains("error")) << c.what;
     }
-    // Far too large to read: refused unread, and the connection is not reused.
+    // Over 4 KiB, or far too large to read: refused as too large, and the connection is not
+    // reused.
+    auto over = raw(R"({"uid":"7","nick":"x","score":1,"pad":")" + std::string(4100, 'a') + "\"}");
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->status, 413);
     auto huge = raw(std::string(100 * 1024, ' '));
     ASSERT_TRUE(huge);
-    EXPECT_EQ(huge->status, 400);
+    EXPECT_EQ(huge->status, 413);
     json b = rank("7");
     EXPECT_EQ(b["top10"].size(), 1u);
     EXPECT_EQ(b["top10"][0]["nick"], "keep");
@@ -268,12 +267,12 @@ TEST_P(LeaderboardServerTest, ARowSavedWithoutASecretIsClaimedOnlyWithItsNick) {
 }
 
 TEST_P(LeaderboardServerTest, TooManySavesFromOneAddressAreSlowedDown) {
-    launch({"--save-rate", "3"});
+    launch({"--save-rate", "3", "--save-burst", "3"});
     std::vector<int> statuses;
     for (int i = 0; i < 10; ++i) statuses.push_back(save("6", "fast", i)->status);
     int limited = 0;
     for (int s : statuses) limited += s == 429;
-    EXPECT_GE(limited, 4) << "at most three a second (the burst may straddle two seconds)";
+    EXPECT_GE(limited, 4) << "three at once, then three a second";
     EXPECT_EQ(statuses[0], 200);
     auto r = client->Get("/api/basic/tx/start/get/6");
     EXPECT_EQ(r->status, 200) << "reads are not limited";
@@ -292,21 +291,44 @@ TEST_P(LeaderboardServerTest, BoardOutlivesARestart) {
 INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardServerTest,
                          ::testing::Values(StoreKind::Sqlite, StoreKind::Redis), storeName);
 
-TEST(LeaderboardInputCheck, NicknamesByCharacterNotByte) {
+TEST(LeaderboardInputCheck, NicknamesShowSomethingAndKeepTheirPlace) {
     using tumbrix::server::validNick;
-    EXPECT_TRUE(validNick(""));
-    EXPECT_TRUE(validNick("  Ann  "));
-    EXPECT_TRUE(validNick(std::string(24, 'a')));
-    EXPECT_FALSE(validNick(std::string(25, 'a')));
     std::string han;
     for (int i = 0; i < 24; ++i) han += "李";
-    EXPECT_TRUE(validNick(han)) << "72 bytes, 24 characters";
-    EXPECT_FALSE(validNick(han + "李"));
-    EXPECT_FALSE(validNick("\xc0\xaf")) << "overlong";
-    EXPECT_FALSE(validNick("\xed\xa0\x80")) << "surrogate";
-    EXPECT_FALSE(validNick("\xe6\x9d")) << "cut short";
-    EXPECT_FALSE(validNick("a\x7f"));
-    EXPECT_TRUE(validNick("😀 emoji"));
+    struct Case {
+        std::string nick;
+        bool valid;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Ann", true, "plain"},
+        {"  Ann  ", true, "spaces around a name"},
+        {std::string(24, 'a'), true, "24 characters"},
+        {std::string(25, 'a'), false, "25 characters"},
+        {han, true, "72 bytes, 24 characters"},
+        {han + "李", false, "25 characters of three bytes"},
+        {"😀 emoji", true, "four-byte characters"},
+        {"مرحبا", true, "right-to-left letters order themselves"},
+        {"Zoë\u0301", true, "a combining mark on a letter"},
+        {"", false, "empty"},
+        {"   ", false, "blank"},
+        {"\u3000\u00a0\u2003", false, "wide and no-break spaces"},
+        {"\u200b\u200c\u200d\u2060\ufeff", false, "zero-width only"},
+        {"\u3164\u115f", false, "Hangul fillers"},
+        {"a\u200bb", true, "a zero-width space between letters shows the letters"},
+        {"evil\u202egnp.exe", false, "right-to-left override"},
+        {"\u202aab", false, "left-to-right embedding"},
+        {"ab\u2067", false, "right-to-left isolate"},
+        {"ab\u2069", false, "isolate end"},
+        {"ab\u200f", false, "right-to-left mark"},
+        {"ab\u061c", false, "Arabic letter mark"},
+        {"\xc0\xaf", false, "overlong"},
+        {"\xed\xa0\x80", false, "surrogate"},
+        {"\xe6\x9d", false, "cut short"},
+        {"a\x7f", false, "delete"},
+        {"a\nb", false, "newline"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(validNick(c.nick), c.valid) << c.why;
 }
 
 TEST(LeaderboardAnswer, WrittenExactlyAsTheJsonLibraryWouldWriteIt) {

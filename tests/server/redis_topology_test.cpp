@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/child_process.h"
+#include "support/required_tool.h"
 
 namespace {
 
@@ -121,11 +122,7 @@ class RedisTopologyTest : public ::testing::Test {
     std::filesystem::path dir;
 
     void SetUp() override {
-        if (testing_support::redisServerPath().empty()) {
-            if (testing_support::mayGoWithoutRedis())
-                GTEST_SKIP() << "redis-server is not installed";
-            FAIL() << "redis-server is not installed (needed in CI)";
-        }
+        if (testing_support::redisServerPath().empty()) SKIP_OR_FAIL_WITHOUT("redis-server");
         dir = std::filesystem::temp_directory_path() /
               ("tumbrix-redis-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -191,6 +188,11 @@ TEST_F(RedisTopologyTest, SeveralServersShareOneBoard) {
     RedisProcess primary, replica;
     ASSERT_TRUE(primary.start());
     ASSERT_TRUE(replica.start({"--replicaof", "127.0.0.1", std::to_string(primary.port)}));
+    // Reads go to the replica: it must follow the primary before the first save.
+    ASSERT_TRUE(eventually(5, [&] {
+        return redisCall(replica.port, {"INFO", "replication"}).find("master_link_status:up") !=
+               std::string::npos;
+    }));
     std::vector<std::unique_ptr<ServerProcess>> servers;
     std::vector<std::unique_ptr<httplib::Client>> clients;
     for (int i = 0; i < 3; ++i) {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/child_process.h"
+#include "support/required_tool.h"
 
 namespace {
 
@@ -80,11 +81,8 @@ TEST_F(StoreUpgradeTest, AnOlderSqliteFileKeepsItsRanks) {
 
 TEST_F(StoreUpgradeTest, OlderRedisMembersShowTheirNickButNotTheirUid) {
     RedisProcess redis;
-    if (!redis.start()) {
-        if (testing_support::redisServerPath().empty() && testing_support::mayGoWithoutRedis())
-            GTEST_SKIP() << "redis-server is not installed";
-        FAIL() << "redis-server did not start";
-    }
+    if (testing_support::redisServerPath().empty()) SKIP_OR_FAIL_WITHOUT("redis-server");
+    ASSERT_TRUE(redis.start()) << "redis-server did not start";
     {
         redisContext* r = redisConnect("127.0.0.1", redis.port);
         ASSERT_TRUE(r && !r->err);

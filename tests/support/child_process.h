@@ -103,6 +103,31 @@ class ChildProcess {
         stop();
     }
 
+    /// Sends SIGTERM and waits up to `seconds`: true when the child then stopped, by exiting
+    /// with status 0 or by the signal itself. It is killed otherwise.
+    bool terminates(double seconds) {
+        if (pid_ <= 0) return false;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        bool exited = false;
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (std::chrono::steady_clock::now() < until) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!exited) {
+            ::kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+        }
+        pid_ = -1;
+        return exited && ((WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
+                          (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM));
+    }
+
   private:
     pid_t pid_ = -1;
     int out_ = -1;
@@ -145,13 +170,6 @@ inline std::string redisServerPath() {
     for (const char* p : {"/usr/bin/redis-server", "/usr/local/bin/redis-server"})
         if (std::filesystem::exists(p)) return p;
     return {};
-}
-
-/// Whether a test that needs redis-server may skip without it: not in CI, where a missing
-/// redis-server is a fault of the machine and fails the test.
-inline bool mayGoWithoutRedis() {
-    const char* ci = std::getenv("CI");
-    return !ci || !*ci || std::string(ci) == "0" || std::string(ci) == "false";
 }
 
 /// A throw-away redis-server on a free port: nothing saved to disk.
@@ -206,7 +224,8 @@ class ServerProcess {
   public:
     /// Starts it with `args` and reads the port it reports; false when it did not come up.
     bool start(std::vector<std::string> args) {
-        std::vector<std::string> argv = {TUMBRIX_SERVER_BINARY, "--port", "0"};
+        // Quiet unless a test asks for the access log (a later flag wins).
+        std::vector<std::string> argv = {TUMBRIX_SERVER_BINARY, "--port", "0", "--access-log", ""};
         argv.insert(argv.end(), args.begin(), args.end());
         if (!child.start(argv)) return false;
         const std::string line = child.readLine();

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "content/game_data.h"
 #include "content/scenes.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
@@ -29,14 +28,14 @@
 #include "platform/widgets/ui.h"
 #include "ui/game_button_manager.h"
 
+namespace tumbrix::content {
+struct GameData;
+}  // namespace tumbrix::content
+
 namespace testing_support {
 
 /// The shipped tables, read once from the data folder the game itself would find.
-inline const tumbrix::content::GameData& shippedData() {
-    static const tumbrix::content::GameData data =
-        tumbrix::content::loadGameData(tumbrix::content::findDataDir());
-    return data;
-}
+const tumbrix::content::GameData& shippedData();
 
 /// One install of the game: the store survives relaunches, each launch is a new scene.
 class GameFixture {
@@ -105,8 +104,16 @@ class GameFixture {
         for (auto& [k, v] : values) ads.setRemoteValue(k, v);
     }
     static bool shown(const engine::ObjRef& o) { return o && o->activeInHierarchy(); }
-    /// Clicks `button` as a player would; false when it is missing or takes no click.
-    bool click(const engine::ObjRef& button) { return button && scene->ui().click(button); }
+    /// Presses and releases at the centre of `button` as a finger would (the UI's hit testing
+    /// decides what it reaches); fails the test, naming what the press landed on, when that is
+    /// not the button, and when the button takes the press but does not click.
+    bool click(const engine::ObjRef& button) {
+        std::string why;
+        if (run->tapWidget(button, why)) return true;
+        ADD_FAILURE() << "click on " << (button ? button->name() : std::string("a missing button"))
+                      << ": " << why;
+        return false;
+    }
 
     /// Presses the menu's start button, whichever of its two looks is up.
     void pressStart() {

@@ -2,8 +2,10 @@
 // Ticks a scene with a fixed frame time and no display: tests, benchmarks, autoplay.
 
 #include <functional>
+#include <string>
 
 #include "platform/base/math.h"
+#include "platform/scene/obj_ref.h"
 
 namespace engine {
 
@@ -31,10 +33,20 @@ class HeadlessRunner {
     void release();
     /// Press, hold for `holdFrames`, release at the same place.
     void tap(Vec2 p, int holdFrames = 1);
+    /// Taps the centre of `widget` as a finger would (once it has come to rest), through the UI's
+    /// hit testing; true when its button clicked (or its field took focus, its slider or scroll
+    /// view the press). False, with what the press landed on in `why`, when the press reaches
+    /// something else: then nothing is pressed at all.
+    bool tapWidget(const ObjRef& widget, std::string& why);
     Vec2 pointer() const { return pointer_; }
     void backKey();
 
   private:
+    /// Frames a tap waits at most for its widget to stop moving.
+    static constexpr int kSettleFrames = 120;
+    bool animating(const ObjRef& widget);
+    void settle(const ObjRef& widget);
+
     Scene& scene_;
     double frame_;
     Vec2 pointer_{};

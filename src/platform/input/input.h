@@ -25,6 +25,17 @@ struct InputEvent {
     std::string text;
 };
 
+/// A layer over the whole scene (a full-screen ad) that takes the pointer before the game and
+/// its UI: while it covers a point, a press or release there goes to it alone.
+class InputOverlay {
+  public:
+    virtual ~InputOverlay() = default;
+    /// A press at `p` would go to the layer.
+    virtual bool covers(Vec2 p) const = 0;
+    /// The layer takes a press (`up` false) or a release at `p`.
+    virtual void pointer(Vec2 p, bool up) = 0;
+};
+
 /// Input state of the current frame.
 class Input {
   public:
@@ -54,11 +65,20 @@ class Input {
     void setObserver(std::function<void(const InputEvent&)> observer) {
         observer_ = std::move(observer);
     }
+    /// The layer over the scene that takes the pointer first (none: the game gets it all).
+    void setOverlay(InputOverlay* overlay) { overlay_ = overlay; }
+    InputOverlay* overlay() const { return overlay_; }
 
   private:
+    bool overlayTakes(const InputEvent& e);
+    void apply(const InputEvent& e);
+
     std::vector<InputEvent> queued_;
     std::vector<InputEvent> frameEvents_;
     std::function<void(const InputEvent&)> observer_;
+    InputOverlay* overlay_ = nullptr;
+    // The overlay took the press being held: its moves and release are the overlay's too.
+    bool overlayHeld_ = false;
     Vec2 pos_{};
     bool down_ = false, held_ = false, up_ = false, back_ = false;
 };

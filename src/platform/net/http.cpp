@@ -123,6 +123,9 @@ struct Http::Impl {
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        // The game asks seconds or minutes apart: a kept connection would sit idle on the
+        // server far longer than the handshake it saves, so each one closes with its answer.
+        curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onReplyData);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);

@@ -31,6 +31,8 @@ Scene::Scene(Services services)
       tweens_(std::make_unique<Tweens>(*this)),
       ui_(std::make_unique<Ui>(*this)) {
     slots_.reserve(4096);
+    // An ad network that draws over the game (a full-screen ad) takes the pointer first.
+    if (auto* overlay = dynamic_cast<InputOverlay*>(services_.ads)) input_.setOverlay(overlay);
 }
 
 Scene::~Scene() {

@@ -98,13 +98,6 @@ void drawFullScreenAd(Pen& pen, DesktopAds& ads) {
 
 }  // namespace
 
-bool AdLayerLayout::onClose(Vec2 reference, float refW, float refH) {
-    float x = reference.x, y = refH - reference.y;
-    float left = refW - kCloseMargin - kCloseSize;
-    return x >= left && x <= left + kCloseSize && y >= kCloseMargin &&
-           y <= kCloseMargin + kCloseSize;
-}
-
 DesktopAds* desktopAdsOf(Scene& scene) {
     return dynamic_cast<DesktopAds*>(scene.services().ads);
 }
@@ -114,18 +107,6 @@ void drawAdLayer(DesktopAds& ads, const Letterbox& box, GeometryBatch& batch,
     Pen pen{box, batch, painter};
     if (ads.bannerVisible() && ads.bannerPosition() == BannerPosition::Bottom) drawBanner(pen, ads);
     if (ads.overlayVisible()) drawFullScreenAd(pen, ads);
-}
-
-bool adLayerPointer(Scene& scene, Vec2 reference, bool up) {
-    DesktopAds* ads = desktopAdsOf(scene);
-    if (!ads || !ads->overlayVisible()) return false;
-    if (!up) return true;
-    const Screen& sc = scene.screen();
-    if (AdLayerLayout::onClose(reference, float(sc.width), float(sc.height)))
-        ads->closeOverlay();
-    else
-        ads->clickOverlay();
-    return true;
 }
 
 }  // namespace engine

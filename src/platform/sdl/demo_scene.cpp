@@ -40,7 +40,7 @@ ObjRef uiBox(Scene& scene, const char* name, ObjRef parent, Vec2 anchor, Vec2 at
     return o;
 }
 
-Image* addImage(ObjRef o, const char* shape, Color c, float radius = 0) {
+Image* addImage(ObjRef o, Shape shape, Color c, float radius = 0) {
     auto* img = o->addComponent<Image>();
     img->shape = shape;
     img->color = c;
@@ -159,7 +159,7 @@ void buildDemoScene(Scene& scene) {
     canvas->addComponent<Canvas>();
 
     ObjRef panel = uiBox(scene, "panel", canvas, {0.5f, 0.5f}, {0, 0}, {900, 1180});
-    addImage(panel, "rounded", Color::white(), 48)
+    addImage(panel, Shape::RoundedRect, Color::white(), 48)
         ->setGradient(Color::hex(0x3a3d5c, 0.94f), Color::hex(0x1e2038, 0.94f));
     ObjRef title = uiBox(scene, "title", panel, {0.5f, 1}, {0, -80}, {820, 100});
     addText(title, "<b>Tumbrix</b> <color=#ffe066>演示</color> demo", 64, Color::white());
@@ -170,7 +170,7 @@ void buildDemoScene(Scene& scene) {
 
     // Button: counts its clicks on its own label.
     ObjRef start = uiBox(scene, "start", panel, {0.5f, 1}, {0, -310}, {520, 120});
-    addImage(start, "capsule", Color::hex(0x06d6a0));
+    addImage(start, Shape::Capsule, Color::hex(0x06d6a0));
     ObjRef startLabel = label(scene, "label", start, "开始 Start", 52, Color::hex(0x0b3d2e));
     startLabel->getComponent<Text>()->bold = true;
     auto* button = start->addComponent<Button>();
@@ -183,14 +183,14 @@ void buildDemoScene(Scene& scene) {
 
     // Slider: a track, a fill driven by the value, a round handle.
     ObjRef slider = uiBox(scene, "volume", panel, {0.5f, 1}, {60, -450}, {600, 44});
-    addImage(slider, "capsule", Color::hex(0x14162b));
+    addImage(slider, Shape::Capsule, Color::hex(0x14162b));
     ObjRef fill = scene.createObject("fill", slider);
     fill->addComponent<RectTransform>()->stretch();
-    addImage(fill, "capsule", Color::white())
+    addImage(fill, Shape::Capsule, Color::white())
         ->setGradient(Color::hex(0xffd166), Color::hex(0xef476f));
     ObjRef handle = scene.createObject("handle", slider);
     handle->addComponent<RectTransform>()->setSizeDelta({72, 72});
-    addImage(handle, "circle", Color::white());
+    addImage(handle, Shape::Circle, Color::white());
     auto* sl = slider->addComponent<Slider>();
     sl->interactable = true;
     sl->fillRect = fill;
@@ -199,7 +199,7 @@ void buildDemoScene(Scene& scene) {
 
     // Ring gauge with a radial fill.
     ObjRef gauge = uiBox(scene, "gauge", panel, {0, 1}, {120, -450}, {96, 96});
-    auto* gi = addImage(gauge, "ring", Color::hex(0x43e97b));
+    auto* gi = addImage(gauge, Shape::Ring, Color::hex(0x43e97b));
     gi->thickness = 14;
     gi->fillMethod = FillMethod::Radial360;
     gi->fillOrigin = 2;
@@ -207,7 +207,7 @@ void buildDemoScene(Scene& scene) {
 
     // Input field with a placeholder.
     ObjRef field = uiBox(scene, "name", panel, {0.5f, 1}, {0, -570}, {720, 100});
-    addImage(field, "rounded", Color::hex(0xf1f3ff), 20);
+    addImage(field, Shape::RoundedRect, Color::hex(0xf1f3ff), 20);
     ObjRef fieldText = scene.createObject("text", field);
     fieldText->addComponent<RectTransform>()->stretch(28, 0, 28, 0);
     addText(fieldText, "", 44, Color::hex(0x1e2038), TextAnchor::MiddleLeft)->wrap = false;
@@ -222,7 +222,7 @@ void buildDemoScene(Scene& scene) {
 
     // Scroll list: a masked viewport over a stacked content.
     ObjRef scroll = uiBox(scene, "list", panel, {0.5f, 0}, {0, 240}, {780, 400});
-    addImage(scroll, "rounded", Color::hex(0x14162b), 24);
+    addImage(scroll, Shape::RoundedRect, Color::hex(0x14162b), 24);
     ObjRef viewport = scene.createObject("viewport", scroll);
     viewport->addComponent<RectTransform>()->stretch(12, 12, 12, 12);
     viewport->addComponent<RectMask>();
@@ -239,7 +239,7 @@ void buildDemoScene(Scene& scene) {
     for (int i = 0; i < 12; ++i) {
         ObjRef row = scene.createObject("row", content);
         row->addComponent<RectTransform>()->setSizeDelta({0, 80});
-        addImage(row, "rounded", Color::hex(i % 2 ? 0x2a2d4a : 0x33365a), 16);
+        addImage(row, Shape::RoundedRect, Color::hex(i % 2 ? 0x2a2d4a : 0x33365a), 16);
         ObjRef t = scene.createObject("text", row);
         t->addComponent<RectTransform>()->stretch(24, 0, 24, 0);
         addText(t,

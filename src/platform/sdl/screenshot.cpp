@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <functional>
 #include <unordered_set>
 
 #include "platform/base/log.h"
@@ -13,7 +14,13 @@
 
 namespace engine {
 
-bool saveScreenshot(Scene& scene, const std::string& pngPath, int frames, int width, int height) {
+namespace {
+
+// Ticks `scene` while `again(frame)` holds (frames of 1/60 s, text measured by the
+// screenshot's renderer), then draws one more frame, or the scene as it stands when `tickLast`
+// is false, and saves it.
+bool shoot(Scene& scene, const std::string& pngPath, int width, int height,
+           const std::function<bool(int)>& again, bool tickLast) {
     // A software renderer on a plain surface needs no video driver at all.
     OffscreenTarget target(width, height);
     if (!target.ok()) {
@@ -24,9 +31,8 @@ bool saveScreenshot(Scene& scene, const std::string& pngPath, int frames, int wi
     Services& services = scene.services();
     TextRenderer* oldText = services.text;
     if (!oldText) services.text = &renderer.text();
-    // Only the last frame is looked at: draw that one.
-    for (int i = 0; i + 1 < frames; ++i) scene.tick(1.0 / 60.0);
-    if (frames > 0) {
+    for (int frame = 0; again(frame); ++frame) scene.tick(1.0 / 60.0);
+    if (tickLast) {
         scene.setRenderer(&renderer);
         scene.tick(1.0 / 60.0);
         scene.setRenderer(nullptr);
@@ -37,6 +43,22 @@ bool saveScreenshot(Scene& scene, const std::string& pngPath, int frames, int wi
     if (target.savePng(pngPath)) return true;
     log("Screenshot not saved to " + pngPath + ": " + target.error());
     return false;
+}
+
+}  // namespace
+
+bool saveScreenshot(Scene& scene, const std::string& pngPath, int frames, int width, int height) {
+    // Only the last frame is looked at: draw that one.
+    return shoot(
+        scene, pngPath, width, height, [frames](int frame) { return frame + 1 < frames; },
+        frames > 0);
+}
+
+bool saveScreenshotWhen(Scene& scene, const std::string& pngPath,
+                        const std::function<bool()>& ready, int maxFrames, int width, int height) {
+    return shoot(
+        scene, pngPath, width, height, [&](int frame) { return frame + 1 < maxFrames && !ready(); },
+        true);
 }
 
 Color PngInfo::at(int x, int y) const {

@@ -2,6 +2,7 @@
 // Rendering a scene to a PNG without a display.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ class Scene;
 /// scene is drawn as it stands. False (with a log line) when drawing or saving failed.
 bool saveScreenshot(Scene& scene, const std::string& pngPath, int frames, int width = 540,
                     int height = 960);
+/// The same, ticking until `ready()` holds (asked after each frame) or `maxFrames` have run,
+/// then saving the next frame.
+bool saveScreenshotWhen(Scene& scene, const std::string& pngPath,
+                        const std::function<bool()>& ready, int maxFrames, int width = 540,
+                        int height = 960);
 
 /// What a PNG holds, read back for checks.
 struct PngInfo {

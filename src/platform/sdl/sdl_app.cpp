@@ -9,7 +9,6 @@
 #include "platform/base/log.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/scene.h"
-#include "platform/sdl/ad_layer.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/ttf_text_renderer.h"
 #include "platform/services/desktop/desktop_ads.h"
@@ -153,19 +152,11 @@ void SdlApp::handleEvent(Scene& scene, const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
-            if (adLayerPointer(scene, boxed().toReference({float(e.button.x), float(e.button.y)}),
-                               false))
-                break;
             mouseDown_ = true;
             in.pushPointerDown(boxed().toReference({float(e.button.x), float(e.button.y)}));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
-            if (adLayerPointer(scene, boxed().toReference({float(e.button.x), float(e.button.y)}),
-                               true)) {
-                mouseDown_ = false;
-                break;
-            }
             if (!mouseDown_) break;
             mouseDown_ = false;
             in.pushPointerUp(boxed().toReference({float(e.button.x), float(e.button.y)}));
@@ -184,10 +175,6 @@ void SdlApp::handleEvent(Scene& scene, const SDL_Event& e) {
             int w = options_.width, h = options_.height;
             if (window_) SDL_GetWindowSize(window_, &w, &h);
             Vec2 p = boxed().toReference({e.tfinger.x * float(w), e.tfinger.y * float(h)});
-            if (e.type != SDL_FINGERMOTION && adLayerPointer(scene, p, e.type == SDL_FINGERUP)) {
-                if (e.type == SDL_FINGERUP) fingerId_ = -1;
-                break;
-            }
             if (e.type == SDL_FINGERDOWN) in.pushPointerDown(p);
             if (e.type == SDL_FINGERMOTION) in.pushPointerMove(p);
             if (e.type == SDL_FINGERUP) {

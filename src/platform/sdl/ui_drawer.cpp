@@ -29,42 +29,35 @@ Color mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-// The image's shape name → a shape key in output pixels (w × h).
+// The image's shape → a shape key in output pixels (w × h).
 ShapeKey imageKey(const Image& img, float w, float h, float k, bool& outlineOnly) {
     ShapeKey key;
+    key.shape = img.shape;
     key.size = {w, h};
     outlineOnly = false;
-    const std::string& s = img.shape;
-    if (s == "rounded" || s == "roundedrect" || s == "rounded_rect") {
-        key.shape = Shape::RoundedRect;
-        key.cornerRadius = img.cornerRadius > 0 ? img.cornerRadius * k : 0.2f * std::min(w, h);
-    } else if (s == "circle") {
-        key.shape = Shape::Circle;
-    } else if (s == "ellipse" || s == "oval") {
-        key.shape = Shape::Ellipse;
-    } else if (s == "ring") {
-        key.shape = img.thickness > 0 ? Shape::Ring : Shape::Ellipse;
-        key.thickness = img.thickness * k;
-    } else if (s == "triangle") {
-        key.shape = Shape::Triangle;
-    } else if (s == "diamond") {
-        key.shape = Shape::Diamond;
-    } else if (s == "star") {
-        key.shape = Shape::Star;
-        key.points = 5;
-        key.innerRatio = 0.5f;
-    } else if (s == "heart") {
-        key.shape = Shape::Heart;
-    } else if (s == "capsule" || s == "pill") {
-        key.shape = Shape::Capsule;
-    } else if (s == "hexagon" || s == "pentagon" || s == "octagon") {
-        key.shape = Shape::Polygon;
-        key.sides = s == "hexagon" ? 6 : s == "pentagon" ? 5 : 8;
-    } else if (s == "spikes") {
-        key.shape = Shape::Spikes;
-        key.spikes = 5;
-    } else {
-        key.shape = Shape::Rect;
+    switch (img.shape) {
+        case Shape::RoundedRect:
+            key.cornerRadius = img.cornerRadius > 0 ? img.cornerRadius * k : 0.2f * std::min(w, h);
+            break;
+        case Shape::Ring:
+            if (img.thickness <= 0) key.shape = Shape::Ellipse;
+            key.thickness = img.thickness * k;
+            break;
+        case Shape::Star:
+            key.points = 5;
+            key.innerRatio = 0.5f;
+            break;
+        case Shape::Polygon:
+            key.sides = img.sides;
+            break;
+        case Shape::Spikes:
+            key.spikes = 5;
+            break;
+        case Shape::Custom:
+            key.shape = Shape::Rect;  // an image carries no points
+            break;
+        default:
+            break;
     }
     if (img.thickness > 0 && key.shape != Shape::Ring) outlineOnly = true;
     key.segments = ShapeMesh::segmentsFor(0.5f * std::max(w, h));
@@ -264,9 +257,9 @@ void UiDrawer::radial(const Image& img, Rect px, Color bottom, Color top, float 
     static const float starts[4] = {-90, 0, 90, 180};
     float a0 = starts[std::clamp(img.fillOrigin, 0, 3)];
     float sweep = 360 * fill * (img.fillClockwise ? -1.0f : 1.0f);
-    bool round = img.shape == "circle" || img.shape == "ellipse" || img.shape == "ring" ||
-                 img.shape == "oval";
-    if (img.shape == "circle" || img.preserveAspect) hw = hh = std::min(hw, hh);
+    bool round =
+        img.shape == Shape::Circle || img.shape == Shape::Ellipse || img.shape == Shape::Ring;
+    if (img.shape == Shape::Circle || img.preserveAspect) hw = hh = std::min(hw, hh);
     auto edge = [&](float deg, float shrink) {
         float a = deg * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
         float rx = hw - shrink, ry = hh - shrink;
@@ -297,7 +290,7 @@ void UiDrawer::radial(const Image& img, Rect px, Color bottom, Color top, float 
         else
             std::sort(angles.begin(), angles.end());
     }
-    float thickness = img.shape == "ring" ? img.thickness * k : 0;
+    float thickness = img.shape == Shape::Ring ? img.thickness * k : 0;
     auto colorAt = [&](Vec2 p) {
         float t = px.h > 0 ? (px.y + px.h - p.y) / px.h : 0;
         return lerp(bottom, top, t);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/render/shape_mesh.h"
 #include "platform/widgets/graphic.h"
 
 namespace engine {
@@ -18,13 +19,16 @@ enum class FillMethod {
 /// Image data read by the drawer. The rect comes from the object's RectTransform.
 class Image : public Graphic {
   public:
-    /// Procedural shape: "rect", "rounded", "circle", "ring", ... (the drawer knows them).
-    std::string shape = "rect";
+    /// Procedural shape drawn over the rect (Custom has no points here and draws a Rect).
+    Shape shape = Shape::Rect;
+    /// Sides of a Polygon (at least 3).
+    int sides = 6;
     /// Named sprite drawn instead of the shape when not empty.
     std::string sprite;
-    /// Corner radius of "rounded", in reference pixels.
+    /// Corner radius of a RoundedRect, in reference pixels (0: a fifth of the shorter side).
     float cornerRadius = 0;
-    /// Line width of outlined shapes such as "ring" (0: filled).
+    /// Line width of a Ring, or of the outline that any other shape becomes (0: filled; a
+    /// Ring without a width is a filled Ellipse).
     float thickness = 0;
     FillMethod fillMethod = FillMethod::None;
     int fillOrigin = 0;

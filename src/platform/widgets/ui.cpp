@@ -38,6 +38,22 @@ T* enabledOn(GameObject& g) {
     return t && t->enabled() ? t : nullptr;
 }
 
+std::string pathOf(const GameObject& g) {
+    std::string path = g.name();
+    for (const GameObject* p = g.parentPtr(); p; p = p->parentPtr()) path = p->name() + "/" + path;
+    return path;
+}
+
+// The object of a Button, InputField, interactable Slider or ScrollView at or above `g`.
+GameObject* takerAbove(GameObject* g) {
+    for (; g; g = g->parentPtr()) {
+        if (enabledOn<Button>(*g) || enabledOn<InputField>(*g) || enabledOn<ScrollView>(*g))
+            return g;
+        if (Slider* s = enabledOn<Slider>(*g); s && s->interactable) return g;
+    }
+    return nullptr;
+}
+
 Rect intersect(Rect a, Rect b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -177,6 +193,51 @@ void Ui::forEachNode(const std::function<void(const UiNode&)>& visit) const {
     }
 }
 
+std::string PressTarget::describe() const {
+    if (overlay) return "the layer over the screen";
+    if (GameObject* t = taker.get()) return pathOf(*t);
+    if (graphic) return pathOf(graphic->gameObject()) + " (takes no press)";
+    return "nothing (the game field)";
+}
+
+PressTarget Ui::pressTarget(Vec2 screen) const {
+    PressTarget t;
+    if (InputOverlay* o = scene_.input().overlay(); o && o->covers(screen)) {
+        t.overlay = true;
+        return t;
+    }
+    t.graphic = hitTest(screen);
+    if (t.graphic)
+        if (GameObject* g = takerAbove(&t.graphic->gameObject())) t.taker = g->ref();
+    return t;
+}
+
+std::optional<Vec2> Ui::screenCentre(const ObjRef& object) const {
+    GameObject* target = object.get();
+    if (!target || !target->activeInHierarchy() || !target->getComponent<RectTransform>())
+        return std::nullopt;
+    std::optional<Vec2> centre;
+    forEachNode([&](const UiNode& n) {
+        if (n.object == target) centre = n.quad.center();
+    });
+    return centre;
+}
+
+Reach Ui::reach(const ObjRef& widget) const {
+    Reach r;
+    std::optional<Vec2> centre = screenCentre(widget);
+    if (!centre) {
+        r.landed = widget ? pathOf(*widget) + " is not on screen" : "the widget is gone";
+        return r;
+    }
+    r.onScreen = true;
+    r.at = *centre;
+    PressTarget t = pressTarget(r.at);
+    r.reached = !t.overlay && t.taker == widget;
+    if (!r.reached) r.landed = t.describe();
+    return r;
+}
+
 bool Ui::pointerOverUi() const {
     uint64_t frame = scene_.time().frameCount();
     if (pointerOverFrame_ != frame) {
@@ -312,7 +373,10 @@ void Ui::pointerUp(Vec2 p) {
     pressedScroll_ = {};
     if (!b) return;
     b->pressed_ = false;
-    if (buttonAt(p) == b) b->click();
+    if (buttonAt(p) == b && b->click()) {
+        lastClicked_ = b->obj();
+        lastClickFrame_ = scene_.time().frameCount();
+    }
 }
 
 void Ui::dragSlider(Vec2 p) {
@@ -374,9 +438,7 @@ bool Ui::click(ObjRef button) {
     GameObject* g = button.get();
     if (!g) return false;
     Button* b = g->getComponent<Button>();
-    if (!b || !b->click()) return false;
-    if (clickObserver_) clickObserver_(*g);
-    return true;
+    return b && b->click();
 }
 
 bool Ui::click(std::string_view name) {

@@ -3,6 +3,8 @@
 // pixels (origin bottom-left) on the 1080 × 1920 reference screen.
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +43,31 @@ struct UiNode {
     int depth = 0;
 };
 
+/// Where a press at a screen point goes, as the hit rules below decide.
+struct PressTarget {
+    /// A layer over the scene (a full-screen ad) takes it before the UI.
+    bool overlay = false;
+    /// The topmost raycast target under the point, or none (the press goes to the game).
+    Graphic* graphic = nullptr;
+    /// The object whose Button, InputField, Slider or ScrollView takes the press; none when the
+    /// graphic has none of them.
+    ObjRef taker;
+    /// What the press lands on, for messages: "the layer over the screen", the path of the
+    /// taker (else of the graphic's object), or "nothing (the game field)".
+    std::string describe() const;
+};
+
+/// The answer to "would a finger pressing this widget reach it?".
+struct Reach {
+    bool reached = false;
+    /// The widget is drawn (alive, shown, with a rect): it has a centre.
+    bool onScreen = false;
+    /// The widget's centre on the screen, where the press goes.
+    Vec2 at{};
+    /// What a press there lands on when it is not the widget (or why there is no centre).
+    std::string landed;
+};
+
 /// The scene's UI system. Run by the loop right after input and before update.
 ///
 /// Hit rules. Draw order is: canvases by sortingOrder (then enable order), each tree depth
@@ -77,6 +104,17 @@ class Ui {
 
     /// Topmost raycast-target graphic at `screen`, or none.
     Graphic* hitTest(Vec2 screen) const;
+    /// Where a press at `screen` goes: the input overlay, else the UI, else the game.
+    PressTarget pressTarget(Vec2 screen) const;
+    /// Centre of the object's rect on the screen as drawn; none when it is missing, hidden or
+    /// has no rect.
+    std::optional<Vec2> screenCentre(const ObjRef& object) const;
+    /// Whether a press at the centre of `widget` would go to it (its Button, InputField,
+    /// Slider or ScrollView takes it).
+    Reach reach(const ObjRef& widget) const;
+    /// The button the last click through the pointer went to, and the frame it came in.
+    ObjRef lastClicked() const { return lastClicked_; }
+    uint64_t lastClickFrame() const { return lastClickFrame_; }
     /// Canvases that stack on their own, bottom first (the draw order).
     std::vector<Canvas*> canvasesInOrder() const;
     /// Visits every active object of the canvas trees in draw order, with its resolved screen
@@ -84,12 +122,10 @@ class Ui {
     void forEachNode(const std::function<void(const UiNode&)>& visit) const;
 
     /// Clicks `button` (an object with a Button) when it is alive, active in the hierarchy,
-    /// enabled and interactable; true if the listeners ran. Occlusion is not checked.
+    /// enabled and interactable; true if the listeners ran. Occlusion is not checked: players,
+    /// drivers and tests press through the pointer (pressTarget, reach); this is for replaying
+    /// older tapes that recorded clicks by name.
     bool click(ObjRef button);
-    /// Sees every click made through click() (recording a run).
-    void setClickObserver(std::function<void(GameObject&)> observer) {
-        clickObserver_ = std::move(observer);
-    }
     /// Same for the first active button object of that name (found through findButton).
     bool click(std::string_view name);
     /// Active object of that name that carries an enabled Button, searched through the
@@ -128,7 +164,6 @@ class Ui {
     void dragSlider(Vec2 p);
 
     Scene& scene_;
-    std::function<void(GameObject&)> clickObserver_;
     std::vector<Canvas*> canvases_;
     uint64_t nextSerial_ = 1;
 
@@ -143,6 +178,8 @@ class Ui {
     ObjRef pressedSlider_;
     ObjRef pressedScroll_;
     ObjRef focused_;
+    ObjRef lastClicked_;
+    uint64_t lastClickFrame_ = 0;
 };
 
 }  // namespace engine

@@ -243,6 +243,26 @@ bool DesktopAds::closeOverlay() {
     return true;
 }
 
+bool AdLayerLayout::onClose(Vec2 reference, float refW, float refH) {
+    float x = reference.x, y = refH - reference.y;
+    float left = refW - kCloseMargin - kCloseSize;
+    return x >= left && x <= left + kCloseSize && y >= kCloseMargin &&
+           y <= kCloseMargin + kCloseSize;
+}
+
+Vec2 AdLayerLayout::closeCentre(float refW, float refH) {
+    return {refW - kCloseMargin - kCloseSize / 2, refH - kCloseMargin - kCloseSize / 2};
+}
+
+void DesktopAds::pointer(Vec2 p, bool up) {
+    if (!up || !overlayOpen_) return;
+    const Screen screen;
+    if (AdLayerLayout::onClose(p, float(screen.width), float(screen.height)))
+        closeOverlay();
+    else
+        clickOverlay();
+}
+
 void DesktopAds::clickOverlay() {
     if (!overlayOpen_) return;
     bool video = overlayKind_ == AdFormat::Rewarded;

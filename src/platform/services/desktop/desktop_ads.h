@@ -8,9 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/math.h"
+#include "platform/input/input.h"
 #include "platform/services/ads.h"
 
 namespace engine {
+
+/// Reference-screen geometry (1080 × 1920, top-left origin) shared by the drawing of the ad
+/// layer and its hit tests.
+struct AdLayerLayout {
+    static constexpr float kBannerHeight = 150;
+    static constexpr float kCloseSize = 150;
+    static constexpr float kCloseMargin = 40;
+    /// True when a reference point (bottom-left origin) lies on the close control.
+    static bool onClose(Vec2 reference, float refW, float refH);
+    /// Centre of the close control (bottom-left origin).
+    static Vec2 closeCentre(float refW, float refH);
+};
 
 /// How the simulated network behaves.
 struct AdSimSettings {
@@ -41,7 +55,10 @@ struct AdSimSettings {
 /// Every callback is queued with the time it is due and delivered by update(now), in time
 /// order; a callback queued while update runs waits for the next update, so reload loops
 /// cannot spin inside one frame. Time is whatever update() is given (real seconds).
-class DesktopAds : public Ads {
+/// On screen, a full-screen ad lies over the whole game: as the scene's input overlay it takes
+/// every press while it shows; a release on its close control closes it, elsewhere it counts
+/// as a click on the ad.
+class DesktopAds : public Ads, public InputOverlay {
   public:
     explicit DesktopAds(AdSimSettings settings = {});
 
@@ -86,6 +103,10 @@ class DesktopAds : public Ads {
     bool closeOverlay();
     /// The player taps the ad.
     void clickOverlay();
+
+    // The input overlay, on the 1080 × 1920 reference screen.
+    bool covers(Vec2) const override { return overlayOpen_; }
+    void pointer(Vec2 p, bool up) override;
 
     /// Time of the last update.
     double now() const { return now_; }

@@ -1,4 +1,4 @@
-#include "content/level_catalogue.h"
+#include "content/level_table.h"
 
 #include "content/data_entry.h"
 
@@ -9,8 +9,15 @@ namespace {
 constexpr const char* kAreas[6] = {"area1", "area2", "area3", "area4", "area5", "bossArea"};
 constexpr int kFirstMarker = 3;
 constexpr int kLastMarker = 11;
+// An area holds one placement for each of its markers at most.
+constexpr int kMaxPlacements = kLastMarker - kFirstMarker + 1;
 
-FixedPlacement readPlacement(const DataEntry& e, const EnemyTable& enemies) {
+// The names placements refer to the pool and boss kinds by.
+struct KindNames {
+    std::vector<std::string> pool, bosses;
+};
+
+FixedPlacement readPlacement(const DataEntry& e, const KindNames& kinds) {
     FixedPlacement p;
     int named = int(e.has("enemy")) + int(e.has("pool")) + int(e.has("boss"));
     if (named != 1) e.failEntry("expected exactly one of the fields \"enemy\", \"pool\", \"boss\"");
@@ -24,10 +31,10 @@ FixedPlacement readPlacement(const DataEntry& e, const EnemyTable& enemies) {
                                        {"hitterThree", K::HitterThree}});
     } else if (e.has("pool")) {
         p.pick = FixedPick::Pool;
-        p.index = e.whole("pool", 0, int(enemies.pool.size()) - 1);
+        p.index = e.nameOf("pool", kinds.pool, "pool");
     } else {
         p.pick = FixedPick::Boss;
-        p.index = e.whole("boss", 0, int(enemies.bosses.size()) - 1);
+        p.index = e.nameOf("boss", kinds.bosses, "bosses");
     }
     p.marker = e.whole("marker", kFirstMarker, kLastMarker);
     // A range of markers is drawn from when the level is built.
@@ -37,11 +44,15 @@ FixedPlacement readPlacement(const DataEntry& e, const EnemyTable& enemies) {
     return p;
 }
 
-FixedLevel readLevel(const DataEntry& e, const EnemyTable& enemies) {
+FixedLevel readLevel(const DataEntry& e, const KindNames& kinds) {
     FixedLevel level;
-    for (int a = 0; a < 6; ++a)
-        for (const DataEntry& p : e.list(kAreas[a], kAreas[a] + std::string(" placement"), 1))
-            level.areas[a].push_back(readPlacement(p, enemies));
+    for (int a = 0; a < 6; ++a) {
+        std::vector<DataEntry> placements =
+            e.list(kAreas[a], kAreas[a] + std::string(" placement"), 1);
+        if (placements.size() > std::size_t(kMaxPlacements))
+            e.listSize(kAreas[a], 0, kMaxPlacements);
+        for (const DataEntry& p : placements) level.areas[a].push_back(readPlacement(p, kinds));
+    }
     return level;
 }
 
@@ -49,17 +60,18 @@ FixedLevel readLevel(const DataEntry& e, const EnemyTable& enemies) {
 
 LevelCatalogue readLevelCatalogue(const DataEntry& file, const EnemyTable& enemies) {
     LevelCatalogue catalogue;
+    const KindNames kinds{names(enemies.pool), names(enemies.bosses)};
     file.listSize("levels", 1, 1000);
     for (DataEntry& e : file.list("levels", "level", 1)) {
         int number = int(catalogue.levels.size()) + 1;
         // Written out so a reader of the file can find a level; they run in order.
         int written = e.whole("level", number, number);
         (void)written;
-        catalogue.levels.push_back(readLevel(e, enemies));
+        catalogue.levels.push_back(readLevel(e, kinds));
         e.finish();
     }
     DataEntry easy = file.item("easyLevel4", "easy level 4");
-    catalogue.level4Easy = readLevel(easy, enemies);
+    catalogue.level4Easy = readLevel(easy, kinds);
     easy.finish();
     file.finish();
     return catalogue;
