@@ -50,10 +50,11 @@ void PermData::init() {
     savedLevel = storedInt(s, "savedLevel", 1, 1);
 
     nick = s.getString("nick", "");
-    uid = s.has("uid") ? s.getString("uid") : randomUid();
+    uid = s.getString("uid", "");
     // A timer-made identifier can be guessed, and the first secret saved with a uid takes it:
-    // one that has never reached the server (saves need a nick) is replaced while that is free.
-    if (timerMade(uid) && nick.empty()) uid = randomUid();
+    // one that has never reached the server is replaced while that is free.
+    if (needsNewUid(uid, nick)) uid = randomUid();
+    if (uid.empty()) uid = std::to_string(nanoTime());
 
     nickEntered = s.getInt("nickEntered", 0);
     scoreBoard = s.getString("scoreBoard", "");
@@ -198,8 +199,12 @@ std::string PermData::randomUid() {
         if (v % 100 == 0) v += 1;
         return std::to_string(v);
     } catch (const std::exception&) {
-        return std::to_string(nanoTime());
+        return "";
     }
+}
+
+bool PermData::needsNewUid(const std::string& id, const std::string& nick) {
+    return id.empty() || (timerMade(id) && nick.empty());
 }
 
 bool PermData::timerMade(const std::string& id) {

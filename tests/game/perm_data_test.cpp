@@ -128,9 +128,7 @@ TEST(PermData, AGuessableIdentifierIsReplacedOnlyBeforeItsFirstSave) {
         EXPECT_EQ(launch.data->uid == c.uid, c.kept);
         EXPECT_EQ(store.getString("uid"), launch.data->uid);
     }
-    Store store(":memory:");
-    Launch launch(store);
-    EXPECT_NE(launch.data->randomUid(), launch.data->randomUid());
+    EXPECT_NE(PermData::randomUid(), PermData::randomUid());
 }
 
 TEST(PermData, StoredValuesBeatTheDefaults) {
