@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3 libclang-rt-14-dev
-  libcpp-httplib-dev libssl-dev libhiredis-dev libevent-dev redis-server redis-tools
+  libcpp-httplib-dev libssl-dev libhiredis-dev libevent-dev redis-server redis-tools wrk
   librsvg2-bin
 )
 
