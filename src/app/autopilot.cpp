@@ -43,6 +43,9 @@ constexpr const char* kAnswers[] = {
     "claimFlag",
     "claimFree",
     "claimReward",
+    // The ranking after a level end: the next level waits until it is closed.
+    "closeNickButton",
+    "closeScoreBoardButton",
 };
 // Rewarded-video offers a player takes when a video is there: revive, the shield retry, a
 // booster retry, the shield for the next level, the level-end multiplier and gift. Each is pressed

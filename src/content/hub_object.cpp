@@ -39,6 +39,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_synth.h"
 #include "platform/scene/scene.h"
+#include "ui/dialog_queue.h"
 #include "ui/game_button_manager.h"
 #include "ui/progress_manager.h"
 #include "ui/tutorial_manager.h"
@@ -77,6 +78,7 @@ void buildHubObject(GameContent& c) {
            InternetManager, AgressionManager, MidTaskManager, ColorManager, ExtrasManager, AppSet>(
         hub);
     hub.addComponent<SocialShareManager>();
+    hub.addComponent<DialogQueue>();
     c.buttons = hub.getComponent<GameButtonManager>();
     c.levels = hub.getComponent<LevelGenerator>();
     c.get<ColorManager>().templates = c.data.themes;

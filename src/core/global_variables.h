@@ -33,6 +33,7 @@ class UpgradeManager;
 class ProtectorManager;
 class RewardButtonManager;
 class GiftManager;
+class DialogQueue;
 class WowManager;
 class BoosterManager;
 class BoosterMissionManager;
@@ -127,6 +128,7 @@ class GlobalVariables : public engine::Component {
     ColorManager* colorManager = nullptr;
     PermData* permData = nullptr;
     RemoteDataManager* remoteDataManager = nullptr;
+    DialogQueue* dialogQueue = nullptr;
 
     // Play field and effects (scene).
     engine::ObjRef player;

@@ -157,6 +157,8 @@ void SpinManager::claimAfterDelay() {
     try {
         AdManager& ads = *hub->adManager;
         ads.spinReward = static_cast<int>(hub->val);
+        GameButtonManager* buttons = hub->gameButtonManager;
+        ads.spinFromMainSpinner = buttons && showing(buttons->mainSpinner);
         if (v2 && isBooster) {
             hub->currentRewardLevelEnd = currentRewardLevelEnd;
             ads.showRewarded(currentRewardLevelEnd);
@@ -174,6 +176,9 @@ void SpinManager::spinRewardAfterAd() {
     if (!hub) return;
     if (hub->soundManager) hub->soundManager->playReward();
     hub->goldManager->increaseGold(hub->adManager->spinReward);
+    // The menu's spinner closed itself before its video: the player is back where it was
+    // opened, with nothing more to start.
+    if (hub->adManager->spinFromMainSpinner) return;
     if (showing(hub->retryPanel))
         hub->gameButtonManager->retryWithNoAds();
     else

@@ -17,6 +17,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/text.h"
+#include "ui/dialog_queue.h"
 
 namespace tumbrix {
 
@@ -52,6 +53,9 @@ void TutorialManager::showFlingsLeft() {
 
 void TutorialManager::update() {
     if (end || !initDone) return;
+    // Presses on a dialog over the practice (the privacy question) are not flings.
+    const GlobalVariables* hub = GlobalVariables::instance;
+    if (hub && hub->dialogQueue && hub->dialogQueue->busy()) return;
     const engine::Input& in = input();
     if (in.pointerHeld()) {
         show(holdAnim, false);
