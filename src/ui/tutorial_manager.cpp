@@ -17,6 +17,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/text.h"
+#include "platform/widgets/ui.h"
 #include "ui/dialog_queue.h"
 
 namespace tumbrix {
@@ -57,6 +58,7 @@ void TutorialManager::update() {
     const GlobalVariables* hub = GlobalVariables::instance;
     if (hub && hub->dialogQueue && hub->dialogQueue->busy()) return;
     const engine::Input& in = input();
+    if (in.pointerUp() && scene().ui().pressStartedOnUi()) return;
     if (in.pointerHeld()) {
         show(holdAnim, false);
         show(holdText, false);
