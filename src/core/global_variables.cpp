@@ -260,7 +260,7 @@ Routine GlobalVariables::waitAndStartTutorial() {
         if (!first) diff = time().now() - dTime;
         first = false;
         // A dialog that opened meanwhile (the privacy question) is answered first.
-        if (waitFinished(5.0) && !dialogQueue->busy()) break;
+        if (waitFinished(5.0) && !DialogQueue::dialogsOpen()) break;
         co_await engine::nextFrame();
     }
     tutorialManager->initTutorial();

@@ -51,7 +51,7 @@ void GiftManager::goToNextLevel() {
          {generator.levelCompPanel, generator.levelCompPanel2, generator.levelCompPanel3,
           generator.levelCompPanel3plus, generator.levelCompPanel4})
         hide(panel);
-    hub().dialogQueue->whenClear([] { hub().gameButtonManager->nextLevel(0); });
+    DialogQueue::afterDialogs([] { hub().gameButtonManager->nextLevel(0); });
 }
 
 // The gold is paid before the connectivity check, so going offline never loses it.

@@ -31,6 +31,19 @@ void DialogQueue::openDialog(engine::ObjRef dialog, std::function<void()> openin
     }
 }
 
+void DialogQueue::afterDialogs(std::function<void()> step) {
+    GlobalVariables* hub = GlobalVariables::instance;
+    if (hub && hub->dialogQueue)
+        hub->dialogQueue->whenClear(std::move(step));
+    else
+        step();
+}
+
+bool DialogQueue::dialogsOpen() {
+    const GlobalVariables* hub = GlobalVariables::instance;
+    return hub && hub->dialogQueue && hub->dialogQueue->busy();
+}
+
 void DialogQueue::whenClear(std::function<void()> step) {
     if (!busy()) {
         step();

@@ -36,6 +36,10 @@ class DialogQueue : public engine::Component {
 
     /// Opens `dialog` through the game's queue, or straight away where there is none.
     static void openDialog(engine::ObjRef dialog, std::function<void()> opening = {});
+    /// Runs `step` once the game's queued dialogs are closed (at once where there is none).
+    static void afterDialogs(std::function<void()> step);
+    /// One of the game's queued dialogs is up or waiting.
+    static bool dialogsOpen();
 
   private:
     struct Entry {

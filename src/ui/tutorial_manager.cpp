@@ -55,8 +55,7 @@ void TutorialManager::showFlingsLeft() {
 void TutorialManager::update() {
     if (end || !initDone) return;
     // Presses on a dialog over the practice (the privacy question) are not flings.
-    const GlobalVariables* hub = GlobalVariables::instance;
-    if (hub && hub->dialogQueue && hub->dialogQueue->busy()) return;
+    if (DialogQueue::dialogsOpen()) return;
     const engine::Input& in = input();
     if (in.pointerUp() && scene().ui().pressStartedOnUi()) return;
     if (in.pointerHeld()) {
