@@ -12,6 +12,7 @@
 
 #include "ads/ad_manager.h"
 #include "build_settings.h"
+#include "combat/player_control.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "economy/booster_manager.h"
@@ -175,7 +176,10 @@ TEST_F(LevelEndFlowTest, EveryFinishedLevelLeadsThroughItsPanelsToTheNext) {
             // A skin offered as the level began is answered before the level ends.
             ObjRef skinOffer = g.hub().skinManager->levelEndBoosterSkin;
             if (shown(skinOffer)) {
+                auto* ball = g.hub().player->getComponent<PlayerControl>();
+                EXPECT_FALSE(ball->movable) << "the ball waits under the offer";
                 ASSERT_TRUE(click(find(skinOffer, "card/noThanks")));
+                EXPECT_TRUE(ball->movable);
             }
             finishLevel();
             declineAndGoOn(level % 3 == 0);
