@@ -35,7 +35,7 @@ soak: deps
 # Each libFuzzer target for FUZZ_SECONDS from its seed corpus in fuzz/corpus/ (new inputs go
 # to build/fuzz/corpus/, findings to build/fuzz/findings/).
 FUZZ_SECONDS ?= 30
-FUZZ_TARGETS := remote_values server_answers score_board settings
+FUZZ_TARGETS := remote_values server_answers score_board settings data_tables tape
 fuzz: deps
 	cmake --preset fuzz >/dev/null && cmake --build --preset fuzz
 	@for t in $(FUZZ_TARGETS); do \

@@ -45,8 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)store.getFloat(key);
         (void)store.getString(key);
     }
-    for (const auto& row : store.rows()) store.putRow(row);
+    // What was read goes back unchanged, and what is written is what is read.
+    const auto rows = store.rows();
+    for (const auto& row : rows) store.putRow(row);
+    const auto again = store.rows();
+    if (again.size() != rows.size()) __builtin_trap();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (again[i].key != rows[i].key || again[i].kind != rows[i].kind ||
+            again[i].value != rows[i].value)
+            __builtin_trap();
     store.setInt("gold", 1);
+    store.setString("nick", "fuzz");
+    if (store.getInt("gold") != 1 || store.getString("nick") != "fuzz") __builtin_trap();
     if (store.damaged()) store.moveAside();
     return 0;
 }

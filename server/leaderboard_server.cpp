@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -188,8 +190,11 @@ LeaderboardServer::LeaderboardServer(LeaderboardStore& store, ServerOptions opti
     : store_(store),
       options_(std::move(options)),
       limiter_(options_.saveRate),
+      cors_(options_.allowOrigins),
       http_(std::make_unique<httplib::Server>()) {
+    if (!options_.webDir.empty()) web_ = std::make_unique<WebFolder>(options_.webDir);
     routes();
+    webRoutes();
 }
 
 LeaderboardServer::~LeaderboardServer() = default;
@@ -230,7 +235,13 @@ void LeaderboardServer::routes() {
     // refused before it is read, and its connection closed since the body is still in it.
     constexpr size_t kReadLimit = 64 * 1024;
     s.set_payload_max_length(kReadLimit);
-    s.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (req.method == "OPTIONS") {
+            const std::string origin = req.get_header_value("Origin");
+            res.status = cors_.allows(origin) ? 204 : 403;
+            for (auto& [k, v] : cors_.preflightHeaders(origin)) res.set_header(k, v);
+            return httplib::Server::HandlerResponse::Handled;
+        }
         if (req.has_header("Content-Length") &&
             std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) >
                 kReadLimit) {
@@ -286,11 +297,29 @@ void LeaderboardServer::routes() {
         }
     });
 
+    s.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        for (auto& [k, v] : cors_.answerHeaders(req.get_header_value("Origin")))
+            res.set_header(k, v);
+    });
+
     s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty()) {
             const char* why = res.status == 404 ? "not found" : "bad request";
             res.set_content(Json{{"error", why}}.dump(), kJson);
         }
+    });
+}
+
+void LeaderboardServer::webRoutes() {
+    if (!web_) return;
+    // After the API routes, so /api is never a file.
+    http_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        const auto file = web_->find(req.path);
+        if (!file) return fail(res, 404, "not found");
+        std::ifstream in(file->path, std::ios::binary);
+        std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) return fail(res, 500, "cannot read file");
+        res.set_content(std::move(body), file->contentType.c_str());
     });
 }
 

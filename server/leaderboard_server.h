@@ -7,8 +7,11 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "board.h"
+#include "cors_policy.h"
+#include "web_folder.h"
 
 namespace httplib {
 class Server;
@@ -24,6 +27,10 @@ struct ServerOptions {
     int saveRate = 20;
     /// Connections served at once (each keep-alive client holds one).
     int threads = 64;
+    /// Web pages (origins) that may call the API from a browser.
+    std::vector<std::string> allowOrigins;
+    /// Folder of the built web game to serve beside the API; empty for none.
+    std::string webDir;
 };
 
 /// Counts saves per client address in one-second windows.
@@ -65,10 +72,13 @@ class LeaderboardServer {
 
   private:
     void routes();
+    void webRoutes();
 
     LeaderboardStore& store_;
     ServerOptions options_;
     SaveLimiter limiter_;
+    CorsPolicy cors_;
+    std::unique_ptr<WebFolder> web_;
     std::unique_ptr<httplib::Server> http_;
 };
 

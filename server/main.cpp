@@ -22,6 +22,9 @@ const char* kUsage =
     "  --redis-prefix P   key prefix in Redis (default tx:)\n"
     "  --save-rate N      saves a second one client address may send (default 20; 0: no limit)\n"
     "  --threads N        connections served at once (default 64)\n"
+    "  --allow-origin O   let web pages from origin O (e.g. https://play.example.org) call the\n"
+    "                     API from a browser; repeatable\n"
+    "  --web DIR          serve the built web game from DIR beside the API\n"
     "  --help             this text\n";
 
 tumbrix::server::LeaderboardServer* running = nullptr;
@@ -67,6 +70,10 @@ int main(int argc, char** argv) {
         } else if (a == "--threads" && hasValue && number(argv[i + 1], options.threads) &&
                    options.threads > 0) {
             ++i;
+        } else if (a == "--allow-origin" && hasValue) {
+            options.allowOrigins.push_back(argv[++i]);
+        } else if (a == "--web" && hasValue) {
+            options.webDir = argv[++i];
         } else {
             std::fprintf(stderr, "tumbrix-server: bad option %s\n%s", a.c_str(), kUsage);
             return 2;
@@ -92,7 +99,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    tumbrix::server::LeaderboardServer server(*store, options);
+    std::unique_ptr<tumbrix::server::LeaderboardServer> made;
+    try {
+        made = std::make_unique<tumbrix::server::LeaderboardServer>(*store, options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tumbrix-server: %s\n", e.what());
+        return 1;
+    }
+    tumbrix::server::LeaderboardServer& server = *made;
     const int port = server.bind();
     if (port < 0) {
         std::fprintf(stderr, "tumbrix-server: cannot listen on %s:%d\n", options.host.c_str(),

@@ -216,7 +216,9 @@ bool Autopilot::answerPanels() {
         if (!clicked && needsFuel(*hub)) {
             Armor* next =
                 hub->armorManager ? hub->armorManager->getArmor(up->currentCharLevel + 1) : nullptr;
-            int spare = hub->permData->gold - (next ? next->price : 0);
+            // Prices are remote values, up to the int limit: sums are taken wider.
+            long long spare =
+                static_cast<long long>(hub->permData->gold) - (next ? next->price : 0);
             clicked =
                 spare >= up->fuelPrice ? pressOnce("getfuel") : videos && pressOnce("getfuelbyads");
         }
@@ -243,7 +245,7 @@ bool Autopilot::canUpgrade(GlobalVariables& hub) const {
     UpgradeManager* up = hub.upgradeManager;
     if (!up || !hub.armorManager) return false;
     Armor* next = hub.armorManager->getArmor(up->currentCharLevel + 1);
-    return next && hub.permData->gold >= next->price + up->fuelPrice;
+    return next && hub.permData->gold >= static_cast<long long>(next->price) + up->fuelPrice;
 }
 
 // Fuel is topped up from gold to spare: what stays above the price of the next upgrade.
@@ -251,7 +253,7 @@ bool Autopilot::needsFuel(GlobalVariables& hub) const {
     UpgradeManager* up = hub.upgradeManager;
     if (!up || up->currentCharLevel < 2 || up->currentFuel >= 20 || up->bidon > 0) return false;
     Armor* next = hub.armorManager ? hub.armorManager->getArmor(up->currentCharLevel + 1) : nullptr;
-    int reserve = next ? next->price : 0;
+    long long reserve = next ? next->price : 0;
     return hub.permData->gold >= up->fuelPrice + reserve || videos;
 }
 

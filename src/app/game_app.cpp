@@ -132,6 +132,12 @@ void GameApp::openServices(bool headless) {
                          "tumbrix: the settings file could not be used and was moved to %s; "
                          "starting on the values that could be read from it\n",
                          aside.c_str());
+    } else if (store_->inMemoryFallback()) {
+        // A full disk or an I/O error: the file stays as it is for a later run.
+        std::fprintf(stderr,
+                     "tumbrix: cannot save the settings in %s; playing on, but nothing of this "
+                     "run is kept\n",
+                     store_->path().c_str());
     }
     http_ = std::make_unique<engine::Http>();
     events_ = std::make_unique<engine::EventLog>((fs::path(dataDir_) / "events.jsonl").string());
@@ -161,6 +167,15 @@ void GameApp::openServices(bool headless) {
     ads_ = std::make_unique<engine::DesktopAds>(ads);
     remote_ = std::make_unique<engine::DesktopRemoteConfig>(dataDir_, http_.get());
     if (!options_.remoteFile.empty()) remote_->setFromFile(options_.remoteFile);
+    // Before --remote, so a value given there still wins.
+    if (options_.monkeyRemote && options_.seed) {
+        std::printf("monkey: remote switches:");
+        for (const auto& [k, v] : Monkey::remoteSwitches(*options_.seed)) {
+            remote_->set(k, v);
+            std::printf(" %s=%s", k.c_str(), v.c_str());
+        }
+        std::printf("\n");
+    }
     for (auto& [k, v] : options_.remote) remote_->set(k, v);
     // The leaderboard server and the probe page read these remote texts.
     if (!options_.api.empty()) remote_->set("api", options_.api);
@@ -342,6 +357,12 @@ int GameApp::runMonkey() {
         "monkey: seed %llu, %lld frames, %llu gestures, %zu screens visited:", *options_.seed,
         frames, static_cast<unsigned long long>(monkey.taps()), monkey.screens().size());
     for (const std::string& s : monkey.screens()) std::printf(" %s", s.c_str());
+    std::printf("\n");
+    std::vector<std::string> missed;
+    for (const std::string& s : monkey.screensInScene())
+        if (!monkey.screens().count(s)) missed.push_back(s);
+    std::printf("monkey: %zu screens never reached:", missed.size());
+    for (const std::string& s : missed) std::printf(" %s", s.c_str());
     std::printf("\n");
     if (fault.empty()) {
         std::printf("monkey: nothing caught\n");

@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/base/regular_file.h"
+#include "platform/net/json.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/ui.h"
@@ -121,65 +123,179 @@ void InputTape::write(const std::string& line) {
     out_->flush();
 }
 
+namespace {
+
+using Json = nlohmann::json;
+
+// A fault in a tape, named by what it is: the loader says where.
+struct TapeFault {
+    std::string what;
+};
+
+[[noreturn]] void fault(std::string what) {
+    throw TapeFault{std::move(what)};
+}
+
+long long wholeIn(const Json& v, long long lo, long long hi, const char* what) {
+    bool whole = v.is_number_integer() || v.is_number_unsigned();
+    if (whole && v.is_number_unsigned() && v.get<unsigned long long>() > (unsigned long long)hi)
+        whole = false;
+    long long n = whole ? v.get<long long>() : 0;
+    if (!whole || n < lo || n > hi)
+        fault(std::string(what) + " is not a whole number " + std::to_string(lo) + ".." +
+              std::to_string(hi));
+    return n;
+}
+
+double numberIn(const Json& v, double lo, double hi, const char* what) {
+    if (!v.is_number() || !(v.get<double>() >= lo && v.get<double>() <= hi))
+        fault(std::string(what) + " is not a number in range");
+    return v.get<double>();
+}
+
+const std::string& textOf(const Json& v, const char* what) {
+    if (!v.is_string()) fault(std::string(what) + " is not a text");
+    return v.get_ref<const std::string&>();
+}
+
+bool flagOf(const Json& v, const char* what) {
+    if (!v.is_boolean()) fault(std::string(what) + " is not true or false");
+    return v.get<bool>();
+}
+
+const Json& member(const Json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end()) fault(std::string("\"") + key + "\" is missing");
+    return *it;
+}
+
+// An array of exactly `n` elements.
+const Json& items(const Json& v, std::size_t n, const char* what) {
+    if (!v.is_array() || v.size() != n)
+        fault(std::string(what) + " is not a list of " + std::to_string(n));
+    return v;
+}
+
+const Json& listOf(const Json& v, const char* what) {
+    if (!v.is_array()) fault(std::string(what) + " is not a list");
+    return v;
+}
+
+enum class LineRead { Line, Cut, End, TooLong };
+
+// The next line of `in`, read no further than `maxBytes`; Cut when the file ends inside it.
+LineRead nextLine(std::istream& in, std::string& line, std::size_t maxBytes) {
+    line.clear();
+    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+        if (c == '\n') return LineRead::Line;
+        if (line.size() == maxBytes) return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+    return line.empty() ? LineRead::End : LineRead::Cut;
+}
+
+}  // namespace
+
+void InputTape::readHeader(const std::string& line) {
+    Json h;
+    try {
+        h = engine::parseJson<Json>(line, {kMaxLineBytes, 4});
+    } catch (const engine::JsonError&) {
+        fault("is not a tape");
+    }
+    if (!h.is_object() || !h.contains("tape") || h["tape"] != Json(1)) fault("is not a tape");
+    header_.seed = static_cast<unsigned long long>(
+        wholeIn(member(h, "seed"), 0, std::numeric_limits<long long>::max(), "the seed"));
+    header_.startMs = wholeIn(member(h, "start"), 0, kLastStartMs, "the start time");
+    header_.monotonic = numberIn(member(h, "monotonic"), 0, kMaxMonotonic, "the monotonic time");
+    for (const Json& kv : listOf(member(h, "remote"), "\"remote\"")) {
+        const Json& pair = items(kv, 2, "a remote value");
+        header_.remote.emplace_back(textOf(pair[0], "a remote key"),
+                                    textOf(pair[1], "a remote value"));
+    }
+    for (const Json& r : listOf(member(h, "settings"), "\"settings\"")) {
+        const Json& row = items(r, 3, "a setting");
+        header_.settings.push_back({textOf(row[0], "a setting's key"),
+                                    textOf(row[1], "a setting's kind"),
+                                    textOf(row[2], "a setting's value")});
+    }
+}
+
+// Reads one event line; false when it is the closing line.
+bool InputTape::readLine(const Json& j) {
+    if (j.is_object()) {
+        frames_ = static_cast<uint64_t>(wholeIn(member(j, "end"), 0, kMaxFrames, "the end"));
+        return false;
+    }
+    if (!j.is_array() || j.size() < 2) fault("is not an event");
+    Event e;
+    e.frame = static_cast<uint64_t>(wholeIn(j[0], 0, kMaxFrames, "the frame"));
+    const std::string& kind = textOf(j[1], "the kind");
+    if (kind == "http") {
+        items(j, 7, "an answer");
+        answers_[static_cast<size_t>(wholeIn(j[2], 0, kMaxFrames, "the request number"))] = {
+            e.frame, static_cast<long>(wholeIn(j[3], 0, 999, "the status")),
+            flagOf(j[4], "the network error"), textOf(j[5], "the body"),
+            textOf(j[6], "the reason")};
+        frames_ = std::max(frames_, e.frame);
+        return true;
+    }
+    items(j, 5, "an event");
+    if (kind == "click") {
+        e.click = textOf(j[4], "the button");
+    } else {
+        if (!kindOf(kind, e.input.kind)) return true;  // a kind this build does not know
+        // JSON has no NaN or infinity: they were written as null.
+        auto coord = [](const Json& v) {
+            if (v.is_null()) return std::numeric_limits<float>::quiet_NaN();
+            return static_cast<float>(numberIn(v, -1e9, 1e9, "a position"));
+        };
+        e.input.position = {coord(j[2]), coord(j[3])};
+        e.input.text = textOf(j[4], "the text");
+    }
+    frames_ = std::max(frames_, e.frame);
+    events_.push_back(std::move(e));
+    return true;
+}
+
 bool InputTape::load(const std::string& path, std::string& why) {
-    std::ifstream in(path);
+    // A FIFO or a device would block or never end.
+    if (std::string what; !engine::regularOrAbsent(path, what)) {
+        why = path + " " + what;
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         why = "cannot read " + path;
         return false;
     }
     std::string line;
-    if (!std::getline(in, line)) {
-        why = path + " is empty";
-        return false;
-    }
-    nlohmann::json h = nlohmann::json::parse(line, nullptr, false);
-    if (h.is_discarded() || !h.is_object() || h.value("tape", 0) != 1) {
-        why = path + " is not a tape";
-        return false;
-    }
+    int number = 1;
     try {
-        header_.seed = h.at("seed").get<unsigned long long>();
-        header_.startMs = h.at("start").get<long long>();
-        header_.monotonic = h.at("monotonic").get<double>();
-        for (const auto& kv : h.at("remote"))
-            header_.remote.emplace_back(kv.at(0).get<std::string>(), kv.at(1).get<std::string>());
-        for (const auto& r : h.at("settings"))
-            header_.settings.push_back({r.at(0).get<std::string>(), r.at(1).get<std::string>(),
-                                        r.at(2).get<std::string>()});
-        while (std::getline(in, line)) {
-            nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-            if (j.is_discarded()) break;  // a line cut by a crash ends the tape
-            if (j.is_object()) {
-                frames_ = j.at("end").get<uint64_t>();
-                break;
+        LineRead r = nextLine(in, line, kMaxLineBytes);
+        if (r == LineRead::End) fault("is empty");
+        if (r == LineRead::TooLong) fault("is not a tape");
+        readHeader(line);
+        for (++number;; ++number) {
+            r = nextLine(in, line, kMaxLineBytes);
+            if (r == LineRead::End) break;
+            if (r == LineRead::TooLong) fault("line " + std::to_string(number) + " is too long");
+            Json j;
+            try {
+                j = engine::parseJson<Json>(line, {kMaxLineBytes, 4});
+            } catch (const engine::JsonError&) {
+                // The last line cut by a crash ends the tape; anywhere else it is damage.
+                if (r == LineRead::Cut) break;
+                fault("line " + std::to_string(number) + " is not JSON");
             }
-            Event e;
-            e.frame = j.at(0).get<uint64_t>();
-            if (j.at(1).get<std::string>() == "http") {
-                answers_[j.at(2).get<size_t>()] = {e.frame, j.at(3).get<long>(),
-                                                   j.at(4).get<bool>(), j.at(5).get<std::string>(),
-                                                   j.at(6).get<std::string>()};
-                frames_ = std::max(frames_, e.frame);
-                continue;
+            try {
+                if (!readLine(j)) break;
+            } catch (const TapeFault& f) {
+                fault("line " + std::to_string(number) + ": " + f.what);
             }
-            if (j.at(1).get<std::string>() == "click") {
-                e.click = j.at(4).get<std::string>();
-                frames_ = std::max(frames_, e.frame);
-                events_.push_back(std::move(e));
-                continue;
-            }
-            if (!kindOf(j.at(1).get<std::string>(), e.input.kind)) continue;
-            // JSON has no NaN or infinity: they were written as null.
-            auto coord = [](const nlohmann::json& v) {
-                return v.is_number() ? v.get<float>() : std::numeric_limits<float>::quiet_NaN();
-            };
-            e.input.position = {coord(j.at(2)), coord(j.at(3))};
-            e.input.text = j.at(4).get<std::string>();
-            frames_ = std::max(frames_, e.frame);
-            events_.push_back(std::move(e));
         }
-    } catch (const std::exception& e) {
-        why = path + ": " + e.what();
+    } catch (const TapeFault& f) {
+        why = path + (number == 1 && f.what.rfind("is ", 0) == 0 ? " " : ": ") + f.what;
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,15 @@ namespace tumbrix {
 ///   {"end":FRAMES}                                                             (a run that ended)
 class InputTape {
   public:
+    /// The longest run a tape holds; a recording never asks for more (see --monkey).
+    static constexpr long long kMaxFrames = 10'000'000;
+    /// A line holds at most one answer, and answers are at most 16 MiB.
+    static constexpr std::size_t kMaxLineBytes = std::size_t(64) << 20;
+    /// The latest start a tape may name: 2100-01-01, in milliseconds since 1970.
+    static constexpr long long kLastStartMs = 4'102'444'800'000;
+    /// Seconds of the monotonic clock, which counts from boot.
+    static constexpr double kMaxMonotonic = 1e10;
+
     struct Event {
         uint64_t frame = 0;
         engine::InputEvent input{engine::InputEvent::BackKey, {}, {}};
@@ -66,6 +76,8 @@ class InputTape {
 
   private:
     void write(const std::string& line);
+    void readHeader(const std::string& line);
+    bool readLine(const nlohmann::json& j);
 
     Header header_;
     std::unique_ptr<std::ofstream> out_;

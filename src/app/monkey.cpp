@@ -32,6 +32,40 @@ bool isScreen(const engine::GameObject& o) {
 
 }  // namespace
 
+std::vector<std::pair<std::string, std::string>> Monkey::remoteSwitches(unsigned long long seed) {
+    // Off by default, then on by default: some screens show only with a switch off.
+    static const char* const kOff[] = {
+        "recoverfuelcdwn", "goldedPurchases", "freeboosteron",  "renklimenu",   "gasrewardedmenu",
+        "fuelgbuttonOn",   "easyFirst5",      "agressionbaron", "halffuel",     "castlebooster",
+        "quicklevelpass",  "rankatlevelend",  "popupcontrol",   "easypackV1",   "revive",
+        "giftpack2",       "skinmode",        "spinonmenu",     "mainTutorial", "internetprotect"};
+    static const char* const kOn[] = {"buildingon",         "timeevent", "spinnerwithbooster",
+                                      "failbooster",        "newmenu",   "startbuttonbarv2",
+                                      "mixedLevelsAfter20", "easy4",     "nohardafter20",
+                                      "backtomenuad"};
+    // A stream of its own, so the monkey's presses stay those of the seed without the switches.
+    std::mt19937_64 coin(seed ^ 0x5eed5eed5eed5eedULL);
+    std::vector<std::pair<std::string, std::string>> out;
+    // Even odds for each, so that two switches that choose between screens both get theirs.
+    for (const char* key : kOff) out.emplace_back(key, coin() % 2 ? "1" : "0");
+    for (const char* key : kOn) out.emplace_back(key, coin() % 4 == 0 ? "0" : "1");
+    // Without a server, the connectivity guard keeps most of the game shut: seldom on.
+    out.emplace_back("internetprotect", coin() % 8 == 0 ? "1" : "0");
+    return out;
+}
+
+std::set<std::string> Monkey::screensInScene() const {
+    std::set<std::string> all;
+    std::vector<engine::GameObject*> todo(scene_.roots().begin(), scene_.roots().end());
+    while (!todo.empty()) {
+        engine::GameObject* o = todo.back();
+        todo.pop_back();
+        if (isScreen(*o)) all.insert(o->name());
+        for (engine::GameObject* k : o->children()) todo.push_back(k);
+    }
+    return all;
+}
+
 Monkey::Monkey(engine::Scene& scene, unsigned long long seed)
     : scene_(scene),
       rng_(seed),

@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -28,6 +29,12 @@ class Monkey {
   public:
     static constexpr int kStuckFrames = 60 * 60;
 
+    /// Values for the game's remote switches, drawn from `seed`: most of those off by default
+    /// turned on (behind them are screens a default run never shows), a few of those on by
+    /// default turned off (the screens they replace).
+    static std::vector<std::pair<std::string, std::string>> remoteSwitches(
+        unsigned long long seed);
+
     Monkey(engine::Scene& scene, unsigned long long seed);
     ~Monkey();
     /// Installs the frame hook.
@@ -36,6 +43,8 @@ class Monkey {
 
     /// Panels seen open (the children of canvases), and how many frames were watched.
     const std::set<std::string>& screens() const { return screens_; }
+    /// Every screen the current scene holds, open or not (the loader's are in screens()).
+    std::set<std::string> screensInScene() const;
     /// Non-empty once the screen has been stuck: what it showed.
     const std::string& stuck() const { return stuck_; }
     uint64_t taps() const { return taps_; }

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/input_tape.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -32,7 +34,7 @@ const char* usageText() {
            "  --size WxH            window or screenshot size (default 540x960)\n"
            "  --data-dir DIR        keep settings, events and the log in DIR\n"
            "  --data DIR            read the game's tables (levels, enemies, themes, skins,\n"
-           "                        prices...) from DIR (default: $TUMBRIX_DATA, else the\n"
+           "                        score, shop...) from DIR (default: $TUMBRIX_DATA, else the\n"
            "                        data folder beside the program)\n"
            "  --remote KEY=VALUE    set a remote value for this run (repeatable)\n"
            "  --remote-file FILE    read remote values from a JSON object\n"
@@ -44,6 +46,9 @@ const char* usageText() {
            "  --monkey FRAMES       headless: press everything at random for FRAMES frames\n"
            "                        (seeded by --seed); fails on a crash, an escaped exception\n"
            "                        or a stuck screen, and keeps its tape to replay\n"
+           "  --monkey-remote       with --monkey: draw the remote switches from the seed (most "
+           "of\n"
+           "                        those off by default on), so the screens behind them show\n"
            "  --record FILE         write the run's seed, settings and every input to FILE\n"
            "  --replay FILE         play a recorded run back headless\n"
            "  --ad-fill P           chance 0..1 that an ad loads (default 1; 0: never a video)\n"
@@ -134,10 +139,16 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!value(v)) return false;
             o.remoteFile = v;
         } else if (a == "--monkey") {
-            if (!value(v) || !number(v, o.monkey) || o.monkey < 1) {
-                error = error.empty() ? "--monkey wants a positive frame count" : error;
+            // Its tape must replay: no longer than a tape may run.
+            if (!value(v) || !number(v, o.monkey) || o.monkey < 1 ||
+                o.monkey > InputTape::kMaxFrames) {
+                error = error.empty() ? "--monkey wants a frame count 1.." +
+                                            std::to_string(InputTape::kMaxFrames)
+                                      : error;
                 return false;
             }
+        } else if (a == "--monkey-remote") {
+            o.monkeyRemote = true;
         } else if (a == "--record") {
             if (!value(v)) return false;
             o.record = v;

@@ -25,6 +25,7 @@ struct Options {
     std::string api;                 // leaderboard server base URL for this run
     std::string probeUrl;            // connectivity probe page for this run
     std::vector<std::string> press;  // buttons clicked in turn once shown (for screenshots)
+    bool monkeyRemote = false;       // the monkey runs with the remote switches on
     long long monkey = 0;            // frames of random presses (headless); 0 = none
     std::string record;              // tape of the run's inputs
     std::string replay;              // tape to play back (headless)

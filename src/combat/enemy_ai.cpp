@@ -10,6 +10,7 @@
 #include "combat/player_control.h"
 #include "combat/volley.h"
 #include "core/global_variables.h"
+#include "device/haptic_pulse.h"
 #include "economy/score_manager.h"
 #include "levels/collectable_manager.h"
 #include "levels/level_generator.h"
@@ -20,7 +21,6 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
-#include "platform/services/haptics.h"
 #include "playfield/area_manager.h"
 #include "ui/progress_manager.h"
 #include "ui/tutorial_manager.h"
@@ -205,11 +205,7 @@ bool EnemyAI::applyHit() {
     GlobalVariables* hub = GlobalVariables::instance;
     damage += 1;
     if (hub && hub->agressionManager) hub->agressionManager->addHit();
-    try {
-        if (auto* h = scene().services().haptics) h->vibrate(150);
-    } catch (const std::exception& e) {
-        engine::log(std::string("Vibration Err: ") + e.what());
-    }
+    hapticPulse(scene());
     startRoutine(ShakeNow(0.15f, 0.2f));
 
     const engine::Vec3 at = gameObject().position();

@@ -11,6 +11,7 @@
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "core/visibility.h"
+#include "device/haptic_pulse.h"
 #include "economy/score_manager.h"
 #include "economy/skin_manager.h"
 #include "levels/collectable_manager.h"
@@ -24,7 +25,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/services/analytics.h"
-#include "platform/services/haptics.h"
 #include "playfield/area_manager.h"
 
 namespace tumbrix {
@@ -258,11 +258,7 @@ engine::Routine PlayerControl::damageEffect() {
 }
 
 void PlayerControl::vibrate() {
-    try {
-        if (auto* h = scene().services().haptics) h->vibrate(150);
-    } catch (const std::exception& e) {
-        engine::log(std::string("Vibration Err: ") + e.what());
-    }
+    hapticPulse(scene());
 }
 
 void PlayerControl::setAgressionDestroyEffect() {

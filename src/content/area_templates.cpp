@@ -9,6 +9,8 @@
 #include "combat/enemy_ai.h"
 #include "combat/particle_destroyer.h"
 #include "content/area_dressing.h"
+#include "content/draw_order.h"
+#include "content/game_data.h"
 #include "content/palette.h"
 #include "content/play_layout.h"
 #include "levels/level_generator.h"
@@ -32,11 +34,6 @@ using engine::Vec3;
 namespace L = layout;
 
 namespace {
-
-// Drawing order inside an area: ground, decoration, hazards; enemies and the ball go above.
-constexpr int kGroundOrder = -100;
-constexpr int kDecorOrder = -90;
-constexpr int kHazardOrder = -5;
 
 const Color kShade = Color(0.03f, 0.02f, 0.12f, 0.22f);
 const Color kGlow = Color(1, 1, 1, 0.16f);
@@ -76,7 +73,7 @@ ObjRef areaRoot(GameContent& c, const std::string& name, const std::string& tag,
     area->setRotation(90);
     // The root is turned, so its sprite's x runs up the screen.
     auto* ground = c.world.gradientSprite(area, Shape::Rect, {L::kAreaHeight, L::kAreaDrawWidth},
-                                          Palette::navy, Palette::navyLight, kGroundOrder);
+                                          Palette::navy, Palette::navyLight, DrawOrder::ground);
     ground->outlineWidth = 0;
     area->addComponent<AreaManager>();
 
@@ -84,7 +81,7 @@ ObjRef areaRoot(GameContent& c, const std::string& name, const std::string& tag,
     if (barrier) {
         // An energy bar across the view; the ball bounces off it until the area is cleared.
         auto* bar = c.world.sprite(top, Shape::RoundedRect, {L::kAreaDrawWidth, 0.34f},
-                                   Palette::cyan.withAlpha(0.85f), kHazardOrder);
+                                   Palette::cyan.withAlpha(0.85f), DrawOrder::hazard);
         bar->cornerRadius = 0.17f;
         bar->outlineColor = Color::white().withAlpha(0.9f);
         bar->outlineWidth = 0.05f;
@@ -92,7 +89,7 @@ ObjRef areaRoot(GameContent& c, const std::string& name, const std::string& tag,
         box->size = {L::kAreaDrawWidth, 0.4f};
         for (int i = -4; i <= 4; ++i) {
             ObjRef lamp = c.world.piece("lamp", top, {i * 1.2f, 0, 0}, Shape::Diamond,
-                                        {0.22f, 0.22f}, Color::white(), kHazardOrder + 1);
+                                        {0.22f, 0.22f}, Color::white(), DrawOrder::hazard + 1);
             lamp->getComponent<engine::SpriteRenderer>()->outlineWidth = 0;
         }
     }
@@ -102,7 +99,7 @@ ObjRef areaRoot(GameContent& c, const std::string& name, const std::string& tag,
     // Rails along the sides of the view, where the walls stand.
     for (float side : {-1.0f, 1.0f}) {
         areaPiece(c, side < 0 ? "railL" : "railR", area, {side * (L::kHalfWidth - 0.1f), 0},
-                  Shape::Rect, {0.2f, L::kAreaHeight}, kShade, kDecorOrder);
+                  Shape::Rect, {0.2f, L::kAreaHeight}, kShade, DrawOrder::decor);
     }
     return area;
 }
@@ -120,20 +117,20 @@ void decor(GameContent& c, ObjRef area, int variant) {
     switch (variant % 3) {
         case 0:
             areaPiece(c, "decorRing", area, {-2.6f, -3.5f}, Shape::Ring, {5.5f, 5.5f}, kGlow,
-                      kDecorOrder)
+                      DrawOrder::decor)
                 ->getComponent<engine::SpriteRenderer>()
                 ->thickness = 0.35f;
             areaPiece(c, "decorDot", area, {3.4f, 7.2f}, Shape::Circle, {1.6f, 1.6f}, kGlow,
-                      kDecorOrder);
+                      DrawOrder::decor);
             break;
         case 1:
             for (int i = 0; i < 3; ++i)
                 areaPiece(c, "decorBand", area, {0, -6.5f + i * 5.5f}, Shape::Rect,
-                          {L::kAreaDrawWidth, 0.5f}, kGlow.withAlpha(0.08f), kDecorOrder, -8);
+                          {L::kAreaDrawWidth, 0.5f}, kGlow.withAlpha(0.08f), DrawOrder::decor, -8);
             break;
         default: {
             ObjRef gear = areaPiece(c, "decorGear", area, {3.2f, -5.0f}, Shape::Star, {3.4f, 3.4f},
-                                    kGlow.withAlpha(0.1f), kDecorOrder);
+                                    kGlow.withAlpha(0.1f), DrawOrder::decor);
             auto* s = gear->getComponent<engine::SpriteRenderer>();
             s->points = 10;
             s->innerRatio = 0.82f;
@@ -151,7 +148,7 @@ void wallSpikes(GameContent& c, ObjRef layout, const std::string& name, float si
                 float length) {
     float x = side * (L::kHalfWidth - 0.28f);
     ObjRef o = areaChild(c, name, layout, {x, y}, side < 0 ? -90.0f : 90.0f);
-    auto* s = c.world.sprite(o, Shape::Spikes, {length, 0.55f}, kSpike, kHazardOrder);
+    auto* s = c.world.sprite(o, Shape::Spikes, {length, 0.55f}, kSpike, DrawOrder::hazard);
     s->spikes = int(length / 0.45f);
     s->material.setColor("_Color", Color::hex(0x9aa3d6));
     s->material.setColor("_Color2", Color::white());
@@ -164,7 +161,7 @@ void wallSpikes(GameContent& c, ObjRef layout, const std::string& name, float si
 // A spinning star of blades.
 void spinner(GameContent& c, ObjRef layout, Vec2 at) {
     ObjRef o = areaChild(c, "triangleSpinner", layout, at);
-    auto* s = c.world.sprite(o, Shape::Star, {1.5f, 1.5f}, kSpike, kHazardOrder);
+    auto* s = c.world.sprite(o, Shape::Star, {1.5f, 1.5f}, kSpike, DrawOrder::hazard);
     s->points = 6;
     s->innerRatio = 0.45f;
     s->material.setColor("_Color", Color::hex(0xff6b81));
@@ -174,7 +171,7 @@ void spinner(GameContent& c, ObjRef layout, Vec2 at) {
     circle->bounciness = 1;
     o->addComponent<RotateManager>()->rotationsPerMinute = 45;
     c.world.piece("hub", o, {0, 0, 0}, Shape::Circle, {0.45f, 0.45f}, Palette::outline,
-                  kHazardOrder + 1);
+                  DrawOrder::hazard + 1);
 }
 
 // A crate the ball knocks loose for points.
@@ -182,11 +179,11 @@ void crate(GameContent& c, ObjRef layout, Vec2 at, float size) {
     ObjRef o = areaChild(c, "crate", layout, at);
     o->setTag("breakable");
     auto* s = c.world.gradientSprite(o, Shape::RoundedRect, {size, size}, Color::hex(0xb5651d),
-                                     Color::hex(0xf0a24a), kHazardOrder);
+                                     Color::hex(0xf0a24a), DrawOrder::hazard);
     s->cornerRadius = 0.1f;
     for (float r : {45.0f, -45.0f}) {
         ObjRef plank = c.world.piece("plank", o, {0, 0, 0}, Shape::Rect, {size * 1.2f, 0.12f},
-                                     Color::hex(0x7a3e0e, 0.8f), kHazardOrder + 1);
+                                     Color::hex(0x7a3e0e, 0.8f), DrawOrder::hazard + 1);
         plank->setLocalRotation(r);
         plank->getComponent<engine::SpriteRenderer>()->outlineWidth = 0;
     }
@@ -202,7 +199,7 @@ void pane(GameContent& c, ObjRef layout, Vec2 at, float length, float rotation) 
     o->setTag("breakable");
     auto* s =
         c.world.gradientSprite(o, Shape::RoundedRect, {length, 0.32f}, Color::hex(0x7fe3ff, 0.75f),
-                               Color::hex(0xe9fffd, 0.9f), kHazardOrder);
+                               Color::hex(0xe9fffd, 0.9f), DrawOrder::hazard);
     s->cornerRadius = 0.12f;
     auto* body = o->addComponent<engine::Rigidbody2D>();
     body->bodyType = engine::BodyType::Kinematic;
@@ -215,8 +212,8 @@ void pane(GameContent& c, ObjRef layout, Vec2 at, float length, float rotation) 
 void wallGun(GameContent& c, ObjRef layout, float side, float y, float aimDegrees, ObjRef bullet) {
     float x = side * (L::kHalfWidth - 0.35f);
     ObjRef plate = areaChild(c, "gunturret", layout, {x, y});
-    auto* ps =
-        c.world.sprite(plate, Shape::RoundedRect, {0.5f, 1.3f}, Palette::greyBottom, kHazardOrder);
+    auto* ps = c.world.sprite(plate, Shape::RoundedRect, {0.5f, 1.3f}, Palette::greyBottom,
+                              DrawOrder::hazard);
     ps->cornerRadius = 0.12f;
     // The plate has no collider of its own: only the gun is there to be hit, and nothing
     // can strike the plate as if it were an enemy.
@@ -224,14 +221,14 @@ void wallGun(GameContent& c, ObjRef layout, float side, float y, float aimDegree
     ObjRef gun = c.world.object("gun", plate, {side * -0.45f, 0, 0});
     gun->setTag("breakablegun");
     c.world.gradientSprite(gun, Shape::Circle, {0.8f, 0.8f}, Palette::redBottom, Palette::redTop,
-                           kHazardOrder + 2);
+                           DrawOrder::hazard + 2);
     auto* trigger = gun->addComponent<engine::CircleCollider2D>();
     trigger->radius = 0.45f;
     trigger->isTrigger = true;
     ObjRef barrel = c.world.object("namlu", gun, {0, 0, 0});
     barrel->setLocalRotation(aimDegrees);
     c.world.piece("look", barrel, {0.45f, 0, 0}, Shape::RoundedRect, {0.8f, 0.3f}, Palette::greyTop,
-                  kHazardOrder + 1);
+                  DrawOrder::hazard + 1);
     ObjRef muzzle = c.world.object("firePoint", barrel, {1.0f, 0, 0});
 
     auto* ai = plate->addComponent<EnemyAI>();
@@ -295,20 +292,21 @@ ObjRef startArea(GameContent& c) {
     float floorTop = L::kStartFloorTop;
     ObjRef floor =
         areaPiece(c, "floor", area, {0, floorTop - 1.3f}, Shape::Rect, {L::kAreaDrawWidth, 2.6f},
-                  Color(0.02f, 0.02f, 0.1f, 0.45f), kDecorOrder + 2);
+                  Color(0.02f, 0.02f, 0.1f, 0.45f), DrawOrder::decor + 2);
     floor->addComponent<engine::BoxCollider2D>()->size = {L::kAreaDrawWidth, 2.6f};
-    auto* lip =
-        c.world.sprite(areaChild(c, "floorLip", area, {0, floorTop - 0.09f}), Shape::Rect,
-                       {L::kAreaDrawWidth, 0.18f}, Palette::cyan.withAlpha(0.9f), kDecorOrder + 3);
+    auto* lip = c.world.sprite(areaChild(c, "floorLip", area, {0, floorTop - 0.09f}), Shape::Rect,
+                               {L::kAreaDrawWidth, 0.18f}, Palette::cyan.withAlpha(0.9f),
+                               DrawOrder::decor + 3);
     lip->outlineWidth = 0;
     auto* pad = c.world.gradientSprite(areaChild(c, "pad", area, {0, floorTop + 0.06f}),
                                        Shape::Capsule, {2.4f, 0.24f}, Palette::goldBottom,
-                                       Palette::goldTop, kDecorOrder + 4);
+                                       Palette::goldTop, DrawOrder::decor + 4);
     pad->outlineWidth = 0;
     // Chevrons pointing the way up.
     for (int i = 0; i < 3; ++i) {
-        ObjRef chev = areaPiece(c, "chevron", area, {0, -1.0f + i * 2.3f}, Shape::Triangle,
-                                {1.6f, 0.9f}, Color(1, 1, 1, 0.10f + 0.06f * i), kDecorOrder + 1);
+        ObjRef chev =
+            areaPiece(c, "chevron", area, {0, -1.0f + i * 2.3f}, Shape::Triangle, {1.6f, 0.9f},
+                      Color(1, 1, 1, 0.10f + 0.06f * i), DrawOrder::decor + 1);
         (void)chev;
     }
     decor(c, area, 0);
@@ -329,12 +327,12 @@ ObjRef bossAreaTemplate(GameContent& c) {
     // A crown of warning stripes over the arena.
     for (int i = 0; i < 7; ++i)
         areaPiece(c, "stripe", area, {-4.5f + i * 1.5f, 8.6f}, Shape::Rect, {0.6f, 1.4f},
-                  Color(0, 0, 0, 0.22f), kDecorOrder + 1, -30);
+                  Color(0, 0, 0, 0.22f), DrawOrder::decor + 1, -30);
     ObjRef ring = areaPiece(c, "arenaRing", area, {0, 3.0f}, Shape::Ring, {9.4f, 9.4f},
-                            Color(1, 1, 1, 0.12f), kDecorOrder);
+                            Color(1, 1, 1, 0.12f), DrawOrder::decor);
     ring->getComponent<engine::SpriteRenderer>()->thickness = 0.25f;
     ObjRef inner = areaPiece(c, "arenaRingInner", area, {0, 3.0f}, Shape::Ring, {6.4f, 6.4f},
-                             Color(1, 1, 1, 0.08f), kDecorOrder);
+                             Color(1, 1, 1, 0.08f), DrawOrder::decor);
     inner->getComponent<engine::SpriteRenderer>()->thickness = 0.15f;
     return area;
 }
@@ -355,7 +353,7 @@ ObjRef buildingAreaTemplate(GameContent& c) {
     // The ground the building stands on: drawn only, so the ball flies up into the building
     // and its debris falls through.
     areaPiece(c, "ground", area, {0, L::kBuildingPoint.y - 0.4f}, Shape::Rect, {7.0f, 0.5f},
-              Color(0, 0, 0, 0.3f), kDecorOrder + 2);
+              Color(0, 0, 0, 0.3f), DrawOrder::decor + 2);
     // Debris of the knocked-down building is cleared under the area.
     ObjRef sink = areaChild(c, "debrisSink", area, {0, -L::kHalfHeight - 6.0f});
     auto* box = sink->addComponent<engine::BoxCollider2D>();

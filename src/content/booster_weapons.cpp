@@ -1,6 +1,7 @@
 #include "content/booster_weapons.h"
 
 #include "combat/booster_weapon.h"
+#include "content/draw_order.h"
 #include "content/palette.h"
 #include "content/play_rig.h"
 #include "economy/booster_manager.h"
@@ -18,8 +19,6 @@ using engine::Vec2;
 
 namespace {
 
-// Just under the ball, so the weapon seems held by it.
-constexpr int kWeaponOrder = 9;
 // Every part starts this far out, so the weapon never overlaps (and pushes) the ball.
 constexpr float kClear = BallTuning::kRadius + 0.08f;
 
@@ -52,13 +51,13 @@ void spear(GameContent& c, ObjRef parent, const std::string& name, float y, floa
     ObjRef s = c.world.object(name, parent, {0, y, 0});
     s->setLocalRotation(angle);
     ObjRef shaft = c.world.piece("shaft", s, {kClear + 0.42f, 0, 0}, Shape::RoundedRect,
-                                 {0.84f, 0.11f}, kHandle, kWeaponOrder);
+                                 {0.84f, 0.11f}, kHandle, DrawOrder::weapon);
     shaft->getComponent<engine::SpriteRenderer>()->cornerRadius = 0.05f;
     ObjRef head = c.world.piece("head", s, {kClear + 1.02f, 0, 0}, Shape::Triangle, {0.34f, 0.5f},
-                                kSteel, kWeaponOrder);
+                                kSteel, DrawOrder::weapon);
     head->setLocalRotation(-90);
     c.world.piece("band", s, {kClear + 0.78f, 0, 0}, Shape::RoundedRect, {0.07f, 0.2f},
-                  Palette::goldTop, kWeaponOrder);
+                  Palette::goldTop, DrawOrder::weapon);
     hitBox(s, {1.2f, 0.26f}, {kClear + 0.62f, 0});
 }
 
@@ -82,10 +81,10 @@ ObjRef buildTwinKnives(GameContent& c) {
         ObjRef arm = c.world.object(i == 0 ? "knife1" : "knife2", root, {0, 0, 0});
         arm->setLocalRotation(180.0f * float(i));
         ObjRef blade = c.world.piece("blade", arm, {kClear + 0.42f, 0, 0}, Shape::Diamond,
-                                     {0.78f, 0.26f}, kSteel, kWeaponOrder);
+                                     {0.78f, 0.26f}, kSteel, DrawOrder::weapon);
         blade->getComponent<engine::SpriteRenderer>()->outlineColor = kSteelDark;
         c.world.piece("hilt", arm, {kClear + 0.02f, 0, 0}, Shape::RoundedRect, {0.09f, 0.3f},
-                      Palette::goldTop, kWeaponOrder);
+                      Palette::goldTop, DrawOrder::weapon);
         hitBox(arm, {0.8f, 0.24f}, {kClear + 0.42f, 0});
     }
     return root;
@@ -95,15 +94,15 @@ ObjRef buildTwinKnives(GameContent& c) {
 ObjRef buildHammer(GameContent& c) {
     ObjRef root = weaponRoot(c, "inGamemusta", false, 460);
     ObjRef handle = c.world.piece("handle", root, {kClear + 0.45f, 0, 0}, Shape::RoundedRect,
-                                  {0.9f, 0.13f}, kHandle, kWeaponOrder);
+                                  {0.9f, 0.13f}, kHandle, DrawOrder::weapon);
     handle->getComponent<engine::SpriteRenderer>()->cornerRadius = 0.06f;
     ObjRef head = c.world.piece("head", root, {kClear + 1.05f, 0, 0}, Shape::RoundedRect,
-                                {0.5f, 0.78f}, Color::hex(0x59627f), kWeaponOrder);
+                                {0.5f, 0.78f}, Color::hex(0x59627f), DrawOrder::weapon);
     head->getComponent<engine::SpriteRenderer>()->cornerRadius = 0.1f;
     c.world.piece("face", head, {0, 0, 0}, Shape::RoundedRect, {0.38f, 0.66f}, Color::hex(0x8a94b8),
-                  kWeaponOrder);
+                  DrawOrder::weapon);
     c.world.piece("band", head, {0, 0, 0}, Shape::RoundedRect, {0.52f, 0.12f}, Palette::goldTop,
-                  kWeaponOrder);
+                  DrawOrder::weapon);
     hitBox(root, {0.52f, 0.8f}, {kClear + 1.05f, 0});
     hitBox(root, {0.9f, 0.16f}, {kClear + 0.45f, 0});
     return root;

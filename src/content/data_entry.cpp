@@ -1,12 +1,28 @@
 #include "content/data_entry.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "platform/base/regular_file.h"
 
 namespace tumbrix::content {
 
 using engine::JsonView;
+
+namespace {
+
+// The largest shipped table is some 20 KB, and none nests deeper than a few levels.
+constexpr engine::JsonLimits kTableLimits{std::size_t(1) << 20, 32};
+// No list of a table holds more entries than this.
+constexpr std::size_t kMaxListEntries = 1000;
+// How much of a wrong value a message repeats.
+constexpr std::size_t kShownValueBytes = 80;
+
+std::string shownValue(const JsonView& v) {
+    return engine::shortText(v.dump(), kShownValueBytes);
+}
+
+}  // namespace
 
 DataEntry::DataEntry(std::shared_ptr<const engine::JsonDocument> doc, JsonView value,
                      std::string file, std::string label, std::string prefix)
@@ -18,17 +34,18 @@ DataEntry::DataEntry(std::shared_ptr<const engine::JsonDocument> doc, JsonView v
 
 DataEntry DataEntry::load(const std::filesystem::path& dir, const std::string& name) {
     std::string file = (dir / name).string();
-    std::ifstream in(dir / name, std::ios::binary);
-    if (!in) throw DataError(file + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(file, text.str());
+    // Only a small regular file: a FIFO would hang the start, a device never end.
+    std::string text, why;
+    if (!engine::readRegularFile(file, kTableLimits.maxBytes, text, why))
+        throw DataError(file + ": cannot be read: " + why);
+    return parse(file, text);
 }
 
 DataEntry DataEntry::parse(const std::string& file, const std::string& text) {
     std::shared_ptr<engine::JsonDocument> doc;
     try {
-        doc = std::make_shared<engine::JsonDocument>(engine::JsonDocument::parse(text));
+        doc =
+            std::make_shared<engine::JsonDocument>(engine::JsonDocument::parse(text, kTableLimits));
     } catch (const engine::JsonError& e) {
         throw DataError(file + ": " + e.what());
     }
@@ -59,7 +76,7 @@ void DataEntry::failEntry(const std::string& what) const {
 void DataEntry::fail(const char* field, const std::string& expected) const {
     auto v = value_.find(field);
     if (!v || v->isNull()) failWith(field, "missing, expected " + expected);
-    failWith(field, "expected " + expected + ", got " + v->dump());
+    failWith(field, "expected " + expected + ", got " + shownValue(*v));
 }
 
 std::optional<JsonView> DataEntry::value(const char* field) const {
@@ -178,13 +195,16 @@ std::vector<DataEntry> DataEntry::list(const char* field, const std::string& ite
                                        int first) const {
     auto v = value(field);
     if (!v || !v->isArray()) fail(field, "a list");
+    if (v->size() > kMaxListEntries)
+        failWith(field, "expected a list of at most " + std::to_string(kMaxListEntries) +
+                            " entries, got " + std::to_string(v->size()));
     std::vector<DataEntry> out;
     for (std::size_t i = 0; i < v->size(); ++i) {
         JsonView item = (*v)[i];
         std::string label = itemLabel + " " + std::to_string(first + int(i));
         if (!label_.empty()) label = label_ + ", " + label;
         if (!item.isObject())
-            throw DataError(file_ + ": " + label + ": expected an object, got " + item.dump());
+            throw DataError(file_ + ": " + label + ": expected an object, got " + shownValue(item));
         out.push_back(DataEntry(doc_, item, file_, label, ""));
     }
     return out;

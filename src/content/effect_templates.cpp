@@ -2,6 +2,8 @@
 
 #include "combat/time_and_destroy.h"
 #include "combat/wow_manager.h"
+#include "content/draw_order.h"
+#include "content/game_data.h"
 #include "content/palette.h"
 #include "core/global_variables.h"
 #include "economy/floating_score.h"
@@ -20,10 +22,6 @@ using engine::ObjRef;
 using engine::Shape;
 
 namespace {
-
-// Effects draw over everything in the arena (they also sit at z = -2 once placed).
-constexpr int kEffectOrder = 20;
-constexpr int kTextOrder = 30;
 
 struct Burst {
     int count;
@@ -50,7 +48,7 @@ engine::ParticleBurst* burst(ObjRef o, const Burst& b) {
     p->gravity = b.gravity;
     p->shape = b.shape;
     p->destroyWhenDone = true;
-    p->sortingOrder = kEffectOrder;
+    p->sortingOrder = DrawOrder::effect;
     return p;
 }
 
@@ -94,9 +92,9 @@ ObjRef injuryEffect(GameContent& c) {
 ObjRef flagEffect(GameContent& c) {
     ObjRef flag = effect(c, "flagEffect", 2.5f);
     c.world.piece("pole", flag, {0, 0, 0}, Shape::Rect, {0.1f, 2.2f}, Palette::greyTop,
-                  kEffectOrder);
+                  DrawOrder::effect);
     ObjRef cloth = c.world.piece("cloth", flag, {0.45f, 0.7f, 0}, Shape::Triangle, {0.8f, 0.9f},
-                                 Palette::redBottom, kEffectOrder + 1);
+                                 Palette::redBottom, DrawOrder::effect + 1);
     cloth->setLocalRotation(-90);
     ObjRef confetti = c.world.object("confetti", flag, {0, 0.8f, 0});
     burst(confetti,
@@ -113,7 +111,7 @@ ObjRef floatingText(GameContent& c, const char* name, const char* text, float si
     drift->rise = rise;
     ObjRef pop = c.world.object("pop", o, {0, 0, 0});
     ObjRef label = c.world.object("label", pop, {0, 0, 0});
-    c.world.text(label, text, size, color)->sortingOrder = kTextOrder;
+    c.world.text(label, text, size, color)->sortingOrder = DrawOrder::floatingText;
     return o;
 }
 
@@ -142,11 +140,6 @@ HitEffects buildEffectTemplates(GameContent& c) {
 
     auto& score = c.get<ScoreManager>();
     score.scoreAnim = floatingText(c, "scoreAnim", "+10", 0.7f, Color::white(), 0.8f, 1.2f);
-    const ScoreValues& values = c.data.prices.score;
-    score.enemyHitScore = values.enemyHit;
-    score.enemyKillScore = values.enemyKill;
-    score.bossHitScore = values.bossHit;
-    score.bossKillScore = values.bossKill;
     // The wow manager shows it at half scale.
     c.get<WowManager>().wowAnim =
         floatingText(c, "wowAnim", "哇!", 1.7f, Palette::goldTop, 1.0f, 1.6f);

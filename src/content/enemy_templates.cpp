@@ -7,6 +7,8 @@
 #include "combat/bullet_mover.h"
 #include "combat/enemy_ai.h"
 #include "combat/time_and_destroy.h"
+#include "content/draw_order.h"
+#include "content/game_data.h"
 #include "content/palette.h"
 #include "content/play_layout.h"
 #include "levels/level_generator.h"
@@ -30,15 +32,6 @@ using engine::Vec3;
 
 namespace {
 
-// Drawing order within an enemy (the arena is below 0, the ball at 10).
-constexpr int kHaloOrder = 0;
-constexpr int kBarrelOrder = 1;
-constexpr int kBodyOrder = 2;
-constexpr int kCoreOrder = 3;
-constexpr int kEyeOrder = 4;
-constexpr int kPupilOrder = 5;
-constexpr int kBulletOrder = 8;
-
 const Color kSteelDark = Color::hex(0x3b4266);
 const Color kSteelLight = Color::hex(0xaab3e0);
 const Color kSilver = Color::hex(0xe9ecff);
@@ -48,8 +41,9 @@ const Color kSilver = Color::hex(0xe9ecff);
 ObjRef bulletTemplate(GameContent& c, const BulletStyle& style) {
     ObjRef b = c.scene.createTemplate(style.name);
     b->setTag("bullet");
-    auto* s = c.world.gradientSprite(b, style.shape, {style.size, style.size},
-                                     Color::hex(style.bottom), Color::hex(style.top), kBulletOrder);
+    auto* s =
+        c.world.gradientSprite(b, style.shape, {style.size, style.size}, Color::hex(style.bottom),
+                               Color::hex(style.top), DrawOrder::enemyBullet);
     s->outlineColor = Color::white().withAlpha(0.85f);
     s->outlineWidth = 0.035f;
     if (style.points > 0) {
@@ -62,7 +56,7 @@ ObjRef bulletTemplate(GameContent& c, const BulletStyle& style) {
     trail->endWidth = 0;
     trail->startColor = Color::hex(style.bottom, 0.6f);
     trail->endColor = Color::hex(style.top, 0);
-    trail->sortingOrder = kBulletOrder - 1;
+    trail->sortingOrder = DrawOrder::enemyBullet - 1;
     // Moved by its BulletMover; a kinematic body still meets the ball, enemies and the
     // near-miss ring around the ball.
     auto* body = b->addComponent<engine::Rigidbody2D>();
@@ -171,22 +165,22 @@ void body(GameContent& c, ObjRef root, const EnemyKind& kind, bool boss) {
     ObjRef shell = c.world.object("body", root, {0, 0, 0});
     shell->setLocalRotation(look.turn);
     auto* s = shapeSprite(c, shell, look, look.size, Color::hex(kind.bottom), Color::hex(kind.top),
-                          kBodyOrder);
+                          DrawOrder::enemyBody);
     s->outlineWidth = boss ? 0.09f : 0.05f;
     // A lighter core inside the shell.
     ObjRef core = c.world.object("core", shell, {0, 0, 0});
     auto* cs = shapeSprite(c, core, look, look.size * 0.56f, Color(1, 1, 1, 0.10f),
-                           Color(1, 1, 1, 0.32f), kCoreOrder);
+                           Color(1, 1, 1, 0.32f), DrawOrder::enemyCore);
     cs->outlineWidth = 0;
 }
 
 void eyes(GameContent& c, ObjRef root, float z, bool boss) {
     auto eye = [&](const std::string& name, Vec2 at, float size) {
         ObjRef white = c.world.piece(name, root, {at, 0}, Shape::Circle, {size, size},
-                                     Color::white(), kEyeOrder);
+                                     Color::white(), DrawOrder::enemyEye);
         white->getComponent<engine::SpriteRenderer>()->outlineWidth = 0.03f;
         c.world.piece("pupil", white, {size * 0.22f, 0, 0}, Shape::Circle,
-                      {size * 0.48f, size * 0.48f}, Palette::outline, kPupilOrder);
+                      {size * 0.48f, size * 0.48f}, Palette::outline, DrawOrder::enemyPupil);
     };
     if (boss) {
         eye("eyeL", {z * 0.14f, z * 0.17f}, z * 0.24f);
@@ -212,10 +206,10 @@ void barrels(GameContent& c, ObjRef root, EnemyAI& ai, const EnemyKind& kind, bo
         barrel->setLocalRotation(guns[i].angle);
         ObjRef tube = c.world.object("tube", barrel, {length * 0.5f, 0, 0});
         auto* ts = c.world.gradientSprite(tube, Shape::RoundedRect, {length, width}, kSteelDark,
-                                          kSteelLight, kBarrelOrder);
+                                          kSteelLight, DrawOrder::enemyBarrel);
         ts->cornerRadius = width * 0.3f;
         c.world.piece("tip", barrel, {length - width * 0.2f, 0, 0}, Shape::RoundedRect,
-                      {width * 0.45f, width * 1.25f}, kSteelDark, kBarrelOrder);
+                      {width * 0.45f, width * 1.25f}, kSteelDark, DrawOrder::enemyBarrel);
         ObjRef muzzle = c.world.object("firePoint" + suffix, barrel, {length + 0.12f, 0, 0});
         *barrelField[i] = barrel;
         *muzzleField[i] = muzzle;
@@ -238,8 +232,8 @@ void spikes(GameContent& c, ObjRef root, const EnemyKind& kind) {
             c.world.object("triangle" + std::to_string(++n), root, {polar(a, z * 0.47f), 0});
         spike->setLocalRotation(a - 90);
         const Vec2 size{z * 0.3f, z * 0.36f};
-        auto* s =
-            c.world.gradientSprite(spike, Shape::Triangle, size, kSteelLight, kSilver, kBodyOrder);
+        auto* s = c.world.gradientSprite(spike, Shape::Triangle, size, kSteelLight, kSilver,
+                                         DrawOrder::enemyBody);
         s->outlineWidth = 0.03f;
         auto* poly = spike->addComponent<engine::PolygonCollider2D>();
         poly->points = {{-size.x / 2, -size.y / 2}, {size.x / 2, -size.y / 2}, {0, size.y / 2}};
@@ -256,7 +250,7 @@ void extra(GameContent& c, ObjRef root, const EnemyKind& kind) {
             break;
         case Extra::Halo: {
             ObjRef halo = c.world.piece("halo", root, {0, 0, 0}, Shape::Ring, {z * 1.4f, z * 1.4f},
-                                        Color::hex(kind.top, 0.55f), kHaloOrder);
+                                        Color::hex(kind.top, 0.55f), DrawOrder::enemyHalo);
             auto* s = halo->getComponent<engine::SpriteRenderer>();
             s->thickness = z * 0.05f;
             s->outlineWidth = 0;
@@ -265,8 +259,9 @@ void extra(GameContent& c, ObjRef root, const EnemyKind& kind) {
         case Extra::Crown: {
             ObjRef crown = c.world.object("crown", root, {-z * 0.5f, 0, 0});
             crown->setLocalRotation(90);
-            auto* s = c.world.gradientSprite(crown, Shape::Spikes, {z * 0.62f, z * 0.3f},
-                                             Palette::goldBottom, Palette::goldTop, kBodyOrder);
+            auto* s =
+                c.world.gradientSprite(crown, Shape::Spikes, {z * 0.62f, z * 0.3f},
+                                       Palette::goldBottom, Palette::goldTop, DrawOrder::enemyBody);
             s->spikes = 3;
             break;
         }
@@ -276,7 +271,8 @@ void extra(GameContent& c, ObjRef root, const EnemyKind& kind) {
                                              {-z * 0.28f, side * z * 0.4f, 0});
                 horn->setLocalRotation(side > 0 ? 60 : 120);
                 c.world.gradientSprite(horn, Shape::Triangle, {z * 0.22f, z * 0.38f},
-                                       Color::hex(0xd9c9a3), Color::hex(0xfff8e6), kHaloOrder);
+                                       Color::hex(0xd9c9a3), Color::hex(0xfff8e6),
+                                       DrawOrder::enemyHalo);
             }
             break;
     }
@@ -361,8 +357,6 @@ void buildEnemyTemplates(GameContent& c, const std::vector<ObjRef>& bullets) {
         pair.boss2 = lg.bosses[size_t(p.boss2)];
         lg.doublebosses.push_back(pair);
     }
-    // The fixed levels name these templates; the generator gets them with the pools.
-    lg.catalogue = c.data.levels;
 }
 
 void buildTutorialEnemyArea(GameContent& c, const std::vector<ObjRef>& bullets) {

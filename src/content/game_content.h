@@ -1,7 +1,6 @@
 #pragma once
 // What every screen builder of the game scene works with.
 
-#include "content/game_data.h"
 #include "content/ui_builder.h"
 #include "content/world_builder.h"
 #include "platform/scene/obj_ref.h"
@@ -17,6 +16,8 @@ class LevelGenerator;
 }  // namespace tumbrix
 
 namespace tumbrix::content {
+
+struct GameData;
 
 /// The scene under construction, the hub object and its most-used components, and the
 /// canvases the screens go on (bottom to top: hud, menu, popup, overlay).

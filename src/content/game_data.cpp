@@ -5,7 +5,7 @@
 
 #include "content/color_themes.h"
 #include "content/data_entry.h"
-#include "content/level_catalogue.h"
+#include "content/level_table.h"
 
 namespace tumbrix::content {
 
@@ -19,7 +19,8 @@ GameData loadGameData(const std::filesystem::path& dir) {
     data.allies = readAllyTable(DataEntry::load(dir, "allies.json"));
     data.armor = readArmorTable(DataEntry::load(dir, "armor.json"));
     data.buildings = readBuildingTable(DataEntry::load(dir, "buildings.json"));
-    data.prices = readPrices(DataEntry::load(dir, "prices.json"));
+    data.score = readScoreValues(DataEntry::load(dir, "score.json"));
+    data.shop = readShopTable(DataEntry::load(dir, "shop.json"));
     return data;
 }
 

@@ -9,7 +9,8 @@
 #include "content/armor_table.h"
 #include "content/building_table.h"
 #include "content/enemy_table.h"
-#include "content/prices.h"
+#include "content/score_values.h"
+#include "content/shop_table.h"
 #include "content/skin_looks.h"
 #include "levels/color_template.h"
 #include "levels/level_catalogue.h"
@@ -32,8 +33,10 @@ struct GameData {
     ArmorTable armor;
     /// "buildings.json": the buildings at the end of some levels.
     BuildingTable buildings;
-    /// "prices.json": score values and other amounts for the managers.
-    Prices prices;
+    /// "score.json": score points of hits and kills.
+    ScoreValues score;
+    /// "shop.json": gold prices of the shop.
+    ShopTable shop;
 };
 
 /// Reads and checks every file of `dir`; throws DataError naming the file, the entry and the

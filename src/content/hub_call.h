@@ -26,36 +26,14 @@ class HubCall {
     static std::function<void()> on(void (M::*handler)());
 };
 
-/// The hub field that holds each manager whose handlers buttons call through `HubCall::on`.
+/// The hub field that holds each manager (from the hub's list), for `HubCall::on`.
 template <class M>
 inline constexpr M* GlobalVariables::*kHubField = nullptr;
-template <>
-inline constexpr GameButtonManager* GlobalVariables::*kHubField<GameButtonManager> =
-    &GlobalVariables::gameButtonManager;
-template <>
-inline constexpr RankManager* GlobalVariables::*kHubField<RankManager> =
-    &GlobalVariables::rankManager;
-template <>
-inline constexpr UpgradeManager* GlobalVariables::*kHubField<UpgradeManager> =
-    &GlobalVariables::upgradeManager;
-template <>
-inline constexpr BoosterManager* GlobalVariables::*kHubField<BoosterManager> =
-    &GlobalVariables::boosterManager;
-template <>
-inline constexpr BuildingManager* GlobalVariables::*kHubField<BuildingManager> =
-    &GlobalVariables::buildingManager;
-template <>
-inline constexpr BoosterMissionManager* GlobalVariables::*kHubField<BoosterMissionManager> =
-    &GlobalVariables::boosterMissionManager;
-template <>
-inline constexpr SkinManager* GlobalVariables::*kHubField<SkinManager> =
-    &GlobalVariables::skinManager;
-template <>
-inline constexpr CollectableManager* GlobalVariables::*kHubField<CollectableManager> =
-    &GlobalVariables::collectableManager;
-template <>
-inline constexpr InternetManager* GlobalVariables::*kHubField<InternetManager> =
-    &GlobalVariables::internetManager;
+#define TUMBRIX_HUB_FIELD(Class, field) \
+    template <>                         \
+    inline constexpr Class* GlobalVariables::*kHubField<Class> = &GlobalVariables::field;
+TUMBRIX_HUB_MANAGERS(TUMBRIX_HUB_FIELD)
+#undef TUMBRIX_HUB_FIELD
 
 template <class M>
 std::function<void()> HubCall::manager(M* GlobalVariables::*field,

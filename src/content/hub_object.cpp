@@ -8,6 +8,7 @@
 #include "combat/armor_manager.h"
 #include "combat/protector_manager.h"
 #include "combat/wow_manager.h"
+#include "content/game_data.h"
 #include "content/screens.h"
 #include "core/app_set.h"
 #include "core/extras_manager.h"
@@ -68,20 +69,13 @@ void buildHubObject(GameContent& c) {
     c.hubObject = c.scene.createObject("GlobalVariables");
     engine::GameObject& hub = *c.hubObject;
     c.hub = hub.addComponent<GlobalVariables>();
-    addAll<PermData, RemoteConfigManager, RemoteDataManager>(hub);
-    // The managers in the order the hub lists them.
-    addAll<LevelGenerator, TutorialManager, GameButtonManager, ProgressManager, GoldManager,
-           ScoreManager, SkinManager, AdManager, NetworkManager, RankManager, SocialEventsManager,
-           SoundManager, EventController, FuelRecoverManager, ArmorManager, UpgradeManager,
-           ProtectorManager, RewardButtonManager, GiftManager, WowManager, BoosterManager,
-           BoosterMissionManager, CollectableManager, LocalNotificationManager, BuildingManager,
-           InternetManager, AgressionManager, MidTaskManager, ColorManager, ExtrasManager, AppSet>(
-        hub);
-    hub.addComponent<SocialShareManager>();
-    hub.addComponent<DialogQueue>();
+    // Every manager the hub holds, in the order of its list, then the helpers it does not.
+#define TUMBRIX_ADD_MANAGER(Class, field) hub.addComponent<Class>();
+    TUMBRIX_HUB_MANAGERS(TUMBRIX_ADD_MANAGER)
+#undef TUMBRIX_ADD_MANAGER
+    addAll<ExtrasManager, AppSet, SocialShareManager>(hub);
     c.buttons = hub.getComponent<GameButtonManager>();
     c.levels = hub.getComponent<LevelGenerator>();
-    c.get<ColorManager>().templates = c.data.themes;
 
     auto& sound = c.get<SoundManager>();
     sound.musicPlayer = audioChild(c, "musicPlayer", true, 0.6f);

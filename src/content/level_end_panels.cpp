@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/booster_icons.h"
+#include "content/game_data.h"
 #include "content/gift_panels.h"
 #include "content/hub_call.h"
 #include "content/on_open.h"

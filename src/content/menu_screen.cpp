@@ -1,6 +1,7 @@
 // The start menu: gold, settings and rank on top, the title and level, the statue of the
 // level, the big start button and the row of menu buttons (in a colourful and a plain look).
 
+#include "content/game_data.h"
 #include "content/hub_call.h"
 #include "content/palette.h"
 #include "content/screens.h"

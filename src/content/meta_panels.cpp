@@ -7,6 +7,7 @@
 
 #include "combat/time_and_destroy.h"
 #include "content/booster_icons.h"
+#include "content/draw_order.h"
 #include "content/hub_call.h"
 #include "content/on_open.h"
 #include "content/palette.h"
@@ -43,8 +44,6 @@ using engine::Shape;
 using engine::Vec2;
 
 namespace {
-
-constexpr int kItemOrder = 6;
 
 // ---- the four sets ----
 
@@ -90,36 +89,37 @@ void itemSymbol(GameContent& c, ObjRef o, int i) {
     switch (i) {
         case 0:
             c.world.gradientSprite(c.world.object("shell", o, {0, 0, 0}), Shape::Ellipse,
-                                   {0.5f, 0.64f}, s.bottom, s.top, kItemOrder);
+                                   {0.5f, 0.64f}, s.bottom, s.top, DrawOrder::item);
             piece("spot", {-0.1f, 0.1f}, {0.12f, 0.12f}, Shape::Circle, Palette::pink,
-                  kItemOrder + 1);
+                  DrawOrder::item + 1);
             piece("spot", {0.12f, -0.08f}, {0.09f, 0.09f}, Shape::Circle, Palette::cyan,
-                  kItemOrder + 1);
+                  DrawOrder::item + 1);
             piece("spot", {0.02f, -0.2f}, {0.08f, 0.08f}, Shape::Circle, Palette::lime,
-                  kItemOrder + 1);
+                  DrawOrder::item + 1);
             break;
         case 1:
-            piece("bow", {-0.17f, 0}, {0.34f, 0.34f}, Shape::Ring, s.bottom, kItemOrder)
+            piece("bow", {-0.17f, 0}, {0.34f, 0.34f}, Shape::Ring, s.bottom, DrawOrder::item)
                 ->thickness = 0.09f;
-            piece("shaft", {0.12f, 0}, {0.42f, 0.1f}, Shape::Rect, s.bottom, kItemOrder);
-            piece("tooth", {0.22f, -0.08f}, {0.07f, 0.14f}, Shape::Rect, s.bottom, kItemOrder);
-            piece("tooth", {0.31f, -0.08f}, {0.07f, 0.12f}, Shape::Rect, s.bottom, kItemOrder);
-            piece("shine", {-0.17f, 0.1f}, {0.1f, 0.05f}, Shape::Ellipse, s.top, kItemOrder + 1);
+            piece("shaft", {0.12f, 0}, {0.42f, 0.1f}, Shape::Rect, s.bottom, DrawOrder::item);
+            piece("tooth", {0.22f, -0.08f}, {0.07f, 0.14f}, Shape::Rect, s.bottom, DrawOrder::item);
+            piece("tooth", {0.31f, -0.08f}, {0.07f, 0.12f}, Shape::Rect, s.bottom, DrawOrder::item);
+            piece("shine", {-0.17f, 0.1f}, {0.1f, 0.05f}, Shape::Ellipse, s.top,
+                  DrawOrder::item + 1);
             break;
         case 2: {
             auto* shoe = c.world.gradientSprite(c.world.object("shoe", o, {0, 0, 0}), Shape::Custom,
-                                                {1, 1}, s.bottom, s.top, kItemOrder);
+                                                {1, 1}, s.bottom, s.top, DrawOrder::item);
             shoe->customPoints = horseshoe(0.3f, 0.17f);
             for (int k = 0; k < 4; ++k) {
                 float a = (-10.0f + 65.0f * float(k)) * engine::kPi / 180;
                 piece("nail", {0.235f * std::cos(a), 0.235f * std::sin(a)}, {0.05f, 0.05f},
-                      Shape::Circle, Palette::navy, kItemOrder + 1);
+                      Shape::Circle, Palette::navy, DrawOrder::item + 1);
             }
             break;
         }
         default: {
             auto* star = c.world.gradientSprite(c.world.object("star", o, {0, 0, 0}), Shape::Star,
-                                                {0.62f, 0.62f}, s.bottom, s.top, kItemOrder);
+                                                {0.62f, 0.62f}, s.bottom, s.top, DrawOrder::item);
             star->points = 5;
             star->innerRatio = 0.5f;
             break;
@@ -132,7 +132,8 @@ ObjRef itemTemplate(GameContent& c, int i) {
     ObjRef item = c.scene.createTemplate(std::string("collectable-") + kSets[i].name);
     item->setTag("collectable");
     c.world
-        .sprite(item, Shape::Circle, {0.9f, 0.9f}, kSets[i].top.withAlpha(0.28f), kItemOrder - 1)
+        .sprite(item, Shape::Circle, {0.9f, 0.9f}, kSets[i].top.withAlpha(0.28f),
+                DrawOrder::item - 1)
         ->outlineWidth = 0;
     itemSymbol(c, item, i);
     auto* body = item->addComponent<engine::Rigidbody2D>();
@@ -147,10 +148,10 @@ ObjRef itemTemplate(GameContent& c, int i) {
     item->addComponent<CollectableListener>();
     // Shown on the very first item ever dropped.
     ObjRef hint = c.world.object("hint", item, {0, 0.95f, 0});
-    c.world.text(hint, "CATCH IT!", 0.45f, Palette::goldTop)->sortingOrder = kItemOrder + 2;
+    c.world.text(hint, "CATCH IT!", 0.45f, Palette::goldTop)->sortingOrder = DrawOrder::item + 2;
     c.world
         .piece("arrow", hint, {0, -0.38f, 0}, Shape::Triangle, {0.3f, 0.22f}, Palette::goldTop,
-               kItemOrder + 2)
+               DrawOrder::item + 2)
         ->setLocalRotation(180);
     hint->setActive(false);
     return item;
@@ -172,7 +173,7 @@ ObjRef sparkle(GameContent& c, const char* name, Color from, Color to) {
     p->gravity = 2;
     p->shape = Shape::Star;
     p->destroyWhenDone = true;
-    p->sortingOrder = 20;
+    p->sortingOrder = DrawOrder::effect;
     return o;
 }
 

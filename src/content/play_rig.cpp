@@ -7,6 +7,8 @@
 #include "combat/player_control.h"
 #include "combat/time_and_destroy.h"
 #include "combat/time_manager.h"
+#include "content/draw_order.h"
+#include "content/game_data.h"
 #include "content/palette.h"
 #include "content/play_layout.h"
 #include "content/protector_allies.h"
@@ -38,8 +40,6 @@ namespace L = layout;
 
 namespace {
 
-constexpr int kBallOrder = 10;
-
 // A body that only carries a trigger: dynamic (two static colliders never meet), weightless.
 void sensorBody(ObjRef o) {
     auto* body = o->addComponent<engine::Rigidbody2D>();
@@ -61,10 +61,10 @@ engine::BoxCollider2D* laneBox(ObjRef o, Vec2 offset) {
 ObjRef arrow(GameContent& c, ObjRef ball) {
     ObjRef arrow = c.world.object("arrow", ball, {0, 0, 0});
     ObjRef shaft = c.world.piece("shaft", arrow, {5.2f, 0, 0}, Shape::RoundedRect, {9.6f, 0.22f},
-                                 Color(1, 1, 1, 0.9f), kBallOrder - 1);
+                                 Color(1, 1, 1, 0.9f), DrawOrder::ball - 1);
     shaft->getComponent<engine::SpriteRenderer>()->cornerRadius = 0.1f;
     ObjRef head = c.world.piece("head", arrow, {10.6f, 0, 0}, Shape::Triangle, {0.9f, 1.8f},
-                                Palette::goldTop, kBallOrder - 1);
+                                Palette::goldTop, DrawOrder::ball - 1);
     head->setLocalRotation(-90);
     arrow->setActive(false);
     return arrow;
@@ -120,7 +120,7 @@ ObjRef agressionBurst(GameContent& c) {
     p->damping = 0.1f;
     p->shape = Shape::Diamond;
     p->destroyWhenDone = true;
-    p->sortingOrder = kBallOrder + 4;
+    p->sortingOrder = DrawOrder::ball + 4;
     return o;
 }
 
@@ -130,7 +130,7 @@ ObjRef agressionBurst(GameContent& c) {
 void buildAgressionLook(GameContent& c, ObjRef ball) {
     const float d = 2 * BallTuning::kRadius;
     ObjRef halo = c.world.piece("agression", ball, {0, 0, 0}, Shape::Ring, {d * 1.7f, d * 1.7f},
-                                Palette::goldTop.withAlpha(0.8f), kBallOrder + 3);
+                                Palette::goldTop.withAlpha(0.8f), DrawOrder::ball + 3);
     ObjRef dragon = c.world.object("dragon", halo, {0, 0, 0});
     auto* flame = dragon->addComponent<engine::TrailRenderer>();
     flame->time = 0.5f;
@@ -138,7 +138,7 @@ void buildAgressionLook(GameContent& c, ObjRef ball) {
     flame->endWidth = 0.1f;
     flame->startColor = Color::hex(0xffb020, 0.9f);
     flame->endColor = Color::hex(0xff3040, 0);
-    flame->sortingOrder = kBallOrder - 2;
+    flame->sortingOrder = DrawOrder::ball - 2;
     halo->setActive(false);
     AgressionManager& agression = c.get<AgressionManager>();
     agression.agressionPrefab = halo;
@@ -155,7 +155,7 @@ void buildArmorPlates(GameContent& c, ObjRef ball) {
         float t = table.lastLevel > 2 ? float(level - 2) / float(table.lastLevel - 2) : 0.0f;
         Color tint = engine::lerp(table.firstTint, table.lastTint, t);
         ObjRef plate = c.world.piece("armor" + std::to_string(level), ball, {0, 0, 0}, Shape::Ring,
-                                     {d + 0.12f, d + 0.12f}, tint, kBallOrder + 2);
+                                     {d + 0.12f, d + 0.12f}, tint, DrawOrder::ball + 2);
         plate->getComponent<engine::SpriteRenderer>()->thickness =
             table.thickness + table.thicknessPerLevel * float(level);
         plate->setActive(false);
@@ -173,7 +173,7 @@ void buildBall(GameContent& c, const HitEffects& effects) {
     c.hub->player = ball;
     const float d = 2 * BallTuning::kRadius;
     auto* look = c.world.gradientSprite(ball, Shape::Circle, {d, d}, Palette::cyan,
-                                        Color::hex(0xe9fffd), kBallOrder);
+                                        Color::hex(0xe9fffd), DrawOrder::ball);
     look->outlineColor = Color::white();
     look->outlineWidth = 0.05f;
     auto* trail = ball->addComponent<engine::TrailRenderer>();
@@ -182,7 +182,7 @@ void buildBall(GameContent& c, const HitEffects& effects) {
     trail->endWidth = 0.05f;
     trail->startColor = Palette::cyan.withAlpha(0.85f);
     trail->endColor = Palette::purpleTop.withAlpha(0);
-    trail->sortingOrder = kBallOrder - 1;
+    trail->sortingOrder = DrawOrder::ball - 1;
 
     auto* body = ball->addComponent<engine::Rigidbody2D>();
     body->mass = BallTuning::kMass;
@@ -216,14 +216,14 @@ void buildBall(GameContent& c, const HitEffects& effects) {
     for (int i = 0; i < 3; ++i) {
         ObjRef o = c.world.piece("life" + std::to_string(i + 1), ball, {0, 0, 0}, Shape::Circle,
                                  {d + 0.02f, d + 0.02f}, Palette::redBottom.withAlpha(alphas[i]),
-                                 kBallOrder + 1);
+                                 DrawOrder::ball + 1);
         o->getComponent<engine::SpriteRenderer>()->outlineWidth = 0;
         o->setActive(false);
         *overlays[i] = o;
     }
     // A skin's decoration (shown by the skin manager when the skin has one).
     ObjRef square = c.world.piece("Square", ball, {0, 0, 0}, Shape::RoundedRect, {0.4f, 0.4f},
-                                  Color::white(), kBallOrder + 2);
+                                  Color::white(), DrawOrder::ball + 2);
     square->setActive(false);
 
     // Bullets passing through this ring pop a near-miss exclamation. Its own body keeps its

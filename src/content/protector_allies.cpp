@@ -8,6 +8,8 @@
 #include "combat/protector_manager.h"
 #include "combat/protector_rotator.h"
 #include "combat/time_and_destroy.h"
+#include "content/draw_order.h"
+#include "content/game_data.h"
 #include "content/play_layout.h"
 #include "economy/booster_manager.h"
 #include "platform/physics/circle_collider2d.h"
@@ -27,13 +29,6 @@ using engine::Vec3;
 
 namespace {
 
-// Under the ball (10), over the enemies.
-constexpr int kBarrelOrder = 6;
-constexpr int kHullOrder = 7;
-constexpr int kCoreOrder = 8;
-constexpr int kRotorOrder = 9;
-constexpr int kBulletOrder = 7;
-
 const Color kGunmetal = Color::hex(0x39406a);
 const Color kGunlight = Color::hex(0xb7c0ea);
 
@@ -47,7 +42,7 @@ ObjRef bulletTemplate(GameContent& c, const AllyLook& look) {
     ObjRef b = c.scene.createTemplate(look.name + "Bullet");
     b->setTag("allybullet");
     auto* s = c.world.gradientSprite(b, look.bulletShape, {look.bulletSize, look.bulletSize},
-                                     look.bottom, Color::white(), kBulletOrder);
+                                     look.bottom, Color::white(), DrawOrder::allyBullet);
     s->outlineColor = look.top;
     s->outlineWidth = 0.03f;
     auto* trail = b->addComponent<engine::TrailRenderer>();
@@ -56,7 +51,7 @@ ObjRef bulletTemplate(GameContent& c, const AllyLook& look) {
     trail->endWidth = 0;
     trail->startColor = look.top.withAlpha(0.7f);
     trail->endColor = look.bottom.withAlpha(0);
-    trail->sortingOrder = kBulletOrder - 1;
+    trail->sortingOrder = DrawOrder::allyBullet - 1;
     // Moved by its BulletMover like any bullet. A feather-light body rather than a kinematic
     // one: whatever it runs into, the ball above the ally included, is not shoved about.
     auto* body = b->addComponent<engine::Rigidbody2D>();
@@ -72,11 +67,11 @@ ObjRef bulletTemplate(GameContent& c, const AllyLook& look) {
 void hull(GameContent& c, ObjRef root, const AllyLook& look) {
     ObjRef shell = c.world.object("hull", root, {0, 0, 0});
     auto* s = c.world.gradientSprite(shell, Shape::Polygon, {0.72f, 0.72f}, look.bottom, look.top,
-                                     kHullOrder);
+                                     DrawOrder::allyHull);
     s->sides = 6;
     s->outlineWidth = 0.04f;
     ObjRef core = c.world.piece("core", root, {0.08f, 0, 0}, Shape::Circle, {0.26f, 0.26f},
-                                Color::white().withAlpha(0.85f), kCoreOrder);
+                                Color::white().withAlpha(0.85f), DrawOrder::allyCore);
     core->getComponent<engine::SpriteRenderer>()->outlineWidth = 0;
 }
 
@@ -86,13 +81,14 @@ void rotor(GameContent& c, ObjRef root, const AllyLook& look) {
     for (int i = 0; i < 2; ++i) {
         ObjRef blade =
             c.world.piece("blade" + std::to_string(i + 1), r, {0, 0, 0}, Shape::RoundedRect,
-                          {1.0f, 0.09f}, Color::white().withAlpha(0.55f), kRotorOrder);
+                          {1.0f, 0.09f}, Color::white().withAlpha(0.55f), DrawOrder::allyRotor);
         blade->setLocalRotation(90.0f * float(i));
         auto* s = blade->getComponent<engine::SpriteRenderer>();
         s->outlineWidth = 0;
         s->cornerRadius = 0.04f;
     }
-    c.world.piece("hub", r, {0, 0, 0}, Shape::Circle, {0.12f, 0.12f}, look.top, kRotorOrder);
+    c.world.piece("hub", r, {0, 0, 0}, Shape::Circle, {0.12f, 0.12f}, look.top,
+                  DrawOrder::allyRotor);
 }
 
 void barrels(GameContent& c, ObjRef root, ProtectorAI& ai, const AllyLook& look) {
@@ -109,7 +105,7 @@ void barrels(GameContent& c, ObjRef root, ProtectorAI& ai, const AllyLook& look)
         barrel->setLocalRotation(angle);
         ObjRef tube = c.world.object("tube", barrel, {length * 0.5f, 0, 0});
         auto* ts = c.world.gradientSprite(tube, Shape::RoundedRect, {length, width}, kGunmetal,
-                                          kGunlight, kBarrelOrder);
+                                          kGunlight, DrawOrder::allyBarrel);
         ts->cornerRadius = width * 0.3f;
         *barrelField[n] = barrel;
         *muzzleField[n] = c.world.object("firePoint" + suffix, barrel, {length + 0.08f, 0, 0});

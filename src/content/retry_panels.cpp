@@ -50,21 +50,22 @@ void retryAndMenu(GameContent& c, ObjRef card, float y) {
                        .onClick = menu()});
 }
 
-// The plain failure panel: the retry wheel for a video, a shielded retry, retry and menu.
+// The plain failure panel: the retry wheel for a video, a shielded retry, retry and menu. The
+// card and its title stay below the score and above the banner.
 ObjRef buildPlainRetry(GameContent& c) {
     GlobalVariables& hub = *c.hub;
     ObjRef card;
     ObjRef panel = c.ui.modal(c.popupCanvas,
                               {.name = "retryPanel",
                                .title = "LEVEL FAILED",
-                               .cardSize = {940, 1720},
-                               .cardPos = {0, 10},
+                               .cardSize = {940, 1440},
+                               .cardPos = {0, -10},
                                .accent = ButtonStyle::red()},
                               &card);
-    buildRetryWheel(c, card, {0, 180});
+    buildRetryWheel(c, card, {0, 150});
     ObjRef shield =
         c.ui.button(card, {.name = "retryWithShieldButton",
-                           .pos = {0, -450},
+                           .pos = {0, -415},
                            .size = {700, 150},
                            .caption = "RETRY + SHIELD",
                            .fontSize = 56,
@@ -75,7 +76,7 @@ ObjRef buildPlainRetry(GameContent& c) {
     c.ui.videoBadge(shield, {.name = "ad", .pos = {290, 6}, .size = 60});
     hub.retryWithShieldButton = shield;
     ObjRef r = c.ui.button(card, {.name = "retryButton",
-                                  .pos = {-170, -650},
+                                  .pos = {-170, -610},
                                   .size = {380, 150},
                                   .caption = "RETRY",
                                   .fontSize = 72,
@@ -83,7 +84,7 @@ ObjRef buildPlainRetry(GameContent& c) {
                                   .onClick = retry()});
     hub.retryButton = r;
     c.ui.button(card, {.name = "menu",
-                       .pos = {230, -650},
+                       .pos = {230, -610},
                        .size = {260, 150},
                        .caption = "MENU",
                        .fontSize = 64,

@@ -13,6 +13,7 @@ void buildGameScene(engine::Scene& scene, const content::GameData& data) {
     scene.beginBuild();
     content::GameContent c(scene, data);
     content::buildHubObject(c);
+    content::handTablesToManagers(c);
     content::buildPlayField(c);
     content::buildBoosterWeapons(c);
     content::buildCanvases(c);

@@ -7,6 +7,9 @@ namespace tumbrix::content {
 
 /// The hub object with the hub and every manager on it.
 void buildHubObject(GameContent& c);
+/// Gives the hub's managers the plain values of the data tables (levels, themes, score
+/// points, shop prices, the skins' remote defaults): the one place a table reaches a manager.
+void handTablesToManagers(GameContent& c);
 /// Camera and its markers, start points, the ball, spawn parents and the world templates.
 void buildPlayField(GameContent& c);
 /// The four canvases.

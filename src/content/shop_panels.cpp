@@ -2,6 +2,7 @@
 // and booster shops, the "not enough gold" notices and the connectivity notices.
 
 #include "content/booster_icons.h"
+#include "content/game_data.h"
 #include "content/hub_call.h"
 #include "content/mirror_text.h"
 #include "content/palette.h"
@@ -111,14 +112,14 @@ void offer(GameContent& c, ObjRef parent, const OfferDef& def) {
     c.ui.label(row, {.name = "text",
                      .pos = {20, 50},
                      .size = {400, 80},
-                     .text = def.caption + " x" + std::to_string(GameButtonManager::kPackUses),
+                     .text = def.caption + " x" + std::to_string(c.data.shop.boosterPack.uses),
                      .fontSize = 56});
     ObjRef b = c.ui.button(row, {.name = "buy",
                                  .pos = {60, -55},
                                  .size = {320, 120},
                                  .style = ButtonStyle::green(),
                                  .onClick = HubCall::on(def.buy)});
-    price(c, b, std::to_string(GameButtonManager::kPackPrice), -90);
+    price(c, b, std::to_string(c.data.shop.boosterPack.price), -90);
 }
 
 void buildPurchaseArea(GameContent& c) {
@@ -250,9 +251,6 @@ void buildInGameShops(GameContent& c) {
     c.ui.videoBadge(ad, {.name = "ad", .pos = {200, 6}, .size = 64});
     adArea->setActive(false);
     gbm.fuelAdArea = adArea;
-    gbm.notenoughGold =
-        toast(c, card,
-              {.name = "notenoughGold", .text = "NOT ENOUGH GOLD", .accent = ButtonStyle::red()});
     fuel->setActive(false);
     gbm.ingameBuyFuelPanel = fuel;
 
@@ -276,6 +274,10 @@ void buildInGameShops(GameContent& c) {
            .icon = BoosterIcon::Spear,
            .caption = "SPEAR",
            .buy = &GameButtonManager::buySpearWithGold});
+    // The shop's own notice: its buttons are the ones that can fall short.
+    gbm.notenoughGold =
+        toast(c, shopCard,
+              {.name = "notenoughGold", .text = "NOT ENOUGH GOLD", .accent = ButtonStyle::red()});
     shop->setActive(false);
     gbm.boosterBuyArea = shop;
 }

@@ -1,6 +1,7 @@
 // The skins: their looks, the three skin-button layouts (the old grid, the list grid and the
 // new panel with three tabs of six), the skin-earn offer and the skin on the menu's title.
 
+#include "content/game_data.h"
 #include "content/hub_call.h"
 #include "content/palette.h"
 #include "content/panel_parts.h"

@@ -4,6 +4,7 @@
 
 #include "combat/armor_manager.h"
 #include "content/booster_icons.h"
+#include "content/game_data.h"
 #include "content/gift_panels.h"
 #include "content/hub_call.h"
 #include "content/palette.h"
@@ -42,10 +43,15 @@ struct Layout {
     float armorSwitch = 0;
     float fuel = 0;
     float boosters = 0;
+    /// The empty-tank notice or the free-fuel countdown, below the refill buttons.
+    float fuelNotice = 0;
 };
 
-constexpr Layout kDefaultLayout{.character = 470, .armorSwitch = 215, .fuel = 20, .boosters = -430};
-constexpr Layout kNewLayout{.character = 120, .armorSwitch = -135, .fuel = -330, .boosters = 470};
+constexpr Layout kDefaultLayout{
+    .character = 470, .armorSwitch = 215, .fuel = 20, .boosters = -430, .fuelNotice = -195};
+// Tighter from the top down: the mission display sits between the notice and START.
+constexpr Layout kNewLayout{
+    .character = 180, .armorSwitch = -85, .fuel = -260, .boosters = 540, .fuelNotice = -470};
 
 // A ring tinted like the plate the ball wears at that level, so menu and play agree.
 Color plateTint(int level) {
@@ -133,8 +139,16 @@ void buildArmorSwitch(GameContent& c, ObjRef panel, float y, UpgradeManager& upg
     upgrade.blockButtons = block;
 }
 
-void buildFuel(GameContent& c, ObjRef panel, float y, UpgradeManager& upgrade,
+void buildFuel(GameContent& c, ObjRef panel, const Layout& at, UpgradeManager& upgrade,
                FuelRecoverManager& recover, bool wireCountdown) {
+    const float y = at.fuel;
+    // The bar first: the row's EMPTY tag is drawn over it.
+    c.ui.bar(panel, {.name = "fuelslider",
+                     .pos = {50, y + 40},
+                     .size = {620, 64},
+                     .top = Palette::greenTop,
+                     .bottom = Palette::greenBottom,
+                     .value = 1});
     ObjRef fuel = c.ui.rect(panel, {.name = "fuel", .pos = {0, y + 40}, .size = {880, 120}});
     c.ui.fuelCan(fuel, {.name = "can", .pos = {-380, 0}, .size = 100});
     ObjRef badge = c.ui.shape(fuel, {.name = "badge",
@@ -146,12 +160,6 @@ void buildFuel(GameContent& c, ObjRef panel, float y, UpgradeManager& upgrade,
     c.ui.label(
         fuel,
         {.name = "bidon2", .pos = {-330, -38}, .size = {64, 64}, .text = "0", .fontSize = 48});
-    c.ui.bar(panel, {.name = "fuelslider",
-                     .pos = {50, y + 40},
-                     .size = {620, 64},
-                     .top = Palette::greenTop,
-                     .bottom = Palette::greenBottom,
-                     .value = 1});
     ObjRef empty = c.ui.shape(fuel, {.name = "nofuel",
                                      .pos = {50, 0},
                                      .size = {220, 70},
@@ -196,15 +204,15 @@ void buildFuel(GameContent& c, ObjRef panel, float y, UpgradeManager& upgrade,
     ad->setActive(false);
 
     ObjRef need =
-        c.ui.rect(panel, {.name = "needfuelpanel", .pos = {0, y - 215}, .size = {880, 80}});
+        c.ui.rect(panel, {.name = "needfuelpanel", .pos = {0, at.fuelNotice}, .size = {880, 80}});
     ObjRef needText = c.ui.label(need, {.name = "needfuel",
                                         .size = {860, 70},
                                         .text = "No fuel: the armor stays off",
                                         .fontSize = 48,
                                         .color = Palette::redTop});
     needText->setActive(false);
-    ObjRef countdown =
-        c.ui.rect(panel, {.name = "recoverfuelcountdown", .pos = {0, y - 215}, .size = {880, 80}});
+    ObjRef countdown = c.ui.rect(
+        panel, {.name = "recoverfuelcountdown", .pos = {0, at.fuelNotice}, .size = {880, 80}});
     c.ui.label(countdown, {.name = "caption",
                            .pos = {-120, 0},
                            .size = {400, 70},
@@ -326,7 +334,7 @@ ObjRef buildLayout(GameContent& c, ObjRef card, const LayoutDef& def) {
     ObjRef panel = c.ui.stretched(def.name, card);
     buildCharacter(c, panel, at.character, *def.armors, *def.defaultMenuItem);
     buildArmorSwitch(c, panel, at.armorSwitch, upgrade);
-    buildFuel(c, panel, at.fuel, upgrade, c.get<FuelRecoverManager>(), def.wireCountdown);
+    buildFuel(c, panel, at, upgrade, c.get<FuelRecoverManager>(), def.wireCountdown);
     buildBoosterRow(c, panel, at.boosters, *def.slots, *def.defaultArea);
     buildStartButtons(c, panel);
     return panel;

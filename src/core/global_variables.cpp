@@ -109,37 +109,9 @@ void GlobalVariables::startSequence() {
     resetable = false;
     show(victoryAnim, false);
     // Every manager on the hub object; the game reaches them through these fields.
-    levelGenerator = hub.getComponent<LevelGenerator>();
-    tutorialManager = hub.getComponent<TutorialManager>();
-    gameButtonManager = hub.getComponent<GameButtonManager>();
-    progressManager = hub.getComponent<ProgressManager>();
-    goldManager = hub.getComponent<GoldManager>();
-    scoreManager = hub.getComponent<ScoreManager>();
-    skinManager = hub.getComponent<SkinManager>();
-    adManager = hub.getComponent<AdManager>();
-    networkManager = hub.getComponent<NetworkManager>();
-    rankManager = hub.getComponent<RankManager>();
-    socialEventsManager = hub.getComponent<SocialEventsManager>();
-    remoteConfigManager = hub.getComponent<RemoteConfigManager>();
-    soundManager = hub.getComponent<SoundManager>();
-    eventController = hub.getComponent<EventController>();
-    fuelRecoverManager = hub.getComponent<FuelRecoverManager>();
-    armorManager = hub.getComponent<ArmorManager>();
-    upgradeManager = hub.getComponent<UpgradeManager>();
-    protectorManager = hub.getComponent<ProtectorManager>();
-    rewardButtonManager = hub.getComponent<RewardButtonManager>();
-    giftManager = hub.getComponent<GiftManager>();
-    wowManager = hub.getComponent<WowManager>();
-    boosterManager = hub.getComponent<BoosterManager>();
-    boosterMissionManager = hub.getComponent<BoosterMissionManager>();
-    collectableManager = hub.getComponent<CollectableManager>();
-    localNotificationManager = hub.getComponent<LocalNotificationManager>();
-    buildingManager = hub.getComponent<BuildingManager>();
-    internetManager = hub.getComponent<InternetManager>();
-    agressionManager = hub.getComponent<AgressionManager>();
-    midTaskManager = hub.getComponent<MidTaskManager>();
-    remoteDataManager = hub.getComponent<RemoteDataManager>();
-    dialogQueue = hub.getComponent<DialogQueue>();
+#define TUMBRIX_LOOK_UP_MANAGER(Class, field) field = hub.getComponent<Class>();
+    TUMBRIX_HUB_MANAGERS(TUMBRIX_LOOK_UP_MANAGER)
+#undef TUMBRIX_LOOK_UP_MANAGER
     if (remoteDataManager)
         remoteDataManager->printLog = [this](const std::string& s) { printLog(s); };
     // Only the start panel shows until the session is ready.
@@ -147,7 +119,6 @@ void GlobalVariables::startSequence() {
     show(gameButtonManager->newSkinPanel, false);
     show(gameButtonManager->startPanel, true);
     // Load the stored record and count this session.
-    permData = hub.getComponent<PermData>();
     permData->init();
     permData->increaseAndSaveSessionStarted(1);
     // Gold, hi-score and skin from the record.
@@ -530,6 +501,8 @@ void GlobalVariables::showLevelEndPanel() {
     levelEndShown = true;
     show(victoryAnim, true);
     currentState = STATE_LEVEL_FINISHED;
+    // A cleared level counts toward a running booster mission.
+    if (boosterMissionManager) boosterMissionManager->applyBoosterLevel();
     // The panels follow a second later, after the victory sound.
     startRoutine(waitAndRunLevelEndAction());
     agressionManager->stopCountdown();

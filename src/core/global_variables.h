@@ -11,41 +11,13 @@
 #include "platform/scene/component.h"
 #include "platform/scene/obj_ref.h"
 
+#include "core/hub_managers.h"
+
 namespace tumbrix {
 
-class LevelGenerator;
-class TutorialManager;
-class GameButtonManager;
-class ProgressManager;
-class GoldManager;
-class ScoreManager;
-class SkinManager;
-class AdManager;
-class NetworkManager;
-class RankManager;
-class SocialEventsManager;
-class RemoteConfigManager;
-class SoundManager;
-class EventController;
-class FuelRecoverManager;
-class ArmorManager;
-class UpgradeManager;
-class ProtectorManager;
-class RewardButtonManager;
-class GiftManager;
-class DialogQueue;
-class WowManager;
-class BoosterManager;
-class BoosterMissionManager;
-class CollectableManager;
-class LocalNotificationManager;
-class BuildingManager;
-class InternetManager;
-class AgressionManager;
-class MidTaskManager;
-class ColorManager;
-class PermData;
-class RemoteDataManager;
+#define TUMBRIX_DECLARE_MANAGER(Class, field) class Class;
+TUMBRIX_HUB_MANAGERS(TUMBRIX_DECLARE_MANAGER)
+#undef TUMBRIX_DECLARE_MANAGER
 
 /// The one hub of the game scene; every manager sits on the same object.
 class GlobalVariables : public engine::Component {
@@ -96,39 +68,9 @@ class GlobalVariables : public engine::Component {
     int rankRange = 10;
 
     // Managers on the hub's own object (looked up at start).
-    LevelGenerator* levelGenerator = nullptr;
-    TutorialManager* tutorialManager = nullptr;
-    GameButtonManager* gameButtonManager = nullptr;
-    ProgressManager* progressManager = nullptr;
-    GoldManager* goldManager = nullptr;
-    ScoreManager* scoreManager = nullptr;
-    SkinManager* skinManager = nullptr;
-    AdManager* adManager = nullptr;
-    NetworkManager* networkManager = nullptr;
-    RankManager* rankManager = nullptr;
-    SocialEventsManager* socialEventsManager = nullptr;
-    RemoteConfigManager* remoteConfigManager = nullptr;
-    SoundManager* soundManager = nullptr;
-    EventController* eventController = nullptr;
-    FuelRecoverManager* fuelRecoverManager = nullptr;
-    ArmorManager* armorManager = nullptr;
-    UpgradeManager* upgradeManager = nullptr;
-    ProtectorManager* protectorManager = nullptr;
-    RewardButtonManager* rewardButtonManager = nullptr;
-    GiftManager* giftManager = nullptr;
-    WowManager* wowManager = nullptr;
-    BoosterManager* boosterManager = nullptr;
-    BoosterMissionManager* boosterMissionManager = nullptr;
-    CollectableManager* collectableManager = nullptr;
-    LocalNotificationManager* localNotificationManager = nullptr;
-    BuildingManager* buildingManager = nullptr;
-    InternetManager* internetManager = nullptr;
-    AgressionManager* agressionManager = nullptr;
-    MidTaskManager* midTaskManager = nullptr;
-    ColorManager* colorManager = nullptr;
-    PermData* permData = nullptr;
-    RemoteDataManager* remoteDataManager = nullptr;
-    DialogQueue* dialogQueue = nullptr;
+#define TUMBRIX_MANAGER_FIELD(Class, field) Class* field = nullptr;
+    TUMBRIX_HUB_MANAGERS(TUMBRIX_MANAGER_FIELD)
+#undef TUMBRIX_MANAGER_FIELD
 
     // Play field and effects (scene).
     engine::ObjRef player;
@@ -204,8 +146,12 @@ class GlobalVariables : public engine::Component {
     engine::Routine waitAndStartTutorial();
     void afterWaitPorcesses();
     void afterLevelBegin();
-    int getLevel() const { return level; }
-    void setLevel(int l) { level = l; }
+    int getLevel() const {
+        return level;
+    }
+    void setLevel(int l) {
+        level = l;
+    }
     /// Waits `time` seconds of game time, then runs `call` once. Start it on the hub.
     engine::Routine WaitAndDo(float time, std::function<void()> call);
     /// Debug-log hook; the text is dropped.
@@ -250,14 +196,18 @@ class GlobalVariables : public engine::Component {
     bool rateUsLevel();
     void rateUsPopup();
     void rateUsPopup(bool show);
-    bool rateUsPopupBackButton() { return false; }
+    bool rateUsPopupBackButton() {
+        return false;
+    }
 
   private:
     void startSequence();
     void hideOverlayChildren();
     bool startPanelShowing() const;
     int remote(const std::string& key) const;
-    bool remoteOn(const std::string& key) const { return remote(key) == 1; }
+    bool remoteOn(const std::string& key) const {
+        return remote(key) == 1;
+    }
     bool waitFinished(double limitSeconds);
     int chooseLevelEndBooster(int freeboosteron, int savedLevel);
     void grantLevelEndBooster(int uses, bool fuelToo);

@@ -437,6 +437,11 @@ void BoosterManager::activateABooster(int id, int levelSize) {
     if (b) addAndRebuild(b, levelSize, false);
 }
 
+void BoosterManager::activateForComingLevel(int id, int levels) {
+    for (const Booster& b : list)
+        if (b.id == id) pickForNextLevel(b.name, levels, "activateForComingLevel");
+}
+
 void BoosterManager::activateMusta() {
     Booster* b = byName("musta");
     addAndRebuild(b, b ? b->paidLevels : 0, true);

@@ -136,6 +136,8 @@ class BoosterManager : public engine::Component {
     void activateProtector2NoStart(int val);
     /// Levels of any kind by id.
     void activateABooster(int id, int levelSize);
+    /// Adds `levels` levels of booster `id` and picks it for the level about to start.
+    void activateForComingLevel(int id, int levels);
     /// A pack of musta levels, then start.
     void activateMusta();
     /// Twin-spear levels, then start.

@@ -58,12 +58,11 @@ void BoosterMissionManager::start() {
         currentBoosterAchievemnt = s.getInt("currMissionAch", 30);
         currentBoosterRewardType = s.getInt("currentBoosterRewardType", 1);
         currentBoosterRewardLevel = s.getInt("currentBoosterRewardLevel", 10);
-        missionActive = s.getInt("missionActive", 0);
+        // A paid mission runs on across restarts.
+        missionActive = s.getInt("missionActive", 0) == 1 ? 1 : 0;
     } catch (const std::exception& e) {
         engine::log(std::string("Err: ") + e.what());
     }
-    // A run never starts inside a mission.
-    missionActive = 0;
 }
 
 void BoosterMissionManager::unlockMission(ObjRef button) {
@@ -183,6 +182,9 @@ void BoosterMissionManager::applyBoosterLevel() {
         boosterLevel += 1;
         store().setInt("misboosterLevel", boosterLevel);
         checkBoosterProgress();
+        // The count shows the level being played, so it passes the goal once the last
+        // asked level is cleared.
+        if (boosterLevel > currentBoosterAchievemnt) payMission();
     } catch (const std::exception& e) {
         engine::log(std::string("Err: ") + e.what());
     }
@@ -211,5 +213,14 @@ void BoosterMissionManager::updateBooserProgressTexts() {
 }
 
 void BoosterMissionManager::activateCurrentBooster() {}
+
+void BoosterMissionManager::payMission() {
+    engine::log("********* MISSION COMPLETED *****");
+    GlobalVariables* h = GlobalVariables::instance;
+    if (h && h->boosterManager)
+        h->boosterManager->activateABooster(currentBoosterRewardType, currentBoosterRewardLevel);
+    boosterLevelReached = true;
+    lockMission();
+}
 
 }  // namespace tumbrix

@@ -38,7 +38,7 @@ class BoosterMissionManager : public engine::Component {
     engine::Ref<engine::Text> boosterProgressText2;
     engine::Ref<engine::Text> boosterProgressText3;
 
-    /// Reads the stored mission values; every run starts without a mission.
+    /// Reads the stored mission values, a running mission with them.
     void start() override;
     /// Buys a mission with gold from a locked display.
     void unlockMission(engine::ObjRef button);
@@ -50,7 +50,7 @@ class BoosterMissionManager : public engine::Component {
     void initMissionArea();
     /// Puts the reward booster's icon into the displays.
     void setMissionImg();
-    /// Counts one level toward the running mission.
+    /// Counts one cleared level toward the running mission and pays it at the goal.
     void applyBoosterLevel();
     /// Shows the mission progress.
     void checkBoosterProgress();
@@ -61,6 +61,8 @@ class BoosterMissionManager : public engine::Component {
 
   private:
     engine::Store& store() const;
+    /// Grants the reward booster levels and ends the mission.
+    void payMission();
     void notEnoughGold(const engine::ObjRef& button);
 };
 

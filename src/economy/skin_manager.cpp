@@ -1,6 +1,7 @@
 #include "economy/skin_manager.h"
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 
 #include "ads/ad_manager.h"
@@ -11,6 +12,7 @@
 #include "economy/gold_manager.h"
 #include "levels/level_generator.h"
 #include "online/remote_data_manager.h"
+#include "platform/base/bounded.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/render/sprite_renderer.h"
@@ -101,7 +103,7 @@ void SkinManager::initSkin() {
         if (!earnMode && level >= m.unlockLevel) unlockSkin(m);
         if (m.unlocked == 1) unlockSkin(m);
         checkModel(m);
-        if (i + 1 < skinModels.size()) setSlider(m, skinModels[i + 1]);
+        refreshProgress(i);
     }
     SkinModel* last = getLatestSkin();
     GlobalVariables* h = hub();
@@ -124,11 +126,33 @@ void SkinManager::bindButtons(SkinModel& m) {
             pb->onClick.clear();
             pb->onClick.add(choose);
         }
-        if (ObjRef t = price->find("pricetext"))
-            if (auto* text = t->getComponent<engine::Text>())
-                text->setText(std::to_string(m.price));
     } catch (const std::exception&) {
     }
+    showPrice(m);
+}
+
+void SkinManager::showPrice(const SkinModel& m) {
+    engine::Button* b = m.buttonNew2.get();
+    ObjRef price = b ? b->obj()->find("price") : ObjRef{};
+    ObjRef t = price ? price->find("pricetext") : ObjRef{};
+    if (auto* text = t ? t->getComponent<engine::Text>() : nullptr)
+        text->setText(std::to_string(m.price));
+}
+
+void SkinManager::showUnlockLevel(const SkinModel& m) {
+    if (m.sliderStart && m.sliderStart->childCount() > 0)
+        if (auto* t = m.sliderStart->child(0)->getComponent<engine::Text>())
+            t->setText(std::to_string(m.unlockLevel));
+}
+
+// The unlock label of skin `i` and its progress toward the next; the last skin has no next
+// skin and its bar keeps its value.
+void SkinManager::refreshProgress(size_t i) {
+    if (i >= skinModels.size()) return;
+    if (i + 1 < skinModels.size())
+        setSlider(skinModels[i], skinModels[i + 1]);
+    else
+        showUnlockLevel(skinModels[i]);
 }
 
 void SkinManager::activateSkin(ObjRef skin) {
@@ -181,12 +205,20 @@ void SkinManager::unlockSkin(SkinModel& model) {
     show(childOf(objectOf(model.buttonNew), "Icon_Lock"), false);
 }
 
+// The skin screen shows the new level at once: its label and the two bars it bounds.
 void SkinManager::setUnlockLevel(int id, int val) {
-    if (id >= 0 && size_t(id) < skinModels.size()) skinModels[size_t(id)].unlockLevel = val;
+    if (id < 0 || size_t(id) >= skinModels.size()) return;
+    // Held like the prices: never below 0, and one short of the int limit, so the level after
+    // it and the span between two still count.
+    skinModels[size_t(id)].unlockLevel = engine::boundedInt(val, 0, INT_MAX - 1);
+    if (id > 0) refreshProgress(size_t(id) - 1);
+    refreshProgress(size_t(id));
 }
 
 void SkinManager::setPrice(int id, int val) {
-    if (id >= 0 && size_t(id) < skinModels.size()) skinModels[size_t(id)].price = val;
+    if (id < 0 || size_t(id) >= skinModels.size()) return;
+    skinModels[size_t(id)].price = val;
+    showPrice(skinModels[size_t(id)]);
 }
 
 void SkinManager::setSkinMenuGoldText(int val) {
@@ -242,8 +274,11 @@ int SkinManager::calculatePercent(int targetConstant) {
                     " nearestLevel: " + std::to_string(nearest->unlockLevel));
         engine::log("Target Constant: " + std::to_string(targetConstant) +
                     " currentLevel: " + std::to_string(l));
-        int span = nearest->unlockLevel - previous->unlockLevel;
-        int result = span == 0 ? 0 : (l - previous->unlockLevel) * 100 / span;
+        long long span = static_cast<long long>(nearest->unlockLevel) - previous->unlockLevel;
+        int result = span == 0
+                         ? 0
+                         : engine::boundedInt((static_cast<long long>(l) - previous->unlockLevel) *
+                                              100 / span);
         return result == 0 ? 1 : result;
     } catch (const std::exception& e) {
         engine::log(std::string("calculatePercent: ") + e.what());
@@ -348,9 +383,7 @@ void SkinManager::applyLook(const SkinModel& model) {
 }
 
 void SkinManager::setSlider(SkinModel& model, const SkinModel& next) {
-    if (model.sliderStart && model.sliderStart->childCount() > 0)
-        if (auto* t = model.sliderStart->child(0)->getComponent<engine::Text>())
-            t->setText(std::to_string(model.unlockLevel));
+    showUnlockLevel(model);
     engine::log("******" + model.key + " -> " + std::to_string(model.unlockLevel));
     engine::Slider* slider = model.slider.get();
     if (!slider) return;

@@ -88,6 +88,11 @@ class SkinManager : public engine::Component {
   private:
     engine::Store& store() const;
     void bindButtons(SkinModel& model);
+    /// The price tag of the skin-panel button.
+    void showPrice(const SkinModel& model);
+    /// The unlock-level label over the skin's bar.
+    void showUnlockLevel(const SkinModel& model);
+    void refreshProgress(size_t index);
     void showNotEnoughGold(const engine::ObjRef& at);
     void refreshAll();
     void applyLook(const SkinModel& model);

@@ -111,6 +111,24 @@ int SpinManager::checkCollider(bool withControl) {
     return 100;
 }
 
+// Names the panel this wheel is on: the menu's spinner, a level-end panel or a failure panel.
+const char* SpinManager::claimEvent(const GlobalVariables& hub) const {
+    auto on = [this](const ObjRef& panel) {
+        return panel && showing(panel) && gameObject().isChildOf(panel.get());
+    };
+    const GameButtonManager* buttons = hub.gameButtonManager;
+    const LevelGenerator* levels = hub.levelGenerator;
+    if (buttons && on(buttons->mainSpinner)) return "rewarded_spinner_main";
+    if (levels)
+        for (const ObjRef& p :
+             {levels->levelCompPanel, levels->levelCompPanel2, levels->levelCompPanel3,
+              levels->levelCompPanel3plus, levels->levelCompPanel4})
+            if (on(p)) return "rewarded_spinner_levelend";
+    for (const ObjRef& p : {hub.retryPanel, hub.retryPanel2, hub.retryPanel3})
+        if (on(p)) return "rewarded_spinner_fail";
+    return "rewarded_spinner_other";
+}
+
 void SpinManager::claim() {
     int prize = checkCollider(false);
     engine::log("CLAIMED! " + std::to_string(prize));
@@ -123,16 +141,7 @@ void SpinManager::claim() {
     }
 
     try {
-        const char* event = "rewarded_spinner_other";
-        GameButtonManager* buttons = hub->gameButtonManager;
-        LevelGenerator* levels = hub->levelGenerator;
-        if (buttons && showing(buttons->mainSpinner))
-            event = "rewarded_spinner_main";
-        else if (levels && showing(levels->levelCompPanel3))
-            event = "rewarded_spinner_levelend";
-        else if (levels && showing(levels->retryPanel))
-            event = "rewarded_spinner_fail";
-        if (auto* a = scene().services().analytics) a->logEvent(event);
+        if (auto* a = scene().services().analytics) a->logEvent(claimEvent(*hub));
     } catch (const std::exception&) {
     }
 

@@ -14,6 +14,8 @@ class Text;
 
 namespace tumbrix {
 
+class GlobalVariables;
+
 /// Turns a wheel panel and pays its prize after a rewarded video.
 class SpinManager : public engine::Component {
   public:
@@ -85,6 +87,8 @@ class SpinManager : public engine::Component {
     static void spinRewardAfterAd();
 
   private:
+    /// The analytics event of a claim, named by where the wheel is.
+    const char* claimEvent(const GlobalVariables& hub) const;
     engine::Text* prizeLabel();
 };
 

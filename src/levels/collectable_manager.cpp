@@ -7,6 +7,7 @@
 #include "ads/event_controller.h"
 #include "core/global_variables.h"
 #include "core/visibility.h"
+#include "device/haptic_pulse.h"
 #include "device/sound_manager.h"
 #include "economy/floating_score.h"
 #include "economy/gold_manager.h"
@@ -20,7 +21,6 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/services/analytics.h"
-#include "platform/services/haptics.h"
 #include "platform/store/store.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
@@ -136,7 +136,7 @@ void CollectableManager::collectItem(ObjRef item) {
             ObjRef text = scene().instantiate(h->scoreManager->scoreAnim, {at.x, at.y, 0}, 0);
             setFloatingLabel(text->child(0)->child(0), "+1", kPlusOne);
         }
-        if (auto* haptics = scene().services().haptics) haptics->vibrate(150);
+        hapticPulse(scene());
     } catch (const std::exception& e) {
         engine::log(std::string("Vibration Err: ") + e.what());
     }

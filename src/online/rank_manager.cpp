@@ -1,6 +1,7 @@
 #include "online/rank_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/scene/scene.h"
 #include "platform/services/analytics.h"
 #include "platform/widgets/input_field.h"
+#include "platform/widgets/rect_transform.h"
 #include "platform/widgets/scroll_view.h"
 #include "platform/widgets/text.h"
 #include "platform/widgets/vertical_layout_group.h"
@@ -279,7 +281,14 @@ void RankManager::initList(const ScoreResult& scoreResult) {
         addRow(entry, "#" + std::to_string(position), position);
         position += 1;
     }
-    if (scoreAyrac) {
+    // A player near the top has a neighbourhood that reaches into the top ten: those places
+    // are listed once, above.
+    std::vector<const ScoreItem*> neighbours;
+    for (const ScoreItem& entry : scoreResult.rest)
+        if (!inTopTen(entry, scoreResult.top10)) neighbours.push_back(&entry);
+    // A neighbourhood wholly inside the top ten leaves nothing below to set apart.
+    const bool separated = scoreResult.rest.empty() || !neighbours.empty();
+    if (scoreAyrac && separated) {
         ObjRef separator = scene().instantiate(scoreAyrac, container->position(), 0);
         separator->setParent(container);
         if (auto* layout = container->getComponent<engine::VerticalLayoutGroup>())
@@ -287,12 +296,20 @@ void RankManager::initList(const ScoreResult& scoreResult) {
         separator->setLocalScale(1);
     }
     ObjRef ownRow;
-    for (const ScoreItem& entry : scoreResult.rest) {
-        const std::string rankText = entry.rank == 0 ? "#" : "#" + std::to_string(entry.rank);
-        ObjRef row = addRow(entry, rankText, 0);
-        if (entry.uid == hub().permData->uid) ownRow = row;
+    for (const ScoreItem* entry : neighbours) {
+        const std::string rankText = entry->rank == 0 ? "#" : "#" + std::to_string(entry->rank);
+        ObjRef row = addRow(*entry, rankText, 0);
+        if (entry->uid == hub().permData->uid) ownRow = row;
     }
-    if (ownRow) startRoutine(snapToWithWaitProc(ownRow, 0));
+    // The list opens at the player's row, or at its top.
+    startRoutine(snapToWithWaitProc(ownRow, 0));
+}
+
+bool RankManager::inTopTen(const ScoreItem& entry, const std::vector<ScoreItem>& top10) {
+    if (entry.rank >= 1 && entry.rank <= int(top10.size())) return true;
+    if (entry.uid.empty()) return false;
+    return std::any_of(top10.begin(), top10.end(),
+                       [&](const ScoreItem& t) { return t.uid == entry.uid; });
 }
 
 void RankManager::closeNickArea() {
@@ -335,15 +352,50 @@ engine::Routine RankManager::snapToWithWaitProc(ObjRef target, float scrollCons)
 
 void RankManager::SnapTo(ObjRef target) {
     try {
-        const float x = std::clamp(float(target->siblingIndex()) / 20.0f + 0.15f, 0.0f, 1.0f);
         ObjRef holder = container->parent();
         ObjRef scrollObject = holder ? holder->parent() : ObjRef();
         auto* scroll = scrollObject ? scrollObject->getComponent<engine::ScrollView>() : nullptr;
-        if (scroll) scroll->setVerticalNormalizedPosition(1 - x);
-        log("SnapTo " + target->name() + " " + std::to_string(x));
+        if (!scroll) return;
+        const float x = snapOffset(*scroll, target);
+        const float range = scroll->scrollRange();
+        scroll->setVerticalNormalizedPosition(range < 1e-3f ? 1 : 1 - x / range);
+        log("SnapTo " + (target ? target->name() : std::string("top")) + " " + std::to_string(x));
     } catch (const std::exception&) {
         log("Err");
     }
+}
+
+// How far the list's top goes above the viewport's top so that `target` shows whole, as near
+// the middle as can be, and the top edge falls between rows rather than through one.
+float RankManager::snapOffset(engine::ScrollView& scroll, const ObjRef& target) {
+    auto* content = container->getComponent<engine::RectTransform>();
+    auto* view = scroll.viewport ? scroll.viewport->getComponent<engine::RectTransform>()
+                                 : scroll.gameObject().getComponent<engine::RectTransform>();
+    auto* row = target ? target->getComponent<engine::RectTransform>() : nullptr;
+    const float range = scroll.scrollRange();
+    if (!content || !view || !row || range < 1e-3f) return 0;
+    const engine::Rect cr = content->worldRect();
+    const float viewH = view->worldRect().h;
+    const float contentTop = cr.y + cr.h;
+    auto offsetOf = [&](engine::RectTransform& r) {
+        const engine::Rect rr = r.worldRect();
+        return contentTop - (rr.y + rr.h);
+    };
+    const float top = offsetOf(*row);
+    const float bottom = top + row->worldRect().h;
+    const float centred = (top + bottom - viewH) / 2;
+    // Each candidate leaves a row's top just below the viewport's top, with the list's own
+    // top padding above it.
+    const float margin = offsetOf(*container->child(0)->getComponent<engine::RectTransform>());
+    float best = -1;
+    for (engine::GameObject* child : container->children()) {
+        auto* r = child->getComponent<engine::RectTransform>();
+        if (!r) continue;
+        const float s = std::max(0.0f, offsetOf(*r) - margin);
+        const bool fits = s <= range + 0.5f && s <= top + 0.5f && bottom <= s + viewH + 0.5f;
+        if (fits && (best < 0 || std::fabs(s - centred) < std::fabs(best - centred))) best = s;
+    }
+    return best >= 0 ? std::min(best, range) : std::clamp(centred, 0.0f, range);
 }
 
 }  // namespace tumbrix

@@ -3,12 +3,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/obj_ref.h"
 
 namespace engine {
+class ScrollView;
 class Text;
 }  // namespace engine
 
@@ -94,6 +96,9 @@ class RankManager : public engine::Component {
     void openNickArea(const std::string& message);
     void openScoreBoard();
     engine::ObjRef addRow(const ScoreItem& entry, const std::string& rankText, int medal);
+    /// The entry's place is one of the top ten's.
+    static bool inTopTen(const ScoreItem& entry, const std::vector<ScoreItem>& top10);
+    float snapOffset(engine::ScrollView& scroll, const engine::ObjRef& target);
 };
 
 }  // namespace tumbrix

@@ -137,10 +137,9 @@ void RemoteConfigManager::start() {
 void RemoteConfigManager::setDefaultConfigs() {
     defaults.clear();
     engine::RemoteValues values;
-    for (const DefaultEntry& e : kDefaults) {
-        defaults[e.key] = e.value;
-        values[e.key] = static_cast<long long>(e.value);
-    }
+    for (const DefaultEntry& e : kDefaults) defaults[e.key] = e.value;
+    for (const auto& [key, value] : tableDefaults) defaults[key] = value;
+    for (const auto& [key, value] : defaults) values[key] = static_cast<long long>(value);
     try {
         sdk().setDefaults(values);
     } catch (const std::exception& e) {

@@ -25,6 +25,9 @@ class RemoteConfigManager : public engine::Component {
     bool fetchedOK = false;
     /// The game's default for every remote key, as handed to the SDK.
     std::map<std::string, int> defaults;
+    /// Defaults the game's tables give (skin unlock levels and prices), over the built-in
+    /// ones; set by the scene before the defaults are registered.
+    std::map<std::string, int> tableDefaults;
 
     /// Looked up by checkBoosterProgress (the scene or the hub sets them).
     /// `startPanel` of the button manager.

@@ -55,6 +55,45 @@ PlayerControl* ball() {
 int remote(const std::string& key) {
     return hub().remoteDataManager->getData(key);
 }
+// Hits the shield of a shield video absorbs in the level it was watched for.
+constexpr int kRewardShieldHits = 3;
+// What a reward video of the retry panel or the gift panel showed: the shield (booster id
+// 0) or a booster for the level it leads to.
+struct ShownReward {
+    int code;
+    int boosterId;
+};
+constexpr ShownReward kShownRewards[] = {
+    {AdManager::REWARD_TYPE_SHIELD_RETRY, 0},
+    {AdManager::REWARD_TYPE_SPEAR_RETRY, 2},
+    {AdManager::REWARD_TYPE_TWINSPEAR_RETRY, 3},
+    {AdManager::REWARD_TYPE_TWINKNIVE_RETRY, 4},
+    {AdManager::REWARD_TYPE_MUSTA_RETRY, 5},
+    {AdManager::REWARD_TYPE_PROTECTOR_RETRY, 6},
+    {AdManager::REWARD_TYPE_PROTECTOR2_RETRY, 7},
+    {AdManager::REWARD_TYPE_SHIELD_NEXT_LEVEL, 0},
+    {AdManager::REWARD_TYPE_SPEAR_NEXT_LEVEL, 2},
+    {AdManager::REWARD_TYPE_TWINSPEAR_NEXT_LEVEL, 3},
+    {AdManager::REWARD_TYPE_TWINKNIVE_NEXT_LEVEL, 4},
+    {AdManager::REWARD_TYPE_MUSTA_NEXT_LEVEL, 5},
+    {AdManager::REWARD_TYPE_PROTECTOR_NEXT_LEVEL, 6},
+    {AdManager::REWARD_TYPE_PROTECTOR2_NEXT_LEVEL, 7},
+};
+// Gives the coming level what the video showed; any other code (a plain retry or next level)
+// only takes away a shield left from an earlier level.
+void grantShownReward(int rewardCode) {
+    GlobalVariables& h = hub();
+    PlayerControl* p = ball();
+    if (p) p->shieldVal = 0;
+    for (const ShownReward& r : kShownRewards) {
+        if (r.code != rewardCode) continue;
+        if (r.boosterId == 0) {
+            if (p) p->shieldVal = kRewardShieldHits;
+        } else {
+            h.boosterManager->activateForComingLevel(r.boosterId, 1);
+        }
+    }
+}
 // Analytics failures never stop a button.
 void logEvent(engine::Scene& scene, const std::string& name) {
     try {
@@ -98,6 +137,7 @@ void GameButtonManager::startButton() {
     closeBoosterseArea();
     closeUpgradeArea();
     h.boosterManager->deactivateAll();
+    grantShownReward(0);  // no shield carried over from a level left for the menu
     // The upgrade area's start button back to its menu form.
     show(h.upgradeManager->startButton);
     hide(h.upgradeManager->startButtonNextLevel);
@@ -141,8 +181,7 @@ void GameButtonManager::startButton() {
     showLevelStartBar();
 }
 
-// The reward code is carried through but not granted here.
-void GameButtonManager::retry(int) {
+void GameButtonManager::retry(int rewardCode) {
     GlobalVariables& h = hub();
     showLevelStartBar();
     engine::log("LEVEL - " + std::to_string(h.level));
@@ -150,6 +189,7 @@ void GameButtonManager::retry(int) {
     // Last attempt's booster goes first, as before any level: one whose stock ran out must not
     // stay on for free.
     h.boosterManager->deactivateAll();
+    grantShownReward(rewardCode);
     h.boosterManager->boosterModify(true);
     h.remoteConfigManager->checkBoosterProgress();
     // Clear the retry panels and the failed level's areas; the hub's retry builds it again.
@@ -167,8 +207,7 @@ void GameButtonManager::retryWithNoAds() {
     retry(0);
 }
 
-// The reward code is carried through but not granted here.
-void GameButtonManager::nextLevel(int) {
+void GameButtonManager::nextLevel(int rewardCode) {
     GlobalVariables& h = hub();
     closeUpgradeArea();
     // The music restarts unless it plays on through levels.
@@ -176,6 +215,7 @@ void GameButtonManager::nextLevel(int) {
     // Gift panel away, boosters off for the new level.
     hide(h.giftManager->giftPanel);
     h.boosterManager->deactivateAll();
+    grantShownReward(rewardCode);
     h.boosterManager->boosterModify(false);
     h.remoteConfigManager->checkBoosterProgress();
     hide(levelCompletedPanel);
@@ -760,38 +800,38 @@ void GameButtonManager::closeBoosterBuyPanel() {
 
 bool GameButtonManager::payForPack(ObjRef shortPopup) {
     GlobalVariables& h = hub();
-    if (h.permData->gold < kPackPrice) {
+    if (h.permData->gold < packPrice) {
         engine::log("NOT ENOUGH");
         show(shortPopup);
         appearAndDisappear(shortPopup, kShortPopupSeconds);
         return false;
     }
     h.soundManager->playReward();
-    h.goldManager->decreaseGold(kPackPrice);
+    h.goldManager->decreaseGold(packPrice);
     return true;
 }
 
 void GameButtonManager::buyMustaWithGold() {
     if (!payForPack(notenoughGold)) return;
-    hub().boosterManager->activateInGameMusta(kPackUses);
+    hub().boosterManager->activateInGameMusta(packUses);
     closeBoosterBuyPanel();
 }
 
 void GameButtonManager::buySpearWithGold() {
     if (!payForPack(notenoughGold)) return;
-    hub().boosterManager->activateInGameSpear(kPackUses);
+    hub().boosterManager->activateInGameSpear(packUses);
     closeBoosterBuyPanel();
 }
 
 void GameButtonManager::buyMustaWithGoldFromMenu() {
     if (!payForPack(notenoughGoldMenu)) return;
-    hub().boosterManager->activateMusta(kPackUses);
+    hub().boosterManager->activateMusta(packUses);
     closePurchaseArea();
 }
 
 void GameButtonManager::buySpearWithGoldFromMenu() {
     if (!payForPack(notenoughGoldMenu)) return;
-    hub().boosterManager->activatesingleSpear(kPackUses);
+    hub().boosterManager->activatesingleSpear(packUses);
     closePurchaseArea();
 }
 

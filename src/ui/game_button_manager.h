@@ -74,9 +74,10 @@ class GameButtonManager : public engine::Component {
     bool inGameboosterButtonhidden = false;
     bool fuelGostergeButtonHidden = false;
 
-    /// Gold price of a musta or spear pack, and the uses it gives.
-    static constexpr int kPackPrice = 6000;
-    static constexpr int kPackUses = 20;
+    /// Gold price of a musta or spear pack, and the levels of the booster it gives (the
+    /// scene sets them from its shop table).
+    int packPrice = 6000;
+    int packUses = 20;
     /// Every pop-in and shrink of the in-game buttons.
     static constexpr float kAnimSeconds = 0.3f;
     /// How long a not-enough popup stays at full size.
@@ -96,11 +97,11 @@ class GameButtonManager : public engine::Component {
     void backAndStart();
     /// Starts the stored level.
     void startButton();
-    /// Replays the current level.
+    /// Replays the current level, with the shield or booster a reward video showed.
     void retry(int rewardCode);
     /// Shows an interstitial if one is due, then replays.
     void retryWithNoAds();
-    /// Goes on to the next level.
+    /// Goes on to the next level, with the shield or booster a reward video showed.
     void nextLevel(int rewardCode);
     /// Shows an interstitial if one is due, then goes on.
     void nextLevelWithNoAds();

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/autopilot.h"
+#include "economy/upgrade_manager.h"
 #include "levels/level_generator.h"
 #include "support/game_fixture.h"
 
@@ -109,6 +112,31 @@ TEST(Autoplay, AFixedSeedPlaysTheSameRunTwice) {
     EXPECT_EQ(a.lines, b.lines);
     EXPECT_EQ(a.stored, b.stored);
     EXPECT_EQ(a.stored[2], 8);  // the eighth level's end was reached and stored
+}
+
+}  // namespace
+
+namespace {
+
+// Prices at the int limit: the autopilot's sums of a price and the fuel price must not wrap
+// (a wrapped sum reads as affordable and the pilot presses what it cannot buy).
+TEST(Autoplay, PricesAtTheIntLimitAreNeverTakenForAffordable) {
+    GameFixture g;
+    g.store.setInt("sessionStart", 3);
+    g.store.setInt("savedLevel", 3);
+    g.store.setInt("currentCharLevel", 2);
+    g.store.setFloat("currentFuel", 5);
+    g.store.setInt("gold", 900);
+    g.launch();
+    std::map<std::string, long long> remote = {{"fuelPriceVal", INT_MAX}, {"internetprotect", 0}};
+    for (int level = 2; level <= 14; ++level) remote["armorlvl" + std::to_string(level)] = INT_MAX;
+    g.setRemote(remote);
+    Autopilot pilot(*g.scene, 1, [](const LevelResult&) {});
+    pilot.videos = false;
+    pilot.attach();
+    g.run->until([&] { return pilot.done(); }, 60 * 60 * 10);
+    EXPECT_EQ(g.hub().upgradeManager->currentCharLevel, 2);
+    EXPECT_GE(g.record().gold, 900) << "nothing was bought";
 }
 
 }  // namespace

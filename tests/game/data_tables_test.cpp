@@ -2,6 +2,7 @@
 // to a file shows in the next game built from it; the program refuses to start on a bad one.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,7 +16,7 @@
 #include "content/color_themes.h"
 #include "content/data_entry.h"
 #include "content/game_data.h"
-#include "content/level_catalogue.h"
+#include "content/level_table.h"
 #include "economy/score_manager.h"
 #include "levels/color_manager.h"
 #include "support/game_fixture.h"
@@ -161,7 +162,10 @@ TEST(DataTables, FaultsInTheOtherTablesNameTheirEntryById) {
     auto skins = [](const std::string& t) {
         readSkinLooks(DataEntry::parse("data/skins.json", t));
     };
-    auto prices = [](const std::string& t) { readPrices(DataEntry::parse("data/prices.json", t)); };
+    auto score = [](const std::string& t) {
+        readScoreValues(DataEntry::parse("data/score.json", t));
+    };
+    auto shop = [](const std::string& t) { readShopTable(DataEntry::parse("data/shop.json", t)); };
     auto buildings = [](const std::string& t) {
         readBuildingTable(DataEntry::parse("data/buildings.json", t));
     };
@@ -174,7 +178,8 @@ TEST(DataTables, FaultsInTheOtherTablesNameTheirEntryById) {
     };
     const std::string shippedEnemies = shippedText("enemies.json");
     const std::string shippedSkins = shippedText("skins.json");
-    const std::string shippedPrices = shippedText("prices.json");
+    const std::string shippedScore = shippedText("score.json");
+    const std::string shippedShop = shippedText("shop.json");
     const std::string shippedBuildings = shippedText("buildings.json");
     const TableCase cases[] = {
         {themes, theme, R"("#ff7a59")", R"("#ff7a5")",
@@ -198,8 +203,10 @@ TEST(DataTables, FaultsInTheOtherTablesNameTheirEntryById) {
         {skins, shippedSkins, R"("key": "default", "unlockLevel": 0, "price": 0)",
          R"("key": "default", "unlockLevel": 0, "price": 100)",
          R"(data/skins.json: skin 0 "default": field "price": expected 0, got 100)"},
-        {prices, shippedPrices, R"("bossKill": 50)", R"("bossKill": -1)",
-         R"(data/prices.json: score: field "bossKill": expected a whole number 0..1000000, got -1)"},
+        {score, shippedScore, R"("bossKill": 50)", R"("bossKill": -1)",
+         R"(data/score.json: field "bossKill": expected a whole number 0..1000000, got -1)"},
+        {shop, shippedShop, R"("uses": 20)", R"("uses": 0)",
+         R"(data/shop.json: boosterPack: field "uses": expected a whole number 1..10000, got 0)"},
         {buildings, shippedBuildings, R"("name": "house2", "kind": "house", "colouring": "jade")",
          R"("name": "house2", "kind": "house", "colouring": "gold")",
          R"(data/buildings.json: building 11 "house2": field "colouring": expected the name of one of "colourings", got "gold")"},
@@ -233,8 +240,9 @@ class DataCopy {
 
 TEST(DataTables, AnEditedFileChangesTheNextGameBuiltFromIt) {
     DataCopy copy;
-    // A price, a theme and a level.
-    copy.edit("prices.json", R"("enemyHit": 5)", R"("enemyHit": 7)");
+    // A score value, a shop price, a theme and a level.
+    copy.edit("score.json", R"("enemyHit": 5)", R"("enemyHit": 7)");
+    copy.edit("shop.json", R"("price": 6000)", R"("price": 4500)");
     copy.edit("themes.json", R"("start": "#1d1b4f")", R"("start": "#102030")");
     copy.edit("levels.json", R"("area1": [{ "enemy": "enemy1", "marker": 9, "markerTo": 10 }])",
               R"("area1": [{ "enemy": "threehead", "marker": 8 }])");
@@ -244,6 +252,7 @@ TEST(DataTables, AnEditedFileChangesTheNextGameBuiltFromIt) {
     g.tables = &data;
     g.launch();
     EXPECT_EQ(g.hub().scoreManager->enemyHitScore, 7);
+    EXPECT_EQ(g.hub().gameButtonManager->packPrice, 4500);
     EXPECT_EQ(g.hub().colorManager->templates.at(0).start, engine::Color::hex(0x102030));
     // Level 1 is built at start: its first enemy area now holds the three-headed enemy.
     ASSERT_GE(g.generator().areas.size(), 2u);
@@ -256,9 +265,69 @@ TEST(DataTables, AnEditedFileChangesTheNextGameBuiltFromIt) {
 
 TEST(DataTables, AMissingFileIsNamed) {
     DataCopy copy;
-    fs::remove(fs::path(copy.dir.path()) / "prices.json");
+    fs::remove(fs::path(copy.dir.path()) / "score.json");
     EXPECT_EQ(errorOf([&] { tumbrix::content::loadGameData(copy.dir.path()); }),
-              (fs::path(copy.dir.path()) / "prices.json").string() + ": cannot be read");
+              (fs::path(copy.dir.path()) / "score.json").string() +
+                  ": cannot be read: No such file or directory");
+}
+
+TEST(DataTables, OnlyASmallRegularFileIsReadAsATable) {
+    struct Hostile {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* message;
+    };
+    const Hostile cases[] = {
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+         ": cannot be read: is not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         ": cannot be read: is not a regular file"},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); },
+         ": cannot be read: is not a regular file"},
+        {"two megabytes", [](const fs::path& f) { write(f, "{}" + std::string(2 << 20, ' ')); },
+         ": cannot be read: is larger than 1048576 bytes"},
+        {"nesting 100,000 deep",
+         [](const fs::path& f) {
+             write(f, R"({"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}");
+         },
+         ": JSON nested deeper than 32 levels"},
+    };
+    for (const Hostile& c : cases) {
+        DataCopy copy;
+        fs::path file = fs::path(copy.dir.path()) / "levels.json";
+        fs::remove(file);
+        c.make(file);
+        EXPECT_EQ(errorOf([&] { tumbrix::content::loadGameData(copy.dir.path()); }),
+                  file.string() + c.message)
+            << c.what;
+    }
+}
+
+TEST(DataTables, ListsAreBoundedAndMessagesRepeatOnlyAPieceOfTheValue) {
+    // A thousand placements in one area once made level 1 impossible to finish.
+    std::string many;
+    for (int i = 0; i < 1000; ++i) many += std::string(i ? "," : "") + R"({"pool":4,"marker":8})";
+    EXPECT_EQ(
+        errorOf([&] {
+            readLevels(replaced(kLevels, R"("area3": [{ "pool": 4, "marker": 8 }])",
+                                R"("area3": [)" + many + "]"));
+        }),
+        R"(data/levels.json: level 2: field "area3": expected a list of 0..9 entries, got 1000)");
+
+    const std::string huge(300000, 'x');
+    for (const std::string& to :
+         {R"("marker": ")" + huge + R"(")", R"("marker": [")" + huge + R"("])"}) {
+        std::string message = errorOf([&] { readLevels(replaced(kLevels, R"("marker": 8)", to)); });
+        EXPECT_EQ(
+            message.rfind(R"(data/levels.json: level 2, area3 placement 1: field "marker")", 0), 0u)
+            << message.substr(0, 200);
+        EXPECT_LT(message.size(), 300u);
+    }
+    std::string message = errorOf([&] {
+        readLevels(replaced(kLevels, R"("area3": [{ "pool": 4, "marker": 8 }])",
+                            R"("area3": [")" + huge + R"("])"));
+    });
+    EXPECT_LT(message.size(), 300u) << message.substr(0, 200);
 }
 
 TEST(DataTables, TheProgramReadsTheFolderItIsGivenAndRefusesABadOne) {

@@ -78,7 +78,7 @@ class EnemyTest : public ::testing::Test {
         testing_support::TestHub h(scene);
         hub = h.hub;
         generator = h.addIdle(&GlobalVariables::levelGenerator);
-        h.addIdle(&GlobalVariables::permData);
+        h.addIdle(&GlobalVariables::permData)->vibration = 1;  // as a fresh install
         ScoreManager* score = h.addIdle(&GlobalVariables::scoreManager);
         score->enemyHitScore = 1;
         score->enemyKillScore = 100;

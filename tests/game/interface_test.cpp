@@ -168,8 +168,8 @@ TEST_F(InterfaceTest, InLevelTheWheelCloseBringsTheBarAndBallBack) {
 
 TEST_F(InterfaceTest, ShopFiguresAreThePurchaseFigures) {
     launch(3);
-    const std::string uses = "x" + std::to_string(GameButtonManager::kPackUses);
-    const std::string price = std::to_string(GameButtonManager::kPackPrice);
+    const std::string uses = "x" + std::to_string(g.hub().gameButtonManager->packUses);
+    const std::string price = std::to_string(g.hub().gameButtonManager->packPrice);
     for (const ObjRef& shop : {g.buttons().purchaseArea, g.buttons().boosterBuyArea}) {
         std::string texts = allText(shop);
         EXPECT_NE(texts.find(uses), std::string::npos) << texts;
@@ -209,19 +209,19 @@ TEST_P(PackTest, ExactlyThePriceBuysTwentyOneGoldShortBuysNothing) {
     ObjRef popup = c.inMenu ? gbm.notenoughGoldMenu : gbm.notenoughGold;
     int stock = boosters().getABooster(c.boosterId)->remainedLevels;
 
-    setGold(GameButtonManager::kPackPrice - 1);
+    setGold(g.hub().gameButtonManager->packPrice - 1);
     (gbm.*c.buy)();
-    EXPECT_EQ(g.record().gold, GameButtonManager::kPackPrice - 1) << "nothing charged";
+    EXPECT_EQ(g.record().gold, g.hub().gameButtonManager->packPrice - 1) << "nothing charged";
     EXPECT_EQ(boosters().getABooster(c.boosterId)->remainedLevels, stock);
     EXPECT_TRUE(popup->activeSelf());
     g.run->seconds(2);
     EXPECT_FLOAT_EQ(scaleOf(popup), 0) << "the notice grows, holds and goes";
 
-    setGold(GameButtonManager::kPackPrice);
+    setGold(g.hub().gameButtonManager->packPrice);
     (gbm.*c.buy)();
     EXPECT_EQ(g.record().gold, 0);
     EXPECT_GE(boosters().getABooster(c.boosterId)->remainedLevels,
-              stock + GameButtonManager::kPackUses - 1);
+              stock + g.hub().gameButtonManager->packUses - 1);
     EXPECT_FALSE(shown(c.inMenu ? gbm.purchaseArea : gbm.boosterBuyArea));
 }
 
@@ -232,6 +232,34 @@ INSTANTIATE_TEST_SUITE_P(
                       PackCase{"mustaMenu", &GameButtonManager::buyMustaWithGoldFromMenu, 5, true},
                       PackCase{"spearMenu", &GameButtonManager::buySpearWithGoldFromMenu, 2, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A player short of gold presses a pack's buy button in each shop and sees the notice.
+TEST_F(InterfaceTest, EachShopShowsItsNotEnoughGoldNoticeOnScreen) {
+    struct Case {
+        const char* what;
+        bool inGame;
+    };
+    for (const Case& c : {Case{"in game", true}, Case{"menu", false}}) {
+        SCOPED_TRACE(c.what);
+        if (c.inGame) {
+            ASSERT_NO_FATAL_FAILURE(launchAndStart(3));
+            ASSERT_TRUE(click(g.hub().levelStartBar->findDeep("shop")));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(launch(3));
+            ASSERT_TRUE(click(g.hub().menuPanel->find("shopButton")));
+        }
+        GameButtonManager& gbm = g.buttons();
+        ObjRef shop = c.inGame ? gbm.boosterBuyArea : gbm.purchaseArea;
+        ObjRef popup = c.inGame ? gbm.notenoughGold : gbm.notenoughGoldMenu;
+        ASSERT_TRUE(shown(shop));
+        setGold(g.hub().gameButtonManager->packPrice - 1);
+        ASSERT_TRUE(click(shop->findDeep("musta")->find("buy")));
+        g.run->seconds(0.5);
+        EXPECT_TRUE(shown(popup)) << "the notice is on screen";
+        EXPECT_FLOAT_EQ(scaleOf(popup), 1);
+        EXPECT_EQ(g.record().gold, g.hub().gameButtonManager->packPrice - 1);
+    }
+}
 
 // ---- fuel ----
 

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 
 #include "platform/store/store.h"
 #include "support/program_run.h"
+#include "support/required_tool.h"
 
 namespace {
 
@@ -59,15 +61,24 @@ std::chrono::milliseconds firstLevelTime(const std::string& dir) {
     auto start = std::chrono::steady_clock::now();
     pid_t pid = startAutoplay(dir, 0, fds[1]);
     close(fds[1]);
-    FILE* in = fdopen(fds[0], "r");
-    char line[512];
-    while (fgets(line, sizeof line, in))
-        if (std::string(line).rfind("level ", 0) == 0) break;
+    // A game that hangs before its first level end still lets the test go on after a minute.
+    const auto deadline = start + std::chrono::seconds(60);
+    std::string pending;
+    bool levelEnded = false;
+    while (!levelEnded && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char buf[512];
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n <= 0) break;
+        pending.append(buf, size_t(n));
+        levelEnded = pending.find("level ") != std::string::npos;
+    }
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    fclose(in);
+    close(fds[0]);
     return took;
 }
 
@@ -76,7 +87,8 @@ struct Record {
 };
 
 TEST(KillTest, RandomKillsNeverDamageOrRollBackTheRecord) {
-    if (std::system("sqlite3 -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no sqlite3 shell";
+    if (std::system("sqlite3 -version >/dev/null 2>&1") != 0)
+        SKIP_OR_FAIL_WITHOUT("the sqlite3 shell");
     const char* env = std::getenv("TUMBRIX_KILLS");
     const int kills = env ? std::atoi(env) : 40;
     TempFolder dir;

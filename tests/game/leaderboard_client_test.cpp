@@ -25,6 +25,7 @@
 #include "platform/widgets/text.h"
 #include "platform/widgets/ui.h"
 #include "support/game_fixture.h"
+#include "support/screen_layout.h"
 
 namespace {
 
@@ -129,6 +130,19 @@ class LeaderboardClientTest : public ::testing::Test {
     }
     static std::string label(const ObjRef& row, const char* name) {
         return row->find("toppanel")->find(name)->getComponent<engine::Text>()->text();
+    }
+    // The player's row shows whole and no row is cut by the viewport's top edge.
+    void expectWholeRowsAround(const ObjRef& own) {
+        auto drawn = testing_support::drawnNow(*g.scene);
+        const engine::Rect view = drawn.at(rank().container->parent().get()).rect;
+        EXPECT_TRUE(testing_support::inside(drawn.at(own.get()).rect, view))
+            << "the player's row is whole on screen";
+        for (const ObjRef& row : rows()) {
+            const engine::Rect r = drawn.at(row.get()).rect;
+            const float top = r.y + r.h, viewTop = view.y + view.h;
+            EXPECT_FALSE(top > viewTop + 0.5f && r.y < viewTop - 0.5f)
+                << row->name() << " is cut by the top edge";
+        }
     }
     void enterNick(const std::string& s) {
         g.record().nickEntered = 0;
@@ -321,6 +335,24 @@ TEST_F(LeaderboardClientTest, RankAnswerThatIsNotJsonShowsTheFailureAndKeepsTheS
     EXPECT_TRUE(rank().failedScoreBoard->activeSelf());
 }
 
+TEST_F(LeaderboardClientTest, AnswersNestedTooDeepAreRefusedAndPlayGoesOn) {
+    // A key after a value 80,000 deep once overflowed the stack at every start.
+    const std::string deep = std::string(80000, '[') + std::string(80000, ']');
+    replies[kStart] = ok(R"({"x":)" + deep + R"(,"systemTime":"05.03.2021 14:07"})");
+    g.run->frames(3);
+    EXPECT_FALSE(net().dateOk);
+    EXPECT_TRUE(engine::Log::sawLine("Err: JSON nested deeper than"));
+
+    toMenu();
+    const std::string before = board(3, {entry("1", "a", 900)});
+    g.record().setScoreBoard(before);
+    replies[kRank] = ok(R"({"top10":[],"x":)" + deep + R"(,"rank":1})");
+    net().getRankData();
+    g.run->frames(4);
+    EXPECT_EQ(g.record().scoreBoard, before);
+    EXPECT_TRUE(rank().failedScoreBoard->activeSelf());
+}
+
 TEST_F(LeaderboardClientTest, RankButtonAsksForANicknameFirst) {
     toMenu();
     g.record().nickEntered = 0;
@@ -438,8 +470,31 @@ TEST_F(LeaderboardClientTest, ListScrollsToThePlayerOnlyWhenTheNeighbourhoodHold
     g.run->seconds(0.3);
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1) << "not before half a second";
     g.run->seconds(0.4);
-    // Sibling 16 (ten rows, the separator, five neighbours): 16 / 20 + 0.15.
-    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1 - 0.95f, 1e-4);
+    EXPECT_LT(scroll->verticalNormalizedPosition(), 1) << "scrolled down to the player";
+    expectWholeRowsAround(rows()[16]);
+}
+
+TEST_F(LeaderboardClientTest, APlayerInTheTopTenIsListedOnceAndTheListOpensOnWholeRows) {
+    toMenu();
+    const std::string me = g.record().uid;
+    std::vector<ScoreItem> top;
+    for (int i = 0; i < 10; ++i)
+        top.push_back(entry(i == 2 ? me : std::to_string(100 + i), "p", 1000 - i));
+    // The server's neighbourhood of place 3: places 1 to 8.
+    std::vector<ScoreItem> rest;
+    for (int i = 0; i < 8; ++i) rest.push_back(top[size_t(i)]), rest.back().rank = i + 1;
+    replies[kRank] = ok(board(3, top, rest));
+    g.record().setNickEntered();
+    click("rankButton");
+    g.run->seconds(1);
+    ASSERT_TRUE(GameFixture::shown(rank().scoreboardArea));
+    auto list = rows();
+    ASSERT_EQ(list.size(), 10u) << "each place once, no separator below the top ten";
+    for (size_t i = 0; i < list.size(); ++i)
+        EXPECT_EQ(label(list[i], "rank"), "#" + std::to_string(i + 1));
+    auto* scroll = rank().container->parent()->parent()->getComponent<engine::ScrollView>();
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1) << "opens at the top";
+    expectWholeRowsAround(list[2]);
 }
 
 TEST_F(LeaderboardClientTest, ArrowsCompareWithTheRankShownBefore) {

@@ -16,6 +16,7 @@
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "economy/booster_manager.h"
+#include "economy/booster_mission_manager.h"
 #include "economy/gift_manager.h"
 #include "economy/skin_manager.h"
 #include "economy/upgrade_manager.h"
@@ -23,6 +24,8 @@
 #include "levels/level_generator.h"
 #include "online/internet_manager.h"
 #include "platform/base/log.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/collision2d.h"
 #include "platform/scene/game_object.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
@@ -399,6 +402,81 @@ TEST_F(LevelEndFlowTest, OfferVideoCompletingOverTheRetryPanelGrantsAndReplaysTh
     EXPECT_FALSE(g.scene->findAllWithTag("bonus").empty()) << "a replay brings the bonus item";
 }
 
+// ---- the wheels' claim event ----
+
+TEST_F(LevelEndFlowTest, EachWheelsClaimNamesWhereTheWheelIs) {
+    struct Case {
+        const char* where;
+        const char* event;
+    };
+    const Case cases[] = {{"menu", "rewarded_spinner_main"},
+                          {"level end", "rewarded_spinner_levelend"},
+                          {"level failed", "rewarded_spinner_fail"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ObjRef panel;
+        if (std::string(c.where) == "menu") {
+            g.store.setInt("savedLevel", 2);
+            ASSERT_NO_FATAL_FAILURE(launch());
+            ObjRef row = shown(g.hub().menuButton1) ? g.hub().menuButton1 : g.hub().menuButton2;
+            ASSERT_TRUE(click(row->find("spin")));
+            panel = g.buttons().mainSpinner;
+        } else {
+            ASSERT_NO_FATAL_FAILURE(launchAndStart({{"freeboosteron", 0}, {"failbooster", 0}}, 2));
+            if (std::string(c.where) == "level end") {
+                finishLevel();
+                panel = g.generator().levelCompPanel;
+            } else {
+                failLevel();
+                panel = g.hub().retryPanel;
+            }
+        }
+        g.run->seconds(0.5);
+        ASSERT_TRUE(shown(panel));
+        g.ads.setRewardedReady(true);
+        const int before = g.analytics.count(c.event);
+        ASSERT_TRUE(click(panel->findDeep("wheel")->find("claim")));
+        EXPECT_EQ(g.analytics.count(c.event), before + 1);
+        EXPECT_EQ(g.analytics.count("rewarded_spinner_other"), 0);
+    }
+}
+
+// ---- booster missions ----
+
+TEST_F(LevelEndFlowTest, APaidMissionRunsOnAfterARestartCountsClearedLevelsAndPays) {
+    // A mission bought in an earlier run: two levels for twenty levels of musta (id 5).
+    const std::pair<const char*, int> paid[] = {{"missionActive", 1},
+                                                {"misboosterLevel", 1},
+                                                {"currMissionAch", 2},
+                                                {"currentBoosterRewardType", 5},
+                                                {"currentBoosterRewardLevel", 20}};
+    for (const auto& [key, value] : paid) g.store.setInt(key, value);
+    ASSERT_NO_FATAL_FAILURE(launchAndStart({}, 4));
+    BoosterMissionManager& mission = *g.hub().boosterMissionManager;
+    Booster& musta = *g.hub().boosterManager->getABooster(5);
+    const int stock = musta.remainedLevels;
+    EXPECT_TRUE(mission.missionArea3->activeSelf()) << "the menu showed the running mission";
+    EXPECT_EQ(mission.boosterProgressText3.get()->text(), "1/2");
+
+    finishLevel();
+    EXPECT_EQ(mission.boosterProgressText3.get()->text(), "2/2");
+    EXPECT_EQ(musta.remainedLevels, stock) << "one more level to clear";
+    ASSERT_NO_FATAL_FAILURE(declineAndGoOn());
+    failLevel();
+    EXPECT_EQ(g.store.getInt("misboosterLevel", 0), 2) << "a failed level does not count";
+    ASSERT_TRUE(click(find(g.hub().retryPanel, "card/retry")));
+    g.run->frames(1);
+
+    finishLevel();
+    EXPECT_EQ(musta.remainedLevels, stock + 20) << "the mission paid its booster";
+    EXPECT_EQ(g.store.getInt("paid-musta", 0), stock + 20);
+    EXPECT_EQ(g.store.getInt("missionActive", 1), 0) << "and ended";
+    EXPECT_TRUE(mission.lockedArea3->activeSelf()) << "the menu will offer a new one";
+    ASSERT_NO_FATAL_FAILURE(declineAndGoOn());
+    finishLevel();
+    EXPECT_EQ(musta.remainedLevels, stock + 20) << "paid once";
+}
+
 // ---- gift pack ----
 
 TEST_F(LevelEndFlowTest, GiftPackPaysAPrizeAndNeverTheSecondProtector) {
@@ -593,6 +671,52 @@ TEST_F(LevelEndFlowTest, SettingsTogglesTheSwitchesAndOpensThePages) {
     EXPECT_EQ(urls().back().rfind("mailto:", 0), 0u);
     ASSERT_TRUE(click(find(gbm.settingsArea, "card/close")));
     EXPECT_FALSE(shown(gbm.settingsArea));
+}
+
+// The ball strikes the nearest enemy of the level, as physics reports the contact.
+void strikeAnEnemy(GameFixture& g) {
+    std::vector<ObjRef> enemies = g.scene->findAllWithTag("enemy");
+    ASSERT_FALSE(enemies.empty());
+    engine::Collision2D contact;
+    contact.gameObject = enemies.front();
+    contact.collider = enemies.front()->getComponent<engine::Collider2D>();
+    g.hub().player->getComponent<PlayerControl>()->onCollisionEnter(contact);
+    g.run->frames(1);
+}
+
+TEST_F(LevelEndFlowTest, TheVibrationSwitchGatesEveryPulseOfALevel) {
+    struct Case {
+        const char* what;
+        int stored;
+        bool toggleInSettings;
+        bool vibrates;
+    };
+    const Case cases[] = {
+        {"on", 1, false, true},
+        {"stored off", 0, false, false},
+        {"switched off in the settings", 1, true, false},
+        {"switched on in the settings", 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.store.setInt("vibration", c.stored);
+        g.store.setInt("savedLevel", 2);
+        ASSERT_NO_FATAL_FAILURE(launch());
+        if (c.toggleInSettings) {
+            ASSERT_TRUE(click(g.hub().menuPanel->find("settingsButton")));
+            ASSERT_TRUE(click(find(g.buttons().settingsArea, "card/vibration/toggle")));
+            ASSERT_TRUE(click(find(g.buttons().settingsArea, "card/close")));
+        }
+        ASSERT_NO_FATAL_FAILURE(g.startFromMenu());
+        const size_t before = g.haptics.pulses().size();
+        ASSERT_NO_FATAL_FAILURE(strikeAnEnemy(g));
+        ASSERT_NO_FATAL_FAILURE(strikeAnEnemy(g));
+        const size_t pulses = g.haptics.pulses().size() - before;
+        if (c.vibrates)
+            EXPECT_GE(pulses, 2u);
+        else
+            EXPECT_EQ(pulses, 0u);
+    }
 }
 
 TEST_F(LevelEndFlowTest, StoredSoundOfTwoIsOnForTheToggleButOffForTheMarkerCheck) {

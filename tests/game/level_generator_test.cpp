@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "combat/enemy_ai.h"
+#include "content/game_data.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "levels/color_manager.h"

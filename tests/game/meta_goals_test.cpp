@@ -7,6 +7,7 @@
 #include <string>
 
 #include "combat/target_ai.h"
+#include "content/game_data.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "economy/booster_mission_manager.h"
@@ -242,6 +243,59 @@ TEST_F(MetaGoalsTest, LevelEndBarCountsUpToTheProgressAfterTheLevel) {
     EXPECT_NEAR(skins().skinSlider.get()->value(), 0.42f, 0.01f);
 }
 
+// The skin screen as a player opens it: the menu's skins button, then a tab.
+struct SkinCell {
+    std::string level;
+    std::string price;
+    float bar;
+};
+
+class SkinScreenTest : public MetaGoalsTest {
+  protected:
+    content::GameData edited = testing_support::shippedData();
+
+    void openTab(const char* tab) {
+        GlobalVariables& h = g.hub();
+        ObjRef row = shown(h.menuButton1) ? h.menuButton1 : h.menuButton2;
+        ASSERT_TRUE(click(row->find("skins")));
+        ASSERT_TRUE(click(g.buttons().newSkinPanel->findDeep(tab)));
+        g.run->frames(1);
+    }
+    SkinCell cell(int id) {
+        ObjRef c = skinCell(id);
+        EXPECT_TRUE(shown(c)) << skins().skinModels[size_t(id)].key << " is on screen";
+        return {textOf(c->find("sliderStart")->child(0)), textOf(c->find("price/pricetext")),
+                c->find("slider")->getComponent<engine::Slider>()->value()};
+    }
+};
+
+TEST_F(SkinScreenTest, TheLastVipSkinShowsItsUnlockLevel) {
+    launch(30);
+    ASSERT_NO_FATAL_FAILURE(openTab("vip"));
+    EXPECT_EQ(cell(17).level, "200");
+    EXPECT_EQ(cell(17).price, "2500");
+}
+
+TEST_F(SkinScreenTest, TheDataFileGivesTheDefaultsAndRemoteValuesOverrideThem) {
+    // Skin 3 from level 18 for 777 gold, skin 4 from level 24 for 888.
+    edited.skins[3].unlockLevel = 18;
+    edited.skins[3].price = 777;
+    edited.skins[4].unlockLevel = 24;
+    edited.skins[4].price = 888;
+    g.tables = &edited;
+    launch(16, 0, {{"skinlvl5n", 26}, {"skinlvl5price", 999}});
+    ASSERT_NO_FATAL_FAILURE(openTab("noob"));
+    SkinCell third = cell(3);
+    EXPECT_EQ(third.level, "18");
+    EXPECT_EQ(third.price, "777");
+    EXPECT_NEAR(cell(2).bar, (16 - 14) / float(18 - 14), 1e-4) << "skin 2's bar ends at 18";
+    EXPECT_EQ(cell(4).level, "26") << "the remote value wins over the file";
+    EXPECT_EQ(cell(4).price, "999");
+    EXPECT_EQ(cell(5).level, "40") << "the file's other skins keep their values";
+    EXPECT_FLOAT_EQ(cell(4).bar, 0);
+    EXPECT_FLOAT_EQ(third.bar, 0);
+}
+
 // ---- booster missions ----
 
 TEST_F(MetaGoalsTest, MissionCostsAThousandGold) {
@@ -274,15 +328,20 @@ TEST_F(MetaGoalsTest, MissionCostsAThousandGold) {
     EXPECT_EQ(text(missions().boosterProgressText3), "2/" + std::to_string(asked));
 }
 
-TEST_F(MetaGoalsTest, ARestartShowsTheMissionLockedAgain) {
+TEST_F(MetaGoalsTest, APaidMissionSurvivesARestart) {
     launch(1, 1000);
     ASSERT_TRUE(click(missions().lockedArea3->find("unlockMission")));
     ASSERT_EQ(g.store.getInt("missionActive", 0), 1);
+    const int asked = missions().currentBoosterAchievemnt;
     g.launch();
     g.run->seconds(4.7);
-    EXPECT_EQ(missions().missionActive, 0);
-    EXPECT_TRUE(shown(missions().lockedArea3));
-    EXPECT_FALSE(shown(missions().missionArea3));
+    EXPECT_EQ(missions().missionActive, 1);
+    EXPECT_EQ(missions().currentBoosterAchievemnt, asked);
+    EXPECT_FALSE(shown(missions().lockedArea3));
+    EXPECT_TRUE(shown(missions().missionArea3));
+    EXPECT_EQ(text(missions().boosterProgressText3), "1/" + std::to_string(asked));
+    EXPECT_EQ(missions().missionArea3->find("progressbar/Image/thearea")->childCount(), 1)
+        << "the reward booster's icon";
 }
 
 // ---- collectables ----

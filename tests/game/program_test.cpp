@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -152,6 +154,30 @@ TEST(Program, AnAutoplayAgainstTheServerReplaysWithTheServerGone) {
     EXPECT_EQ(a.events, b.events);
 }
 
+// The remote switches a monkey draws go on its tape, so a fault found with them replays.
+TEST(Program, AMonkeyWithTheRemoteSwitchesReportsThemAndReplaysToTheSameRecord) {
+    TempFolder rec, play;
+    const std::string tape = rec.file("run.tape");
+    auto r = runGame(
+        "--monkey 6000 --seed 5 --monkey-remote --data-dir " + rec.path() + " --record " + tape,
+        600);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(has(r.output, "monkey: remote switches: recoverfuelcdwn=")) << r.output;
+    EXPECT_TRUE(has(r.output, "screens never reached:")) << r.output;
+    std::ifstream in(tape);
+    std::string header;
+    std::getline(in, header);
+    for (const char* key : {"castlebooster", "newmenu", "internetprotect"})
+        EXPECT_TRUE(has(header, std::string("[\"") + key + "\",")) << key << "\n" << header;
+
+    auto p = runGame("--replay " + tape + " --data-dir " + play.path(), 600);
+    ASSERT_EQ(p.exitCode, 0) << p.output;
+    Outcome a = outcomeIn(rec.path()), b = outcomeIn(play.path());
+    ASSERT_FALSE(b.events.empty());
+    EXPECT_EQ(a.settings, b.settings);
+    EXPECT_EQ(a.events, b.events);
+}
+
 // Answers from the leaderboard server and the probe come back at moments of real time; the tape
 // holds them with their frame, so the replay meets them on the same frames.
 TEST(Program, AMonkeyRunPressesThroughTheScreensAndReplaysToTheSameRecord) {
@@ -194,6 +220,56 @@ TEST(Program, ATapeCutShortByACrashStillReplaysAndABadOneIsRefused) {
     auto bad = runGame("--replay " + dir.file("junk.tape") + " --data-dir " + play.path());
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_TRUE(has(bad.output, "is not a tape")) << bad.output;
+}
+
+}  // namespace
+
+namespace {
+
+// While it lives, no file this process (or a program it starts) writes may grow: a full disk,
+// with EFBIG in place of ENOSPC and the signal that would end the program ignored.
+class FullDisk {
+  public:
+    FullDisk() {
+        old_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &limit_);
+        rlimit full = limit_;
+        full.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &limit_);
+        std::signal(SIGXFSZ, old_);
+    }
+
+  private:
+    rlimit limit_{};
+    void (*old_)(int) = nullptr;
+};
+
+TEST(Program, AFullDiskAtStartKeepsTheRecordAndSaysItCannotSave) {
+    TempFolder dir;
+    {
+        engine::Store store(dir.file("prefs.sqlite"));
+        store.setInt("savedLevel", 6);
+        store.setInt("gold", 1234);
+        store.setInt("sessionStart", 3);
+    }
+    testing_support::ProgramResult r;
+    {
+        FullDisk full;
+        r = runGame("--headless --autoplay 1 --seed 3 --data-dir " + dir.path());
+    }
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    // Said on stderr although an autoplay keeps its log off it.
+    EXPECT_TRUE(has(r.output, "tumbrix: cannot save the settings in " + dir.file("prefs.sqlite")))
+        << r.output;
+    EXPECT_TRUE(has(r.output, "level 6 ")) << "played on from the record\n" << r.output;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_FALSE(has(e.path().filename().string(), "damaged")) << e.path();
+    engine::Store after(dir.file("prefs.sqlite"));
+    EXPECT_EQ(after.getInt("savedLevel"), 6);
+    EXPECT_EQ(after.getInt("gold"), 1234);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "economy/booster_manager.h"
+#include "economy/gift_manager.h"
+#include "economy/reward_button_manager.h"
 #include "economy/skin_manager.h"
 #include "economy/spin_manager.h"
 #include "economy/upgrade_manager.h"
@@ -26,6 +28,7 @@
 #include "platform/physics/collision2d.h"
 #include "platform/scene/game_object.h"
 #include "platform/services/desktop/desktop_ads.h"
+#include "platform/widgets/button.h"
 #include "platform/widgets/ui.h"
 #include "support/game_fixture.h"
 #include "ui/game_button_manager.h"
@@ -107,6 +110,14 @@ class RewardVideoFlowTest : public ::testing::TestWithParam<std::tuple<size_t, d
         return boosterLevels(id);
     }
 
+    // Hits the ball's shield still absorbs.
+    int shield() { return g.hub().player->getComponent<PlayerControl>()->shieldVal; }
+    // What a retry-panel reward slot may show: a shield, or a level of one booster.
+    double shownRewards() {
+        double n = shield() > 0 ? 1 : 0;
+        for (int id = 2; id <= 7; ++id) n += boosterLevels(id);
+        return n;
+    }
     int stored(const std::string& key) { return g.store.getInt(key, 0); }
     int boosterStock() {
         int n = 0;
@@ -217,8 +228,33 @@ const Offer kOffers[] = {
          t.g.run->seconds(1.1);
      },
      [](RewardVideoFlowTest& t) { return t.g.hub().retryPanel->findDeep("retryWithShieldButton"); },
-     [](RewardVideoFlowTest& t) { return double(t.g.analytics.count("retry_lvl_2")); },
+     // The level is replayed with a shield of three hits.
+     [](RewardVideoFlowTest& t) { return double(t.g.analytics.count("retry_lvl_2")) + t.shield(); },
+     1 + 3},
+    {"retry-panel reward slot",
+     {{"failbooster", 1}},
+     4,
+     [](RewardVideoFlowTest& t) {
+         t.startLevel();
+         t.g.hub().showRetryPanel();
+         t.g.run->seconds(1.1);
+     },
+     [](RewardVideoFlowTest& t) { return t.g.hub().rewardButtonManager->area1Button->obj(); },
+     // The replayed level has the shield or the booster the slot showed.
+     [](RewardVideoFlowTest& t) { return t.shownRewards(); },
      1},
+    {"gift panel shield",
+     {},
+     4,
+     [](RewardVideoFlowTest& t) {
+         t.startLevel();
+         t.g.hub().giftManager->giftPanel->setActive(true);  // after the level's end
+         t.g.run->frames(1);
+     },
+     [](RewardVideoFlowTest& t) { return t.g.hub().giftManager->giftPanel->findDeep("claim"); },
+     // The next level starts with a shield of three hits.
+     [](RewardVideoFlowTest& t) { return double(t.g.hub().level) + t.shield(); },
+     1 + 3},
     {"castle hammers",
      {{"castlebooster", 1}},
      4,

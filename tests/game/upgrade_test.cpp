@@ -11,6 +11,7 @@
 #include "core/global_variables.h"
 #include "core/perm_data.h"
 #include "economy/fuel_recover_manager.h"
+#include "economy/skin_manager.h"
 #include "economy/upgrade_manager.h"
 #include "online/network_manager.h"
 #include "platform/routine/time.h"
@@ -286,6 +287,24 @@ TEST_F(UpgradeTest, StoredLevelsAndCansOutOfRangeAreHeldToIt) {
     up().currentFuel = 50;
     up().addBidon(5);
     EXPECT_EQ(up().bidon, INT_MAX);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UpgradeTest, SkinUnlockLevelsAtTheIntEndsKeepTheProgressInRange) {
+    g.store.setInt("savedLevel", 5);
+    launch({{"skinlvl2n", INT_MIN}, {"skinlvl3n", INT_MAX}, {"skinlvl18n", INT_MAX}});
+    SkinManager& skins = *g.hub().skinManager;
+    EXPECT_EQ(skins.skinModels.at(1).unlockLevel, 0);
+    EXPECT_EQ(skins.skinModels.at(2).unlockLevel, INT_MAX - 1);
+    for (int ahead : {0, 1}) {
+        int percent = skins.calculatePercent(ahead);
+        EXPECT_GE(percent, 0);
+        EXPECT_LE(percent, 100);
+    }
+    EXPECT_FALSE(skins.isProperToShow(0));
 }
 
 }  // namespace

@@ -134,6 +134,58 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"ratio":1e400})", "malformed JSON"},
         BadCase{R"({"best":{"score":-77776e888888888}})", "malformed JSON"}));
 
+std::string nested(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+TEST(JsonTest, DeepOrLongTextIsRefusedBeforeItIsParsed) {
+    // A deep value followed by another key once overflowed the stack copying the tree.
+    const std::string deep = R"({"extra":)" + nested(80000) + R"(,"nick":"a"})";
+    EXPECT_THROW(fromJson<ScoreItem>(deep), JsonError);
+    EXPECT_THROW(engine::JsonDocument::parse(deep), JsonError);
+    EXPECT_THROW(engine::parseJson<nlohmann::json>(deep), JsonError);
+
+    struct Case {
+        std::string text;
+        engine::JsonLimits limits;
+        bool taken;
+    };
+    const std::string within = R"({"extra":)" + nested(3) + R"(,"nick":"a"})";
+    const Case cases[] = {
+        {within, {1000, 4}, true},
+        {within, {1000, 3}, false},
+        {within, {within.size(), 64}, true},
+        {within, {within.size() - 1, 64}, false},
+        // Brackets inside texts, escaped quotes included, are not nesting.
+        {R"({"nick":"[[[[\"[[[[","uid":"}}}}"})", {1000, 1}, true},
+        // Closing brackets that open nothing do not buy depth for what follows.
+        {R"(]]]]{"extra":[[1]]})", {1000, 2}, false},
+    };
+    for (const Case& c : cases) {
+        bool taken = true;
+        try {
+            engine::checkJsonLimits(c.text, c.limits);
+        } catch (const JsonError&) {
+            taken = false;
+        }
+        EXPECT_EQ(taken, c.taken) << c.text << " within " << c.limits.maxBytes << " bytes, "
+                                  << c.limits.maxDepth << " levels";
+    }
+}
+
+TEST(JsonTest, ErrorMessagesStayShortWhateverTheText) {
+    const std::string huge(300000, 'x');
+    for (const std::string& text :
+         {"{\"nick\":\"" + huge, "{\"nick\":" + huge + "}", "\"" + huge + "\" x"}) {
+        try {
+            fromJson<ScoreItem>(text, {1 << 20, 64});
+            FAIL() << "taken";
+        } catch (const JsonError& e) {
+            EXPECT_LT(std::string(e.what()).size(), 400u) << e.what();
+        }
+    }
+}
+
 TEST(JsonTest, ErrorsAreEngineErrors) {
     EXPECT_THROW(fromJson<ScoreItem>("nope"), engine::Error);
 }

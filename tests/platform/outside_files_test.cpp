@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/base/log.h"
 #include "platform/services/desktop/desktop_remote_config.h"
@@ -111,6 +112,25 @@ TEST_F(OutsideFiles, FifosInTheDataFolderDoNotBlockStartUp) {
     EXPECT_EQ(Log::countLines("not a regular file"), 3);
     Log::endCapture();
     EXPECT_EQ(ev.count("app", "started"), 1);  // kept in memory
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OutsideFiles, AnEventAfterATornLineStartsALineOfItsOwn) {
+    // The disk filled up (or the run was killed) in the middle of an event.
+    write("events.jsonl", "{\"sdk\":\"a\",\"name\":\"whole\"}\n{\"sdk\":\"a\",\"na");
+    {
+        engine::EventLog ev(file("events.jsonl"));
+        ev.write("game", "next");
+    }
+    std::ifstream in(file("events.jsonl"));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "{\"sdk\":\"a\",\"na");
+    EXPECT_EQ(lines[2].rfind("{\"sdk\":\"game\",\"name\":\"next\"", 0), 0u) << lines[2];
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/store/store.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/log.h"
+#include "support/required_tool.h"
 
 namespace {
 
@@ -301,7 +303,7 @@ TEST_F(StoreTest, AForeignDatabaseIsMovedAsideAndANewFileStarts) {
     std::string sql = "sqlite3 '" + file_ +
                       "' 'CREATE TABLE prefs(a, b); INSERT INTO prefs "
                       "VALUES(1, 2)'";
-    if (std::system(sql.c_str()) != 0) GTEST_SKIP() << "no sqlite3 shell";
+    if (std::system(sql.c_str()) != 0) SKIP_OR_FAIL_WITHOUT("the sqlite3 shell");
     Log::beginCapture();
     Store s(file_);
     Log::endCapture();
@@ -320,7 +322,7 @@ TEST_F(StoreTest, AValueOfAnotherKindOrOutOfRangeIsLoggedOncePerKey) {
     std::string sql = "sqlite3 '" + file_ +
                       "' \"INSERT INTO prefs VALUES('huge', 'int', 99999999999), "
                       "('inf', 'float', 1e308)\"";
-    if (std::system(sql.c_str()) != 0) GTEST_SKIP() << "no sqlite3 shell";
+    if (std::system(sql.c_str()) != 0) SKIP_OR_FAIL_WITHOUT("the sqlite3 shell");
     Store s(file_);
     Log::beginCapture();
     for (int i = 0; i < 3; ++i) {
@@ -356,6 +358,84 @@ TEST_F(StoreTest, AReadOnlyFileIsStillReadForTheRun) {
         s.setInt("gold", 600);  // kept for the run only
         ok = ok && s.getInt("gold") == 600;
         _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Store(file_).getInt("gold"), 500);
+}
+
+}  // namespace
+
+namespace {
+
+// No file may grow in this process any more: writes fail as on a full disk (EFBIG in place
+// of ENOSPC, with the signal that would end the process ignored).
+void fillTheDisk() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none{0, 0};
+    getrlimit(RLIMIT_FSIZE, &none);
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+}
+
+// Runs `check` in a child on a full disk; its exit code.
+template <class F>
+int onAFullDisk(F check) {
+    pid_t child = fork();
+    if (child == 0) {
+        fillTheDisk();
+        _exit(check());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(StoreTest, AFullDiskAtStartIsNotDamageAndTheFileStays) {
+    {
+        Store s(file_);
+        s.setInt("gold", 500);
+        s.setInt("savedLevel", 9);
+    }
+    const std::string before = readBytes(file_);
+    int rc = onAFullDisk([&] {
+        Log::beginCapture();
+        Store s(file_);
+        if (s.damaged() || !s.moveAside().empty()) return 1;
+        if (s.getInt("gold") != 500 || s.getInt("savedLevel") != 9) return 2;
+        s.setInt("gold", 600);
+        if (s.getInt("gold") != 600) return 3;  // played on for the run
+        return Log::sawLine("cannot use '" + file_ + "'") ? 0 : 4;
+    });
+    EXPECT_EQ(rc, 0);
+    for (const auto& name : dirEntries())
+        EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
+    EXPECT_EQ(readBytes(file_), before);
+    EXPECT_EQ(Store(file_).getInt("gold"), 500);
+}
+
+TEST_F(StoreTest, WritesThatFailMidRunAreSaidOnceAndTheValuesKeptForTheRun) {
+    {
+        Store s(file_);
+        s.setInt("gold", 500);
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Store s(file_);  // opened while there was room
+        fillTheDisk();
+        Log::setQuiet(true);
+        Log::beginCapture();
+        s.setInt("gold", 700);
+        s.setInt("gems", 3);
+        s.deleteKey("gold");
+        s.setInt("gold", 800);
+        int said = 0;
+        for (const auto& l : Log::endCapture()) said += l.find("playing on") != std::string::npos;
+        if (said != 1) _exit(10 + said);
+        _exit(s.getInt("gold") == 800 && s.getInt("gems") == 3 ? 0 : 20);
     }
     int status = 0;
     waitpid(child, &status, 0);

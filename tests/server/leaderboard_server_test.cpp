@@ -14,6 +14,7 @@
 #include "input_check.h"
 #include "leaderboard_server.h"
 #include "support/child_process.h"
+#include "support/required_tool.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ class LeaderboardServerTest : public ::testing::TestWithParam<StoreKind> {
         if (GetParam() == StoreKind::Redis) {
             if (!redis.child.running() && !redis.start()) {
                 if (testing_support::redisServerPath().empty())
-                    GTEST_SKIP() << "redis-server is not installed: the Redis store is not tested";
+                    SKIP_OR_FAIL_WITHOUT("redis-server");
                 FAIL() << "redis-server did not start";
             }
             args.push_back("--redis");

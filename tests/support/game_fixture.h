@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "content/game_data.h"
 #include "content/scenes.h"
 #include "core/global_variables.h"
 #include "core/perm_data.h"
@@ -29,14 +28,14 @@
 #include "platform/widgets/ui.h"
 #include "ui/game_button_manager.h"
 
+namespace tumbrix::content {
+struct GameData;
+}  // namespace tumbrix::content
+
 namespace testing_support {
 
 /// The shipped tables, read once from the data folder the game itself would find.
-inline const tumbrix::content::GameData& shippedData() {
-    static const tumbrix::content::GameData data =
-        tumbrix::content::loadGameData(tumbrix::content::findDataDir());
-    return data;
-}
+const tumbrix::content::GameData& shippedData();
 
 /// One install of the game: the store survives relaunches, each launch is a new scene.
 class GameFixture {

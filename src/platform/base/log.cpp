@@ -21,8 +21,16 @@ LogState& state() {
 }  // namespace
 
 void Log::line(std::string_view text) {
+    write(text, state().quiet);
+}
+
+void Log::alert(std::string_view text) {
+    write(text, false);
+}
+
+void Log::write(std::string_view text, bool quiet) {
     LogState& s = state();
-    if (!s.quiet) {
+    if (!quiet) {
         std::fwrite(text.data(), 1, text.size(), stderr);
         std::fputc('\n', stderr);
     }

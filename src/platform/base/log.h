@@ -13,6 +13,9 @@ class Log {
   public:
     /// Writes one line (a trailing newline is added).
     static void line(std::string_view text);
+    /// Writes one line that reaches stderr even when quiet: a fault the player must hear of
+    /// (settings that cannot be saved), which the log file may be unable to hold.
+    static void alert(std::string_view text);
     /// Also append every line to `path` (empty closes the file).
     static void toFile(const std::string& path);
     /// Stop writing to stderr (headless runs keep stdout clean for results).
@@ -26,6 +29,9 @@ class Log {
     /// True when some captured line contains `needle`.
     static bool sawLine(std::string_view needle);
     static int countLines(std::string_view needle);
+
+  private:
+    static void write(std::string_view text, bool quiet);
 };
 
 /// Shorthand used all over the game: log(text).

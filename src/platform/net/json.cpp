@@ -31,13 +31,8 @@ std::string element(const std::string& where, std::size_t index) {
     return where + "[" + std::to_string(index) + "]";
 }
 
-Json parse(std::string_view text) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        // A number past what a double holds (1e400) is an out_of_range, not a parse_error.
-        throw JsonError(std::string("malformed JSON: ") + e.what());
-    }
+Json parse(std::string_view text, const JsonLimits& limits) {
+    return parseJson<Json>(text, limits);
 }
 
 std::string dump(const Json& j) {
@@ -78,6 +73,40 @@ Json writeFloat(float v) {
 
 namespace engine {
 
+void checkJsonLimits(std::string_view text, const JsonLimits& limits) {
+    if (text.size() > limits.maxBytes)
+        throw JsonError("JSON text of " + std::to_string(text.size()) + " bytes, more than " +
+                        std::to_string(limits.maxBytes));
+    // Brackets outside texts are the nesting; a backslash in a text hides the next byte.
+    int depth = 0;
+    bool inText = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inText) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limits.maxDepth)
+                throw JsonError("JSON nested deeper than " + std::to_string(limits.maxDepth) +
+                                " levels");
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+}
+
+std::string shortText(std::string_view what, std::size_t maxBytes) {
+    if (what.size() <= maxBytes) return std::string(what);
+    std::size_t cut = maxBytes;
+    // Never in the middle of a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(what[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(what.substr(0, cut)) + "... (" + std::to_string(what.size()) + " bytes)";
+}
+
 std::optional<JsonView> JsonView::find(std::string_view key) const {
     if (!j_->is_object()) return std::nullopt;
     auto it = j_->find(key);
@@ -92,9 +121,9 @@ std::vector<std::string> JsonView::keys() const {
     return out;
 }
 
-JsonDocument JsonDocument::parse(std::string_view text) {
+JsonDocument JsonDocument::parse(std::string_view text, const JsonLimits& limits) {
     JsonDocument doc;
-    doc.tree_ = json_detail::parse(text);
+    doc.tree_ = json_detail::parse(text, limits);
     return doc;
 }
 

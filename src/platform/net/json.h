@@ -32,6 +32,33 @@ class JsonError : public Error {
     using Error::Error;
 };
 
+/// How much JSON from outside is taken at all: a longer text or a deeper nesting is refused
+/// before it is parsed, so no tree deeper than this is ever built (or copied, or freed).
+struct JsonLimits {
+    std::size_t maxBytes = std::size_t(1) << 20;
+    int maxDepth = 64;
+};
+
+/// Throws JsonError when `text` is longer than `limits.maxBytes` or nests arrays and objects
+/// deeper than `limits.maxDepth`.
+void checkJsonLimits(std::string_view text, const JsonLimits& limits);
+
+/// `what` cut to a length fit for one log line, with the length it had.
+std::string shortText(std::string_view what, std::size_t maxBytes = 120);
+
+/// The one way outside JSON is parsed: within `limits`, then by nlohmann's parser into `J`
+/// (ordered or plain). Throws JsonError with a short message.
+template <class J = nlohmann::ordered_json>
+J parseJson(std::string_view text, const JsonLimits& limits = {}) {
+    checkJsonLimits(text, limits);
+    try {
+        return J::parse(text.begin(), text.end());
+    } catch (const typename J::exception& e) {
+        // A number past what a double holds (1e400) is an out_of_range, not a parse_error.
+        throw JsonError("malformed JSON: " + shortText(e.what(), 200));
+    }
+}
+
 namespace json_detail {
 
 using Json = nlohmann::ordered_json;
@@ -40,7 +67,7 @@ using Json = nlohmann::ordered_json;
 [[noreturn]] void mismatch(const std::string& where, std::string_view expected, const Json& got);
 std::string member(const std::string& where, const char* name);
 std::string element(const std::string& where, std::size_t index);
-Json parse(std::string_view text);
+Json parse(std::string_view text, const JsonLimits& limits);
 std::string dump(const Json& j);
 // Integers beyond the int64 range are refused, whatever the field's own range.
 std::int64_t readInteger(const Json& j, const std::string& where, std::int64_t lo, std::int64_t hi);
@@ -165,10 +192,11 @@ T fromJsonValue(const nlohmann::ordered_json& j) {
     return out;
 }
 
-/// Reads a `T` from JSON text; throws JsonError on malformed text or a wrong-typed field.
+/// Reads a `T` from JSON text within `limits`; throws JsonError on malformed text, text past
+/// the limits or a wrong-typed field.
 template <class T>
-T fromJson(std::string_view text) {
-    return fromJsonValue<T>(json_detail::parse(text));
+T fromJson(std::string_view text, const JsonLimits& limits = {}) {
+    return fromJsonValue<T>(json_detail::parse(text, limits));
 }
 
 /// A read-only view of one value of a parsed JSON document, for readers that check every
@@ -209,8 +237,8 @@ class JsonView {
 /// A parsed JSON document that owns its tree; `root()` views stay valid while it lives.
 class JsonDocument {
   public:
-    /// Throws JsonError on malformed text.
-    static JsonDocument parse(std::string_view text);
+    /// Throws JsonError on malformed text or text past `limits`.
+    static JsonDocument parse(std::string_view text, const JsonLimits& limits = {});
     JsonView root() const { return JsonView(tree_); }
 
   private:

@@ -2,12 +2,24 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/base/log.h"
 #include "platform/base/regular_file.h"
 
 namespace engine {
+
+namespace {
+
+bool endsInsideALine(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0) return false;
+    in.seekg(-1, std::ios::end);
+    return in.get() != '\n';
+}
+
+}  // namespace
 
 EventLog::EventLog() : EventLog(std::string()) {}
 
@@ -21,11 +33,16 @@ EventLog::EventLog(const std::string& path) : path_(path) {
         log("event log: " + path_ + " " + why + ", keeping events in memory");
         return;
     }
+    const bool torn = endsInsideALine(path_);
     auto f = std::make_unique<std::ofstream>(path_, std::ios::app | std::ios::binary);
-    if (f->is_open())
-        file_ = std::move(f);
-    else
-        log("event log: cannot open " + path_ + ", keeping events in memory");
+    if (!f->is_open()) {
+        Log::alert("event log: cannot open " + path_ + ", keeping events in memory");
+        return;
+    }
+    // A line cut short (the disk filled up, the run was killed) ends here, so the next
+    // event starts a line of its own.
+    if (torn) *f << '\n';
+    file_ = std::move(f);
 }
 
 EventLog::~EventLog() = default;
@@ -72,7 +89,7 @@ void EventLog::write(std::string_view sdk, std::string_view name,
         *file_ << line << '\n';
         file_->flush();
         if (!*file_) {
-            log("event log: writing " + path_ + " failed, keeping events in memory");
+            Log::alert("event log: writing " + path_ + " failed, keeping events in memory");
             file_.reset();
         }
     }

@@ -56,6 +56,20 @@ std::string reasonOf(sqlite3* db, int rc) {
     return reason;
 }
 
+// What a file holds, not where it is, is wrong: not a database, a damaged page, a table of
+// another program. A full disk, an I/O error or a lock is none of these.
+bool isDamage(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 struct Store::Impl {
@@ -63,6 +77,10 @@ struct Store::Impl {
     bool fallback = false;
     bool memory = false;
     bool readErrorLogged = false;
+    // A write failed and no write has worked since: the next failures go to the log only.
+    bool writeFailing = false;
+    // The result code of the last statement exec(), prepare() or quickCheck() ran.
+    int lastRc = SQLITE_OK;
     // The file could not serve as the store because of what it holds (not a database, a
     // foreign table, a damaged page, unreadable): moveAside() may replace it.
     bool damaged = false;
@@ -78,6 +96,9 @@ struct Store::Impl {
     // data_version, which drops the whole cache, so a hit is always what the file holds.
     std::unordered_map<std::string, Cached> cache;
     std::int64_t dataVersion = -1;
+    // Values whose write failed (a full disk): still the game's for the run, whatever the
+    // file says, until a write of the key works.
+    std::unordered_map<std::string, Cached> unsaved;
     const Cached absent{};
 
     ~Impl() { close(); }
@@ -109,7 +130,7 @@ struct Store::Impl {
         // A damaged page is found here, before anything is written on top of it.
         if (!memory) {
             if (std::string r = quickCheck(); !r.empty()) {
-                damaged = true;
+                damaged = isDamage(lastRc);
                 return r;
             }
         }
@@ -117,7 +138,7 @@ struct Store::Impl {
         // Read the schema before anything writes, so a file that is not a database is refused
         // while its bytes are still untouched.
         if (std::string r = exec("SELECT count(*) FROM sqlite_master"); !r.empty()) {
-            damaged = true;
+            damaged = isDamage(lastRc);
             return r;
         }
         if (std::string r = exec("CREATE TABLE IF NOT EXISTS prefs("
@@ -127,7 +148,7 @@ struct Store::Impl {
         // The upsert names the primary key, so a foreign `prefs` table fails here, unchanged.
         if (std::string r = prepare("SELECT kind, value FROM prefs WHERE key = ?1", &get);
             !r.empty()) {
-            damaged = true;
+            damaged = isDamage(lastRc);
             return r;
         }
         if (std::string r = prepare(
@@ -135,7 +156,7 @@ struct Store::Impl {
                 "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                 &put);
             !r.empty()) {
-            damaged = true;
+            damaged = isDamage(lastRc);
             return r;
         }
         if (std::string r = prepare("DELETE FROM prefs WHERE key = ?1", &del); !r.empty()) return r;
@@ -153,8 +174,9 @@ struct Store::Impl {
 
     std::string quickCheck() {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) != SQLITE_OK) {
-            std::string r = reasonOf(db, sqlite3_errcode(db));
+        lastRc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr);
+        if (lastRc != SQLITE_OK) {
+            std::string r = reasonOf(db, lastRc);
             sqlite3_finalize(st);
             return r;
         }
@@ -163,11 +185,13 @@ struct Store::Impl {
         if (rc == SQLITE_ROW) {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             if (!text || std::strcmp(text, "ok") != 0) {
+                lastRc = SQLITE_CORRUPT;
                 r = std::string("the file is damaged: ") + (text ? text : "?");
                 for (char& ch : r)
                     if (ch == '\n') ch = ' ';
             }
         } else if (rc != SQLITE_DONE) {
+            lastRc = rc;
             r = reasonOf(db, rc);
         }
         sqlite3_finalize(st);
@@ -248,6 +272,7 @@ struct Store::Impl {
     std::string exec(const char* sql) {
         char* err = nullptr;
         int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+        lastRc = rc;
         std::string reason;
         if (rc != SQLITE_OK) reason = err ? err : reasonOf(db, rc);
         sqlite3_free(err);
@@ -256,6 +281,7 @@ struct Store::Impl {
 
     std::string prepare(const char* sql, sqlite3_stmt** st) {
         int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
+        lastRc = rc;
         return rc == SQLITE_OK ? "" : reasonOf(db, rc);
     }
 
@@ -271,6 +297,7 @@ struct Store::Impl {
     }
 
     const Cached& lookup(const std::string& key) {
+        if (auto it = unsaved.find(key); it != unsaved.end()) return it->second;
         validateCache();
         if (auto it = cache.find(key); it != cache.end()) return it->second;
         Cached c;
@@ -330,10 +357,29 @@ struct Store::Impl {
     bool run(sqlite3_stmt* st, const std::string& what) {
         int rc = sqlite3_step(st);
         bool ok = rc == SQLITE_DONE;
-        if (!ok) log("store: cannot " + what + " in '" + path + "': " + reasonOf(db, rc));
+        if (!ok) {
+            std::string line = "store: cannot " + what + " in '" + path + "': " + reasonOf(db, rc);
+            // The first of a run of failures reaches the player; a full disk fails every write.
+            if (writeFailing)
+                log(line);
+            else
+                Log::alert(line + "; playing on, this is not saved until a write works again");
+            writeFailing = true;
+        } else {
+            writeFailing = false;
+        }
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
         return ok;
+    }
+
+    // A value the disk could not take is still the game's for the run.
+    void keep(const std::string& key, Cached value, bool saved) {
+        if (saved)
+            unsaved.erase(key);
+        else
+            unsaved.insert_or_assign(key, value);
+        cache.insert_or_assign(key, std::move(value));
     }
 
     void write(const std::string& key, Cached value) {
@@ -354,10 +400,7 @@ struct Store::Impl {
                                   SQLITE_STATIC);
                 break;
         }
-        if (run(put, "store '" + key + "'"))
-            cache.insert_or_assign(key, std::move(value));
-        else
-            cache.erase(key);
+        keep(key, std::move(value), run(put, "store '" + key + "'"));
     }
 };
 
@@ -373,8 +416,8 @@ Store::Store(const std::string& path) : impl_(std::make_unique<Impl>()) {
     // player's values for the run.
     int taken = impl_->salvage(path);
     std::string kept = taken > 0 ? "; " + std::to_string(taken) + " values read from it" : "";
-    log("store: cannot use '" + path + "': " + reason + "; settings stay in memory this run" +
-        kept);
+    Log::alert("store: cannot use '" + path + "': " + reason +
+               "; settings stay in memory this run" + kept);
 }
 
 bool Store::damaged() const {
@@ -527,16 +570,13 @@ void Store::deleteKey(const std::string& key) {
     Impl& s = *impl_;
     if (!s.del) return;
     sqlite3_bind_text(s.del, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (s.run(s.del, "delete '" + key + "'"))
-        s.cache.insert_or_assign(key, Cached{});
-    else
-        s.cache.erase(key);
+    s.keep(key, Cached{}, s.run(s.del, "delete '" + key + "'"));
 }
 
 void Store::deleteAll() {
     Impl& s = *impl_;
     if (!s.delAll) return;
-    s.run(s.delAll, "delete all keys");
+    if (s.run(s.delAll, "delete all keys")) s.unsaved.clear();
     s.cache.clear();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/base/log.h"
 #include "platform/base/regular_file.h"
 #include "platform/net/http.h"
+#include "platform/net/json.h"
 
 namespace engine {
 namespace {
@@ -16,6 +17,15 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 // Arrays and objects deeper than this are not values the game reads.
 constexpr int kMaxDepth = 32;
+
+// The parsed value, or a discarded one when it is not JSON within the file's limits.
+nlohmann::json parseValue(std::string_view text) {
+    try {
+        return parseJson<nlohmann::json>(text, {kMaxFileBytes, kMaxDepth});
+    } catch (const JsonError&) {
+        return nlohmann::json(nlohmann::json::value_t::discarded);
+    }
+}
 
 bool readFile(const std::string& path, std::string& out, std::string& why) {
     return readRegularFile(path, kMaxFileBytes, out, why);
@@ -154,7 +164,7 @@ bool DesktopRemoteConfig::parseValues(const std::string& jsonText, Texts& out, s
     }
     EntryScanner scan(jsonText);
     if (!scan.open()) {
-        nlohmann::json j = nlohmann::json::parse(jsonText, nullptr, false);
+        nlohmann::json j = parseValue(jsonText);
         why = j.is_discarded() ? "not valid JSON" : "not a JSON object";
         return false;
     }
@@ -162,7 +172,7 @@ bool DesktopRemoteConfig::parseValues(const std::string& jsonText, Texts& out, s
     std::string_view rawKey, rawValue;
     int depth = 0;
     while (scan.next(rawKey, rawValue, depth)) {
-        nlohmann::json key = nlohmann::json::parse(rawKey, nullptr, false);
+        nlohmann::json key = parseValue(rawKey);
         if (key.is_discarded() || !key.is_string()) {
             log("remote values: a key that is not valid text; left out");
             continue;
@@ -172,7 +182,7 @@ bool DesktopRemoteConfig::parseValues(const std::string& jsonText, Texts& out, s
             log("remote values: '" + name + "' is nested too deep; left out");
             continue;
         }
-        nlohmann::json value = nlohmann::json::parse(rawValue, nullptr, false);
+        nlohmann::json value = parseValue(rawValue);
         if (value.is_discarded()) {
             log("remote values: '" + name + "' is not a valid value; left out");
             continue;

@@ -1,6 +1,5 @@
 #pragma once
-// Prices and amounts the scene gives the game's managers, read from the data file
-// "prices.json". (Skin prices are in "skins.json", beside the skins.)
+// Score points of hits and kills, read from the data file "score.json".
 
 namespace tumbrix::content {
 
@@ -14,11 +13,7 @@ struct ScoreValues {
     int bossKill = 0;
 };
 
-struct Prices {
-    ScoreValues score;
-};
-
-/// Reads "prices.json" (its top level `file`).
-Prices readPrices(const DataEntry& file);
+/// Reads "score.json" (its top level `file`).
+ScoreValues readScoreValues(const DataEntry& file);
 
 }  // namespace tumbrix::content

@@ -1,4 +1,4 @@
-#include "content/level_catalogue.h"
+#include "content/level_table.h"
 
 #include "content/data_entry.h"
 
@@ -9,6 +9,8 @@ namespace {
 constexpr const char* kAreas[6] = {"area1", "area2", "area3", "area4", "area5", "bossArea"};
 constexpr int kFirstMarker = 3;
 constexpr int kLastMarker = 11;
+// An area holds one placement for each of its markers at most.
+constexpr int kMaxPlacements = kLastMarker - kFirstMarker + 1;
 
 FixedPlacement readPlacement(const DataEntry& e, const EnemyTable& enemies) {
     FixedPlacement p;
@@ -39,9 +41,13 @@ FixedPlacement readPlacement(const DataEntry& e, const EnemyTable& enemies) {
 
 FixedLevel readLevel(const DataEntry& e, const EnemyTable& enemies) {
     FixedLevel level;
-    for (int a = 0; a < 6; ++a)
-        for (const DataEntry& p : e.list(kAreas[a], kAreas[a] + std::string(" placement"), 1))
-            level.areas[a].push_back(readPlacement(p, enemies));
+    for (int a = 0; a < 6; ++a) {
+        std::vector<DataEntry> placements =
+            e.list(kAreas[a], kAreas[a] + std::string(" placement"), 1);
+        if (placements.size() > std::size_t(kMaxPlacements))
+            e.listSize(kAreas[a], 0, kMaxPlacements);
+        for (const DataEntry& p : placements) level.areas[a].push_back(readPlacement(p, enemies));
+    }
     return level;
 }
 
