@@ -215,6 +215,7 @@ TEST_F(HubLifecycle, QuickLevelPassPicksThePanelByWheelLevel) {
         hub.levelEndShown = false;
         hub.prepareArea(c.saved);
         g.generator().levelCompPanel3->setActive(false);
+        hub.levelEndBooster->setActive(false);  // the last case's offer, answered
         hub.showLevelEndPanel();
         g.run->seconds(1.05);
         bool wheel = g.generator().levelCompPanel->activeSelf();
