@@ -237,7 +237,11 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(again["store"].get("uid"), uid)
         self.assertEqual(again["store"].get("savedLevel"), stored.get("savedLevel"))
         self.assertEqual(again["store"].get("hiscore"), stored.get("hiscore"))
-        menu = self.page.wait_for_text("START", 30)
+        self.page.wait_for_text("START", 30)
+        # The menu is built under the loading screen: the shot waits until that has gone.
+        menu = self.browser.wait_for("the loading screen to go",
+                                     lambda: (s := self.page.state())
+                                     and "Preparing..." not in self.page.texts(s) and s, 30)
         time.sleep(1)  # the menu's entrance tweens settle
         self.shot("menu.png")
         level = self.page.texts(menu)[self.page.texts(menu).index("LEVEL") + 1]
