@@ -8,6 +8,7 @@
 
 #include "content/game_content.h"
 #include "content/gift_panels.h"
+#include "core/perm_data.h"
 #include "economy/gift_manager.h"
 #include "economy/gift_open_action.h"
 #include "economy/reward_button_manager.h"
@@ -20,6 +21,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/widgets/button.h"
 #include "support/game_fixture.h"
+#include "ui/game_button_manager.h"
 
 namespace {
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_manager.h"
+#include "core/perm_data.h"
+#include "levels/level_generator.h"
 #include "platform/widgets/ui.h"
 #include "support/game_fixture.h"
+#include "ui/game_button_manager.h"
 
 using testing_support::GameFixture;
 using tumbrix::GlobalVariables;
