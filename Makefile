@@ -1,5 +1,5 @@
 # Shortcuts over the CMake presets.
-.PHONY: deps run test ci bench asan soak fuzz format
+.PHONY: deps run test ci bench asan soak fuzz format web web-run web-test
 
 deps:
 	@scripts/install-deps.sh
@@ -68,3 +68,23 @@ bench: deps
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# The game for browsers (WebAssembly): the libraries from Debian's source packages, cached in
+# ~/.cache/tumbrix-web, then the page in build/web/site.
+web:
+	scripts/build-web-deps.sh
+	cmake --preset web >/dev/null && cmake --build --preset web
+
+# Serves the page and the leaderboard from one server, for phones on the same network.
+WEB_PORT ?= 6088
+web-run: web deps
+	cmake --preset release >/dev/null && cmake --build --preset release --target tumbrix-server
+	scripts/web-run.sh build/release/tumbrix-server build/web/site $(WEB_PORT)
+
+# The page played in headless Chromium against a real server; screenshots in build/web-test.
+web-test: web deps
+	scripts/build-web-deps.sh --browser
+	node --no-experimental-fetch build/web/std_compat_test.js
+	cmake --preset release >/dev/null && cmake --build --preset release --target tumbrix-server
+	tests/web/browser_test.py --site build/web/site --server build/release/tumbrix-server \
+	  --out build/web-test

@@ -1,12 +1,15 @@
-// Load on the leaderboard server: N concurrent keep-alive clients saving and reading ranks
-// against a board of many players, per store, beside redis-benchmark doing ZADD and ZREVRANK
-// at the same concurrency.
+// Load on the leaderboard server, driven by wrk, against a board of many players, per store and
+// per connection count, beside redis-benchmark doing ZREVRANK and ZADD at the same counts on
+// the same Redis; and the SQLite store's start-up on a large file.
 //
-//   bench_leaderboard                                    (100,000 players, 32 clients, 3 s)
-//   TUMBRIX_BENCH_PLAYERS=1000000 bench_leaderboard      (the figure in the notes)
-//   TUMBRIX_BENCH_CLIENTS=64 TUMBRIX_BENCH_SECONDS=5 bench_leaderboard
+//   bench_leaderboard                                    (100,000 players, 3 s a run)
+//   TUMBRIX_BENCH_PLAYERS=1000000 bench_leaderboard      (the figures in the README)
+//   TUMBRIX_BENCH_START_PLAYERS=10000000 bench_leaderboard --benchmark_filter=Start
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include "support/child_process.h"
 
@@ -38,8 +43,13 @@ int setting(const char* name, int fallback) {
 }
 
 const int kPlayers = setting("TUMBRIX_BENCH_PLAYERS", 100000);
-const int kClients = setting("TUMBRIX_BENCH_CLIENTS", 32);
 const int kSeconds = setting("TUMBRIX_BENCH_SECONDS", 3);
+const int kStartPlayers = setting("TUMBRIX_BENCH_START_PLAYERS", 1000000);
+
+std::filesystem::path scratch(const std::string& name) {
+    return std::filesystem::temp_directory_path() /
+           ("tumbrix-bench-" + std::to_string(::getpid()) + "-" + name);
+}
 
 std::string body(int uid, int score) {
     return R"({"rank":0,"id":0,"uid":")" + std::to_string(uid) + R"(","nick":"p)" +
@@ -48,50 +58,94 @@ std::string body(int uid, int score) {
            R"(,"lastScore":0,"httpStatus":0,"resultCode":0,"savedLevel":1})";
 }
 
+// wrk scripts: random players of the seeded board, each save with its install's secret.
+const char* const kReadScript = R"lua(
+local players = tonumber(os.getenv("TUMBRIX_PLAYERS"))
+math.randomseed(os.time() + tonumber(tostring({}):sub(8), 16))
+request = function()
+  return wrk.format("GET", "/api/basic/tx/start/get/" .. math.random(0, players - 1))
+end
+)lua";
+
+const char* const kSaveScript = R"lua(
+local players = tonumber(os.getenv("TUMBRIX_PLAYERS"))
+math.randomseed(os.time() + tonumber(tostring({}):sub(8), 16))
+request = function()
+  local uid = math.random(0, players - 1)
+  local body = '{"rank":0,"id":0,"uid":"' .. uid .. '","nick":"p' .. uid ..
+    '","appver":"3.5","diamond":"0","score":' .. math.random(0, 6000000) ..
+    ',"lastScore":0,"httpStatus":0,"resultCode":0,"savedLevel":1}'
+  return wrk.format("POST", "/api/basic/tx/save",
+    {["Content-Type"] = "application/json", ["X-Tumbrix-Secret"] = "bench-" .. uid}, body)
+end
+local bad = 0
+response = function(status) if status ~= 200 then bad = bad + 1 end end
+done = function() end
+)lua";
+
 struct Load {
     double perSecond = 0;
     double p50 = 0, p99 = 0;  // milliseconds
     long failures = 0;
 };
 
-// Each client thread runs `op(client, rng)` until the time is up and records each latency.
-template <class Op>
-Load drive(int port, int clients, double seconds, Op op) {
-    std::vector<std::vector<float>> latencies(static_cast<size_t>(clients));
-    std::atomic<long> failures{0};
-    std::vector<std::thread> threads;
-    const auto until = Clock::now() + std::chrono::milliseconds(long(seconds * 1000));
-    const auto begin = Clock::now();
-    for (int c = 0; c < clients; ++c) {
-        threads.emplace_back([&, c] {
-            httplib::Client client("127.0.0.1", port);
-            client.set_keep_alive(true);
-            client.set_tcp_nodelay(true);
-            std::mt19937 rng(unsigned(c * 7919 + 1));
-            auto& mine = latencies[size_t(c)];
-            while (Clock::now() < until) {
-                const auto t0 = Clock::now();
-                if (!op(client, rng)) failures++;
-                mine.push_back(std::chrono::duration<float, std::milli>(Clock::now() - t0).count());
-            }
-        });
-    }
-    for (auto& t : threads) t.join();
-    const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
-    std::vector<float> all;
-    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
-    std::sort(all.begin(), all.end());
-    Load out;
-    out.failures = failures;
-    if (all.empty()) return out;
-    out.perSecond = double(all.size()) / elapsed;
-    out.p50 = all[all.size() / 2];
-    out.p99 = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+std::string run(const std::string& command) {
+    FILE* p = popen(command.c_str(), "r");
+    std::string out;
+    char buf[512];
+    while (p && fgets(buf, sizeof buf, p)) out += buf;
+    if (p) pclose(p);
     return out;
 }
 
+// "1.23ms", "850.00us" or "1.02s" in milliseconds.
+double millis(const std::string& text) {
+    const double v = std::atof(text.c_str());
+    if (text.find("us") != std::string::npos) return v / 1000;
+    if (text.find("ms") != std::string::npos) return v;
+    if (text.find('s') != std::string::npos) return v * 1000;
+    return v;
+}
+
+Load parseWrk(const std::string& out) {
+    Load load;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string first, second;
+        words >> first >> second;
+        if (first == "Requests/sec:") load.perSecond = std::atof(second.c_str());
+        if (first == "50%") load.p50 = millis(second);
+        if (first == "99%") load.p99 = millis(second);
+        if (first == "Non-2xx") {
+            std::string count;
+            words >> count >> count;
+            load.failures += std::atol(count.c_str());
+        }
+        if (first == "Socket" && second == "errors:") load.failures += 1;
+    }
+    return load;
+}
+
+std::string script(const char* name, const char* text) {
+    const auto path = scratch(name);
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+// wrk's command line for `connections` against the server on `port`.
+std::string wrk(int port, int connections, const char* scriptText, const char* name) {
+    const int threads = std::min(connections, connections >= 128 ? 8 : 4);
+    return "TUMBRIX_PLAYERS=" + std::to_string(kPlayers) + " wrk --latency -t" +
+           std::to_string(threads) + " -c" + std::to_string(connections) + " -d" +
+           std::to_string(kSeconds) + "s -s " + script(name, scriptText) +
+           " http://127.0.0.1:" + std::to_string(port) + "/ 2>&1";
+}
+
 bool save(httplib::Client& c, int uid, int score) {
-    auto r = c.Post("/api/basic/tx/save", body(uid, score), "application/json");
+    httplib::Headers h{{"X-Tumbrix-Secret", "bench-" + std::to_string(uid)}};
+    auto r = c.Post("/api/basic/tx/save", h, body(uid, score), "application/json");
     if (r && r->status == 200) return true;
     static std::atomic<bool> told{false};
     if (!told.exchange(true))
@@ -119,8 +173,7 @@ struct Deployment {
             args.push_back("--redis");
             args.push_back("127.0.0.1:" + std::to_string(redis.port));
         } else {
-            db = std::filesystem::temp_directory_path() /
-                 ("tumbrix-bench-" + std::to_string(::getpid()) + ".sqlite");
+            db = scratch("board.sqlite");
             std::filesystem::remove(db);
             args.push_back("--db");
             args.push_back(db.string());
@@ -143,7 +196,7 @@ struct Deployment {
     void seed() {
         std::atomic<int> next{0};
         std::vector<std::thread> threads;
-        for (int c = 0; c < kClients; ++c) {
+        for (int c = 0; c < 64; ++c) {
             threads.emplace_back([&, c] {
                 httplib::Client client("127.0.0.1", server.port);
                 client.set_keep_alive(true);
@@ -164,34 +217,43 @@ Deployment& deployment(bool useRedis) {
     return *d;
 }
 
-void report(benchmark::State& state, const Load& load) {
-    state.counters["req_per_s"] = load.perSecond;
-    state.counters["p50_ms"] = load.p50;
-    state.counters["p99_ms"] = load.p99;
-    state.counters["failed"] = double(load.failures);
-    state.counters["players"] = kPlayers;
-    state.counters["clients"] = kClients;
+void report(benchmark::State& state, const Load& load, const std::string& prefix = "") {
+    state.counters[prefix + "req_per_s"] = load.perSecond;
+    state.counters[prefix + "p50_ms"] = load.p50;
+    state.counters[prefix + "p99_ms"] = load.p99;
+    state.counters[prefix + "failed"] = double(load.failures);
 }
 
-void serverLoad(benchmark::State& state, bool useRedis, bool saves) {
+enum class Work { Reads, Saves, SavesWithReads };
+
+void serverLoad(benchmark::State& state, bool useRedis, Work work) {
     Deployment& d = deployment(useRedis);
     if (!d.ok) {
         state.SkipWithError(d.why.c_str());
         return;
     }
-    Load load;
+    const int connections = int(state.range(0));
+    Load main, side;
     for (auto _ : state) {
-        load = drive(
-            d.server.port, kClients, kSeconds, [saves](httplib::Client& c, std::mt19937& rng) {
-                std::uniform_int_distribution<int> uid(0, kPlayers - 1);
-                if (saves)
-                    return save(c, uid(rng), std::uniform_int_distribution<int>(0, 6000000)(rng));
-                auto r = c.Get(("/api/basic/tx/start/get/" + std::to_string(uid(rng))).c_str());
-                return bool(r) && r->status == 200;
-            });
+        if (work == Work::Reads) {
+            main = parseWrk(run(wrk(d.server.port, connections, kReadScript, "read.lua")));
+        } else if (work == Work::Saves) {
+            main = parseWrk(run(wrk(d.server.port, connections, kSaveScript, "save.lua")));
+        } else {
+            // Readers alongside: 32 connections reading while the savers save.
+            std::string readsOut;
+            std::thread readers(
+                [&] { readsOut = run(wrk(d.server.port, 32, kReadScript, "side-read.lua")); });
+            main = parseWrk(run(wrk(d.server.port, connections, kSaveScript, "save.lua")));
+            readers.join();
+            side = parseWrk(readsOut);
+        }
         state.SetIterationTime(kSeconds);
     }
-    report(state, load);
+    report(state, main);
+    if (work == Work::SavesWithReads) report(state, side, "reads_");
+    state.counters["players"] = kPlayers;
+    state.counters["connections"] = connections;
 }
 
 // redis-benchmark's own figures for one command (CSV: rps, avg, min, p50, p95, p99, max).
@@ -201,9 +263,10 @@ void rawRedis(benchmark::State& state, const char* command) {
         state.SkipWithError(d.why.c_str());
         return;
     }
+    const int connections = int(state.range(0));
     const std::string base = "redis-benchmark -h 127.0.0.1 -p " + std::to_string(d.redis.port) +
-                             " -c " + std::to_string(kClients) + " -r " + std::to_string(kPlayers) +
-                             " --csv ";
+                             " -c " + std::to_string(connections) + " -r " +
+                             std::to_string(kPlayers) + " --csv ";
     static bool filled = false;
     if (!filled) {
         // A set of about as many members as the board holds.
@@ -217,13 +280,8 @@ void rawRedis(benchmark::State& state, const char* command) {
     }
     Load load;
     for (auto _ : state) {
-        const std::string cmd =
-            base + "-n " + std::to_string(std::max(100000, kPlayers)) + " " + command + " 2>&1";
-        FILE* p = popen(cmd.c_str(), "r");
-        std::string out;
-        char buf[512];
-        while (p && fgets(buf, sizeof buf, p)) out += buf;
-        if (p) pclose(p);
+        const std::string out = run(base + "-n " + std::to_string(std::max(200000, kPlayers)) +
+                                    " " + command + " 2>&1");
         // The last line: "NAME","rps","avg","min","p50","p95","p99","max".
         std::vector<double> v;
         std::istringstream lines(out);
@@ -246,33 +304,107 @@ void rawRedis(benchmark::State& state, const char* command) {
         state.SetIterationTime(1);
     }
     report(state, load);
+    state.counters["connections"] = connections;
 }
 
 void BM_SqliteRankReads(benchmark::State& s) {
-    serverLoad(s, false, false);
+    serverLoad(s, false, Work::Reads);
 }
 void BM_SqliteSaves(benchmark::State& s) {
-    serverLoad(s, false, true);
+    serverLoad(s, false, Work::Saves);
+}
+void BM_SqliteSavesWithReads(benchmark::State& s) {
+    serverLoad(s, false, Work::SavesWithReads);
 }
 void BM_RedisRankReads(benchmark::State& s) {
-    serverLoad(s, true, false);
-}
-void BM_RedisSaves(benchmark::State& s) {
-    serverLoad(s, true, true);
+    serverLoad(s, true, Work::Reads);
 }
 void BM_RawRedisZrevrank(benchmark::State& s) {
     rawRedis(s, "zrevrank bench:z m:__rand_int__");
+}
+void BM_RedisSaves(benchmark::State& s) {
+    serverLoad(s, true, Work::Saves);
 }
 void BM_RawRedisZadd(benchmark::State& s) {
     rawRedis(s, "zadd bench:z __rand_int__ m:__rand_int__");
 }
 
-BENCHMARK(BM_SqliteRankReads)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_SqliteSaves)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_RedisRankReads)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_RawRedisZrevrank)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_RedisSaves)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_RawRedisZadd)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// A file of `players` rows in the store's own schema, made by SQL; the first server start
+// counts them (a file from before the counts existed), the second is the one measured.
+bool bigFile(const std::filesystem::path& path, int players) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return false;
+    const std::string fill =
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;"
+        "CREATE TABLE players(uid TEXT PRIMARY KEY, nick TEXT NOT NULL, score INTEGER NOT NULL,"
+        " level INTEGER NOT NULL, reached INTEGER NOT NULL, secret_hash TEXT NOT NULL DEFAULT '')"
+        " WITHOUT ROWID;"
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " +
+        std::to_string(players) +
+        ") INSERT INTO players SELECT i, 'p' || i, abs(random()) % 5000000, 1, i + 1,"
+        " lower(hex(randomblob(32))) FROM n;"
+        "CREATE INDEX players_by_rank ON players(score DESC, reached ASC);";
+    const bool ok = sqlite3_exec(db, fill.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// The server's peak resident memory, from /proc, in MB.
+double peakMegabytes(const ServerProcess& s) {
+    std::ifstream status("/proc/" + std::to_string(s.child.pid()) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+    return 0;
+}
+
+void BM_SqliteStartOnABigFile(benchmark::State& state) {
+    const auto path = scratch("big.sqlite");
+    for (const char* tail : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + tail);
+    if (!bigFile(path, kStartPlayers)) {
+        state.SkipWithError("cannot make the file");
+        return;
+    }
+    const std::vector<std::string> args = {"--db", path.string()};
+    double firstSeconds = 0, seconds = 0, megabytes = 0;
+    int rank = 0;
+    for (auto _ : state) {
+        {
+            ServerProcess first;
+            const auto t0 = Clock::now();
+            if (!first.start(args)) return state.SkipWithError("the server did not start");
+            firstSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        }
+        ServerProcess server;
+        const auto t0 = Clock::now();
+        if (!server.start(args)) return state.SkipWithError("the server did not start");
+        httplib::Client c("127.0.0.1", server.port);
+        auto r = c.Get("/api/basic/tx/start/get/" + std::to_string(kStartPlayers / 2));
+        seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        megabytes = peakMegabytes(server);
+        if (r && r->status == 200)
+            rank = std::atoi(r->body.c_str() + r->body.rfind("\"rank\":") + 7);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["players"] = kStartPlayers;
+    state.counters["first_start_s"] = firstSeconds;
+    state.counters["start_and_first_read_s"] = seconds;
+    state.counters["peak_MB"] = megabytes;
+    state.counters["a_rank"] = rank;
+    for (const char* tail : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + tail);
+}
+
+#define AT_CONNECTIONS(b) \
+    BENCHMARK(b)->Arg(32)->Arg(256)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond)
+
+AT_CONNECTIONS(BM_SqliteRankReads);
+AT_CONNECTIONS(BM_SqliteSaves);
+AT_CONNECTIONS(BM_SqliteSavesWithReads);
+AT_CONNECTIONS(BM_RedisRankReads);
+AT_CONNECTIONS(BM_RawRedisZrevrank);
+AT_CONNECTIONS(BM_RedisSaves);
+AT_CONNECTIONS(BM_RawRedisZadd);
+BENCHMARK(BM_SqliteStartOnABigFile)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

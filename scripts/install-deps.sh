@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need (and rsvg-convert, to look
-# at the autoplay report's plots as PNG).
+# at the autoplay report's plots as PNG; a virtual display and xdotool for the windowed soak).
 # Idempotent: apt-get runs only when a package or the Box2D source is missing.
 set -euo pipefail
 
@@ -10,8 +10,9 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3 libclang-rt-14-dev
-  libcpp-httplib-dev libssl-dev libhiredis-dev libevent-dev redis-server redis-tools
+  libcpp-httplib-dev libssl-dev libhiredis-dev libevent-dev redis-server redis-tools wrk
   librsvg2-bin
+  xvfb xdotool x11-utils
 )
 
 missing=()

@@ -54,7 +54,8 @@ struct SaveRequest {
 enum class SaveStatus {
     Saved,
     /// The uid is bound to another install's secret, or its row predates secrets and the save
-    /// does not show it comes from the install that made it (see SaveRules in the README).
+    /// does not show it comes from the install that made it ("Who may write a score" in the
+    /// README).
     Refused,
 };
 

@@ -154,7 +154,8 @@ bool fromEnvironment(ServerOptions& o, StoreOptions& s, std::string& why) {
 // The command line replaces what the environment set; repeatable lists start over.
 bool fromArguments(int argc, char** argv, ServerOptions& o, StoreOptions& s, std::string& why) {
     bool originsCleared = false, proxiesCleared = false;
-    for (int i = 1; i < argc; ++i) {
+    // Every option takes a value: they come in pairs.
+    for (int i = 1; i < argc; i += 2) {
         const std::string a = argv[i];
         if (i + 1 >= argc) {
             why = "bad option " + a;
@@ -168,7 +169,6 @@ bool fromArguments(int argc, char** argv, ServerOptions& o, StoreOptions& s, std
             return false;
         }
         if (!why.empty()) return false;
-        ++i;
     }
     return true;
 }

@@ -49,8 +49,6 @@ sqlite3* openFile(const std::string& path, int flags) {
 sqlite3* openReader(const std::string& path) {
     sqlite3* db = openFile(path, SQLITE_OPEN_READONLY);
     exec(db, "PRAGMA cache_size=-16384");
-    // A write resets every reader's page cache; mapped pages need no copy to be read again.
-    exec(db, "PRAGMA mmap_size=4294967296");
     return db;
 }
 
@@ -388,6 +386,7 @@ class SqliteBackend::Writer {
         exec(db_, "PRAGMA cache_size=-65536");
         // Checkpoints run on their own thread, never inside a save's transaction.
         exec(db_, "PRAGMA wal_autocheckpoint=0");
+        sqlite3_wal_hook(db_, &Writer::onCommit, this);
         exec(db_, kSchema);
         countExistingRows(db_);
         statements_ = std::make_unique<Statements>(db_);
@@ -413,6 +412,7 @@ class SqliteBackend::Writer {
                 if (delta) s.count.bind(1, key.first).bind(2, key.second).bind(3, delta).run();
             s.setReached.bind(1, reached_).run();
             s.commit.run();
+            restartLongLog();
         } catch (...) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             Use use{s.reachedSoFar};
@@ -475,6 +475,21 @@ class SqliteBackend::Writer {
         return SaveStatus::Saved;
     }
 
+    static int onCommit(void* self, sqlite3*, const char*, int frames) {
+        static_cast<Writer*>(self)->walFrames_ = frames;
+        return SQLITE_OK;
+    }
+
+    // The background checkpoints copy the log back into the file, but under constant reads
+    // the log never starts over by itself and every lookup in it slows down: once it is long,
+    // the writer waits for the readers to leave it and starts it over (readers never wait).
+    void restartLongLog() {
+        constexpr int kLongLog = 8192;
+        if (walFrames_ < kLongLog) return;
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        walFrames_ = 0;
+    }
+
     void countScore(int64_t score, int delta) {
         for (int shift : kShifts) deltas_[{shift, score >> shift}] += delta;
     }
@@ -482,6 +497,7 @@ class SqliteBackend::Writer {
     sqlite3* db_;
     std::unique_ptr<Statements> statements_;
     int64_t reached_ = 0;
+    int walFrames_ = 0;
     // Count changes of the open transaction, written once at its end.
     std::map<std::pair<int, int64_t>, int64_t> deltas_;
 };
@@ -505,6 +521,8 @@ SqliteBackend::~SqliteBackend() {
 
 void SqliteBackend::checkpointLoop() {
     sqlite3* db = openFile(path_, SQLITE_OPEN_READWRITE);
+    // A connection knows the file is in WAL mode only once it has read it.
+    exec(db, "PRAGMA journal_mode=WAL");
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         checkpointWake_.wait_for(lock, std::chrono::milliseconds(100));

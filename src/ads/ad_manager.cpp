@@ -12,6 +12,7 @@
 #include "economy/gift_manager.h"
 #include "economy/gold_manager.h"
 #include "economy/skin_manager.h"
+#include "economy/spin_manager.h"
 #include "economy/upgrade_manager.h"
 #include "levels/building_manager.h"
 #include "online/remote_data_manager.h"
@@ -31,10 +32,6 @@ namespace {
 GlobalVariables& hub() {
     if (!GlobalVariables::instance) throw engine::Error("no hub");
     return *GlobalVariables::instance;
-}
-
-bool showing(const engine::ObjRef& o) {
-    return o && o->activeInHierarchy();
 }
 
 engine::AdIds ids(const accounts::AdAccount& a) {
@@ -67,6 +64,7 @@ void AdManager::awake() {
 
 void AdManager::onDestroy() {
     *alive_ = false;
+    pauseUnderAd(false);
     engine::Ads* sdk = ads();
     if (!sdk) return;
     // Nothing may call back into a manager that is gone.
@@ -398,7 +396,12 @@ void AdManager::OnInterstitialFail() {
     interTry = 0;
 }
 
+void AdManager::pauseUnderAd(bool paused) {
+    time().setPaused(paused);
+}
+
 void AdManager::OnInterstitialShow() {
+    pauseUnderAd(true);
     GlobalVariables& h = hub();
     h.permData->setInterstitialTime();
     increaseInterstitial();
@@ -415,6 +418,7 @@ void AdManager::OnInterstitialShow() {
 void AdManager::OnInterstitialClick() {}
 
 void AdManager::OnInterstitialDismiss() {
+    pauseUnderAd(false);
     requestInterstitialWithCheck();
 }
 
@@ -431,11 +435,14 @@ void AdManager::OnVideoFail() {
     log("*** VIDEO FAILED");
 }
 
-void AdManager::OnVideoShow() {}
+void AdManager::OnVideoShow() {
+    pauseUnderAd(true);
+}
 
 void AdManager::OnVideoClick() {}
 
 void AdManager::OnVideoDismiss() {
+    pauseUnderAd(false);
     // Closing grants nothing; the next video starts loading.
     requestRewardedCore();
     log("*** VIDEO DISMISSED");
@@ -492,12 +499,7 @@ void AdManager::grantReward(int code) {
             h.upgradeManager->fillFuelByAd();
             return;
         case REWARD_TYPE_SPINNER:
-            h.soundManager->playReward();
-            h.goldManager->increaseGold(spinReward);
-            if (showing(h.retryPanel))
-                h.gameButtonManager->retryWithNoAds();
-            else
-                h.giftManager->showGiftPanel();
+            SpinManager::spinRewardAfterAd();
             return;
         case REWARD_TYPE_INGAMEBONUS:
             logEvent("bonus_earned");

@@ -53,6 +53,9 @@ class AdManager : public engine::Component {
     int rewardedTry = 0;
     /// Gold the spin wheel pays after its video.
     int spinReward = 0;
+    /// That wheel was the menu's spinner panel: its video pays and the player stays where
+    /// the panel was opened.
+    bool spinFromMainSpinner = false;
     /// Reward code of the last rewarded-video request.
     int currentRequest = 0;
     /// 0 no banner answer yet, 1 loaded, 2 failed.
@@ -140,7 +143,7 @@ class AdManager : public engine::Component {
     void OnInterstitialReady();
     /// An interstitial load failed.
     void OnInterstitialFail();
-    /// An interstitial is showing.
+    /// An interstitial is showing: play pauses until it is closed.
     void OnInterstitialShow();
     /// An interstitial was clicked: the game has nothing to do for it.
     void OnInterstitialClick();
@@ -150,7 +153,7 @@ class AdManager : public engine::Component {
     void OnVideoReady();
     /// A rewarded video load failed.
     void OnVideoFail();
-    /// A rewarded video is showing: nothing to do, the grant waits for its completion.
+    /// A rewarded video is showing: play pauses; the grant waits for its completion.
     void OnVideoShow();
     /// A rewarded video was clicked: nothing to do.
     void OnVideoClick();
@@ -171,6 +174,9 @@ class AdManager : public engine::Component {
     void registerCallbacks();
     /// Grants what the completed video's code stands for.
     void grantReward(int code);
+    /// A full-screen ad takes the screen: play and the time bonus stand still under it, as
+    /// a phone pauses the game.
+    void pauseUnderAd(bool paused);
     /// Logs an analytics event; a failure is only logged.
     void logEvent(const std::string& name);
     engine::Routine showInterstitialAfterRealDelay();

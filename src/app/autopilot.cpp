@@ -51,7 +51,7 @@ constexpr const char* kAnswers[] = {
     "claimFlag",
     "claimFree",
     "claimReward",
-    // Dialogs that can open over a level: closed, so the field can be played again.
+    // Dialogs that can open after a level: closed, since the next level waits for them.
     "closeNickButton",
     "closeScoreBoardButton",
 };

@@ -347,6 +347,9 @@ bool GameApp::startRecording(const std::string& path) {
     if (auto* ads = dynamic_cast<engine::DesktopAds*>(ads_.get()))
         h.adsCloseThemselves = ads->settings().autoClose;
     for (const auto& kv : remote_->localValues()) h.remote.push_back(kv);
+    // The player's uid is random: made before the tape starts, it is replayed with the rest.
+    if (PermData::needsNewUid(store_->getString("uid", ""), store_->getString("nick", "")))
+        if (std::string uid = PermData::randomUid(); !uid.empty()) store_->setString("uid", uid);
     // Credentials stay out of tapes: a replay makes its own.
     for (engine::Store::Row& row : store_->rows())
         if (row.key.find("Secret") == std::string::npos) h.settings.push_back(std::move(row));

@@ -40,6 +40,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_synth.h"
 #include "platform/scene/scene.h"
+#include "ui/dialog_queue.h"
 #include "ui/game_button_manager.h"
 #include "ui/progress_manager.h"
 #include "ui/tutorial_manager.h"

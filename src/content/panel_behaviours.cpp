@@ -10,6 +10,7 @@
 #include "content/screens.h"
 #include "core/global_variables.h"
 #include "device/local_notification_manager.h"
+#include "economy/skin_manager.h"
 #include "economy/upgrade_manager.h"
 #include "levels/level_generator.h"
 #include "platform/scene/game_object.h"
@@ -143,8 +144,10 @@ void buildPanelBehaviours(GameContent& c) {
         bar->addComponent<PlayerMoveController>()->letMoveOnDisable = true;
         bar->addComponent<LevelStartBarDismiss>();
     }
-    // The in-game dialogs hold it too while they are up.
-    for (const ObjRef& panel : {gbm.quitpanel, gbm.boosterBuyArea})
+    // The in-game dialogs hold it too while they are up, and so does the skin offer that may
+    // come up as a level begins.
+    for (const ObjRef& panel :
+         {gbm.quitpanel, gbm.boosterBuyArea, c.get<SkinManager>().levelEndBoosterSkin})
         if (panel) panel->addComponent<PlayerMoveController>()->letMoveOnDisable = true;
 
     buildNotificationToast(c);

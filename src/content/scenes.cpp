@@ -28,6 +28,7 @@ void buildGameScene(engine::Scene& scene, const content::GameData& data) {
     content::buildSettingsPanel(c);
     content::buildRankPanels(c);
     content::buildOverlays(c);
+    content::buildConsentDialog(c);
     content::buildPanelBehaviours(c);
     scene.endBuild();
 }

@@ -39,6 +39,8 @@ void buildSettingsPanel(GameContent& c);
 void buildRankPanels(GameContent& c);
 /// Start-up "Preparing..." overlay, tutorial panel and main-tutorial hint.
 void buildOverlays(GameContent& c);
+/// The privacy question, drawn over everything else (the start-up overlay, the tutorial).
+void buildConsentDialog(GameContent& c);
 /// The panels' show-time behaviours (pop-ins, staged entrances, holds); after every panel.
 void buildPanelBehaviours(GameContent& c);
 

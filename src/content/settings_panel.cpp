@@ -127,49 +127,6 @@ void buildSettings(GameContent& c) {
     gbm.settingsArea = panel;
 }
 
-void buildConsent(GameContent& c) {
-    ObjRef card;
-    ObjRef panel = c.ui.modal(c.popupCanvas,
-                              {.name = "consent",
-                               .title = "YOUR PRIVACY",
-                               .cardSize = {900, 1000},
-                               .accent = ButtonStyle::blue()},
-                              &card);
-    c.ui.label(
-            card,
-            {.name = "text",
-             .pos = {0, 170},
-             .size = {780, 300},
-             .text = "We use your data to show ads that fit you. You can change this at any time.",
-             .fontSize = 54,
-             .color = Palette::textSoft})
-        ->getComponent<engine::Text>()
-        ->lineSpacing = 1.15f;
-    c.ui.button(card, {.name = "policy",
-                       .pos = {0, -60},
-                       .size = {560, 120},
-                       .caption = "Read the policy",
-                       .fontSize = 52,
-                       .style = ButtonStyle::grey(),
-                       .onClick = HubCall::on(&GameButtonManager::showPrivacyPolicy)});
-    c.ui.button(card, {.name = "yes",
-                       .pos = {0, -230},
-                       .size = {600, 160},
-                       .caption = "AGREE",
-                       .fontSize = 72,
-                       .style = ButtonStyle::green(),
-                       .onClick = HubCall::on(&GameButtonManager::consentYes)});
-    c.ui.button(card, {.name = "no",
-                       .pos = {0, -400},
-                       .size = {420, 120},
-                       .caption = "No, thanks",
-                       .fontSize = 52,
-                       .style = ButtonStyle::grey(),
-                       .onClick = HubCall::on(&GameButtonManager::consentNo)});
-    panel->setActive(false);
-    c.buttons->consent = panel;
-}
-
 // Rate-us: five stars (all lit at first), rate and close. The stars and buttons reach the
 // popup's RateUsManager through the hub's panel reference when pressed.
 void buildRateUs(GameContent& c) {
@@ -239,8 +196,50 @@ void buildRateUs(GameContent& c) {
 
 void buildSettingsPanel(GameContent& c) {
     buildSettings(c);
-    buildConsent(c);
     buildRateUs(c);
+}
+
+void buildConsentDialog(GameContent& c) {
+    ObjRef card;
+    ObjRef panel = c.ui.modal(c.overlayCanvas,
+                              {.name = "consent",
+                               .title = "YOUR PRIVACY",
+                               .cardSize = {900, 1000},
+                               .accent = ButtonStyle::blue()},
+                              &card);
+    c.ui.label(
+            card,
+            {.name = "text",
+             .pos = {0, 170},
+             .size = {780, 300},
+             .text = "We use your data to show ads that fit you. You can change this at any time.",
+             .fontSize = 54,
+             .color = Palette::textSoft})
+        ->getComponent<engine::Text>()
+        ->lineSpacing = 1.15f;
+    c.ui.button(card, {.name = "policy",
+                       .pos = {0, -60},
+                       .size = {560, 120},
+                       .caption = "Read the policy",
+                       .fontSize = 52,
+                       .style = ButtonStyle::grey(),
+                       .onClick = HubCall::on(&GameButtonManager::showPrivacyPolicy)});
+    c.ui.button(card, {.name = "yes",
+                       .pos = {0, -230},
+                       .size = {600, 160},
+                       .caption = "AGREE",
+                       .fontSize = 72,
+                       .style = ButtonStyle::green(),
+                       .onClick = HubCall::on(&GameButtonManager::consentYes)});
+    c.ui.button(card, {.name = "no",
+                       .pos = {0, -400},
+                       .size = {420, 120},
+                       .caption = "No, thanks",
+                       .fontSize = 52,
+                       .style = ButtonStyle::grey(),
+                       .onClick = HubCall::on(&GameButtonManager::consentNo)});
+    panel->setActive(false);
+    c.buttons->consent = panel;
 }
 
 }  // namespace tumbrix::content

@@ -42,6 +42,7 @@
 #include "platform/services/analytics.h"
 #include "platform/widgets/text.h"
 #include "playfield/area_manager.h"
+#include "ui/dialog_queue.h"
 #include "ui/game_button_manager.h"
 #include "ui/progress_manager.h"
 #include "ui/tutorial_manager.h"
@@ -225,7 +226,8 @@ Routine GlobalVariables::waitAndStartTutorial() {
     for (;;) {
         if (!first) diff = time().now() - dTime;
         first = false;
-        if (waitFinished(5.0)) break;
+        // A dialog that opened meanwhile (the privacy question) is answered first.
+        if (waitFinished(5.0) && !DialogQueue::dialogsOpen()) break;
         co_await engine::nextFrame();
     }
     tutorialManager->initTutorial();
@@ -475,13 +477,16 @@ void GlobalVariables::runShowRetryPanel() {
     // The revive offer once more than 55% of the enemies are down.
     float total = levelGenerator->totalEnemy;
     bool revive = reviveOn && total > 0 && (total - levelGenerator->enemyLeft) / total > 0.55f;
-    show(revive ? levelGenerator->retryPanel3 : retryPanel, true);
+    ObjRef panel = revive ? levelGenerator->retryPanel3 : retryPanel;
     try {
         socialEventsManager->LogLevelFailedEvent(std::to_string(level));
+        // A completed collection set comes up before the retry panel, which leads back
+        // into play.
         collectableManager->checkCompletedAction();
     } catch (const std::exception& e) {
         log(std::string("Level Failed Err: ") + e.what());
     }
+    DialogQueue::openDialog(panel);
 }
 
 void GlobalVariables::showLevelEndPanel() {
@@ -522,16 +527,16 @@ void GlobalVariables::runLevelEndAction() {
     if (remote("quicklevelpass") == 1) {
         int n = giftpackOn ? s : s + 1;
         if (carklevelfreqVal == 0 || n % carklevelfreqVal != 0) {
-            show(levelGenerator->levelCompPanel3, true);
+            DialogQueue::openDialog(levelGenerator->levelCompPanel3);
         } else if (s % 2 != 0 || giftpackOn) {
-            show(levelGenerator->levelCompPanel, true);
+            DialogQueue::openDialog(levelGenerator->levelCompPanel);
         } else {
             boosterPanelAction(f);
         }
     } else if (boosterTest) {
         boosterPanelAction(f);
     } else {
-        show(levelGenerator->levelCompPanel, true);
+        DialogQueue::openDialog(levelGenerator->levelCompPanel);
     }
     levelEndcounter += 1;
     try {
@@ -578,6 +583,8 @@ void GlobalVariables::retry() {
 
 void GlobalVariables::backToMenu() {
     collectableManager->checkCompletedAction();
+    // Nothing of the play screen stays over the menu.
+    if (gameButtonManager) show(gameButtonManager->infoCanvas, false);
     show(player, false);
     show(startMenu, true);
     show(environmentPanel, true);
@@ -624,7 +631,7 @@ void GlobalVariables::rateUsPopup() {
 }
 
 void GlobalVariables::rateUsPopup(bool showIt) {
-    if (showIt && !permData->rateUsClicked) show(gameButtonManager->rateUsPanel, true);
+    if (showIt && !permData->rateUsClicked) DialogQueue::openDialog(gameButtonManager->rateUsPanel);
 }
 
 // ---- level-end rewards and the bonus item ----
@@ -666,7 +673,7 @@ void GlobalVariables::boosterPanelAction(int f) {
         show(buttons->find("claim2"), s == 5);
         show(buttons->find("claim"), s != 5);
     }
-    show(levelEndBooster, true);
+    DialogQueue::openDialog(levelEndBooster);
     currentRewardLevelEnd = kBoosterRewards[k];
     ObjRef pictures = buttons->child(0);
     for (int i = 0; i < 4; ++i) show(pictures->find(kBoosterPictures[i]), i == k);

@@ -37,4 +37,5 @@
     X(InternetManager, internetManager)                   \
     X(AgressionManager, agressionManager)                 \
     X(MidTaskManager, midTaskManager)                     \
-    X(ColorManager, colorManager)
+    X(ColorManager, colorManager)                         \
+    X(DialogQueue, dialogQueue)

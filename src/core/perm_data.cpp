@@ -7,6 +7,7 @@
 #include "platform/base/bounded.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
+#include "platform/base/token.h"
 #include "platform/scene/scene.h"
 #include "platform/store/store.h"
 
@@ -48,9 +49,13 @@ void PermData::init() {
     rankVal = s.getInt("rankVal", 0);
     savedLevel = storedInt(s, "savedLevel", 1, 1);
 
-    uid = s.has("uid") ? s.getString("uid") : std::to_string(nanoTime());
-
     nick = s.getString("nick", "");
+    uid = s.getString("uid", "");
+    // A timer-made identifier can be guessed, and the first secret saved with a uid takes it:
+    // one that has never reached the server is replaced while that is free.
+    if (needsNewUid(uid, nick)) uid = randomUid();
+    if (uid.empty()) uid = std::to_string(nanoTime());
+
     nickEntered = s.getInt("nickEntered", 0);
     scoreBoard = s.getString("scoreBoard", "");
 
@@ -184,6 +189,26 @@ int64_t PermData::nanoTime() {
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+std::string PermData::randomUid() {
+    try {
+        const std::string hex = engine::randomToken(8);
+        uint64_t v = std::stoull(hex, nullptr, 16) % 1000000000000000000ull;
+        if (v < 100000000000000000ull) v += 100000000000000000ull;
+        if (v % 100 == 0) v += 1;
+        return std::to_string(v);
+    } catch (const std::exception&) {
+        return "";
+    }
+}
+
+bool PermData::needsNewUid(const std::string& id, const std::string& nick) {
+    return id.empty() || (timerMade(id) && nick.empty());
+}
+
+bool PermData::timerMade(const std::string& id) {
+    return id.size() >= 2 && id.compare(id.size() - 2, 2, "00") == 0;
 }
 
 int64_t PermData::identifierFromTimer(double seconds) {

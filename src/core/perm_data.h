@@ -111,6 +111,14 @@ class PermData : public engine::Component {
     int64_t nanoTime();
     /// The identifier number for a timer reading of `seconds`; positive for any uptime.
     static int64_t identifierFromTimer(double seconds);
+    /// A fresh identifier nobody can guess: 18 random decimal digits, never ending in 00 (which
+    /// every timer-made identifier does); empty when the system's random source fails.
+    static std::string randomUid();
+    /// True for an identifier made from the timer (older installs).
+    static bool timerMade(const std::string& id);
+    /// Whether `id` must be made anew: there is none, or it is timer-made and has never
+    /// reached the server (saves need a nick, so `nick` is empty).
+    static bool needsNewUid(const std::string& id, const std::string& nick);
 
   private:
     engine::Store& store() const;

@@ -17,6 +17,7 @@
 #include "platform/base/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "ui/dialog_queue.h"
 #include "ui/game_button_manager.h"
 
 namespace tumbrix {
@@ -42,8 +43,15 @@ void GiftManager::hidePanels() {
     show(afterGiftPanel, false);
 }
 
+// The level-end panels are done with; the next level starts once the dialogs that came
+// with this level end (ranking, nickname, rate-us) are closed, never under them.
 void GiftManager::goToNextLevel() {
-    hub().gameButtonManager->nextLevel(0);
+    LevelGenerator& generator = *hub().levelGenerator;
+    for (const ObjRef& panel :
+         {generator.levelCompPanel, generator.levelCompPanel2, generator.levelCompPanel3,
+          generator.levelCompPanel3plus, generator.levelCompPanel4})
+        hide(panel);
+    DialogQueue::afterDialogs([] { hub().gameButtonManager->nextLevel(0); });
 }
 
 // The gold is paid before the connectivity check, so going offline never loses it.
@@ -118,8 +126,8 @@ void GiftManager::showGiftPanelProcess() {
         rateUsShouldBeShown = false;
         hidePanels();
         showInterstitialCount = 0;
-        goToNextLevel();
         h.rateUsPopup(true);
+        goToNextLevel();
         return;
     }
     // First of every two levels, or a rank panel due: interstitial, next level, then the ranks.
@@ -127,8 +135,8 @@ void GiftManager::showGiftPanelProcess() {
         showInterstitialCount = 0;
         hidePanels();
         h.adManager->showInterstitialWithCheck();
-        goToNextLevel();
         h.rankManager->showRanks();
+        goToNextLevel();
         return;
     }
     // Every second finished level: the booster and upgrade screen before the next one.

@@ -139,7 +139,13 @@ engine::Routine ScoreManager::bonusCountdown() {
             setBonusText();
         }
         if (bonus < 0 || hub().currentState != GlobalVariables::STATE_GAMING) co_return;
-        co_await engine::waitRealtime(1);
+        // A second of real time in which the game ran: time under a full-screen ad is not
+        // counted.
+        double due = time().unscaledTime() + 1;
+        while (time().unscaledTime() < due) {
+            co_await engine::nextFrame();
+            if (time().paused()) due += time().unscaledDeltaTime();
+        }
     }
 }
 

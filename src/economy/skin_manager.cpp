@@ -25,6 +25,7 @@
 #include "platform/widgets/image.h"
 #include "platform/widgets/slider.h"
 #include "platform/widgets/text.h"
+#include "ui/dialog_queue.h"
 #include "ui/game_button_manager.h"
 
 namespace tumbrix {
@@ -229,7 +230,7 @@ void SkinManager::setSkinMenuGoldText(int val) {
 }
 
 void SkinManager::checkAndShowSkinEarnPanel() {
-    if (skinMode() && isProperToShow(savedLevel())) show(levelEndBoosterSkin, true);
+    if (skinMode() && isProperToShow(savedLevel())) DialogQueue::openDialog(levelEndBoosterSkin);
 }
 
 void SkinManager::sendItToAdForEarnSkin() {

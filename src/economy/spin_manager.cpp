@@ -166,6 +166,8 @@ void SpinManager::claimAfterDelay() {
     try {
         AdManager& ads = *hub->adManager;
         ads.spinReward = static_cast<int>(hub->val);
+        GameButtonManager* buttons = hub->gameButtonManager;
+        ads.spinFromMainSpinner = buttons && showing(buttons->mainSpinner);
         if (v2 && isBooster) {
             hub->currentRewardLevelEnd = currentRewardLevelEnd;
             ads.showRewarded(currentRewardLevelEnd);
@@ -183,6 +185,9 @@ void SpinManager::spinRewardAfterAd() {
     if (!hub) return;
     if (hub->soundManager) hub->soundManager->playReward();
     hub->goldManager->increaseGold(hub->adManager->spinReward);
+    // The menu's spinner closed itself before its video: the player is back where it was
+    // opened, with nothing more to start.
+    if (hub->adManager->spinFromMainSpinner) return;
     if (showing(hub->retryPanel))
         hub->gameButtonManager->retryWithNoAds();
     else

@@ -24,6 +24,7 @@
 #include "platform/store/store.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
+#include "ui/dialog_queue.h"
 
 namespace tumbrix {
 
@@ -146,7 +147,7 @@ void CollectableManager::checkCompletedAction() {
     ObjRef icons[] = {collectRewardEgg, collectRewardKey, collectRewardNal, collectRewardStar};
     if (currentIndex >= 1 && currentIndex <= 4) {
         for (int i = 0; i < 4; ++i) show(icons[i], i + 1 == currentIndex);
-        show(collectRewardPanel, true);
+        DialogQueue::openDialog(collectRewardPanel);
         GlobalVariables* h = GlobalVariables::instance;
         if (currentIndex == 1 && h && h->eventController)
             h->eventController->trackAllEggsCollected();

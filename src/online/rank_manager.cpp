@@ -23,6 +23,7 @@
 #include "platform/widgets/scroll_view.h"
 #include "platform/widgets/text.h"
 #include "platform/widgets/vertical_layout_group.h"
+#include "ui/dialog_queue.h"
 
 namespace tumbrix {
 
@@ -122,11 +123,13 @@ void RankManager::rankButtonClickAction() {
 void RankManager::showRanks() {
     if (!showRank) return;
     showRank = false;
+    // After a level end: in turn with the other dialogs, before the next level starts.
     if (hub().permData->nickEntered == 1) {
-        openScoreBoard();
+        DialogQueue::openDialog(scoreboardArea, [this] { openScoreBoard(); });
         return;
     }
-    openNickArea(kPraiseMessages[scene().random().range(0, 4)]);
+    std::string message = kPraiseMessages[scene().random().range(0, 4)];
+    DialogQueue::openDialog(nickArea, [this, message] { openNickArea(message); });
 }
 
 void RankManager::enterNickButtonAction() {
@@ -174,10 +177,13 @@ void RankManager::enterNickReturnAction() {
     show(nickArea, false);
     // The answer just stored is the list: no second fetch for it.
     connectServerAttemptCount += 1;
-    startRoutine(WaitAndDo(0.2f, [this] { show(scoreboardArea, true); }));
-    show(loadingScoreBoard, false);
-    show(failedScoreBoard, false);
-    initList();
+    // The list takes the nickname's turn: what waited for the nickname waits for the list.
+    DialogQueue::openDialog(scoreboardArea, [this] {
+        startRoutine(WaitAndDo(0.2f, [this] { show(scoreboardArea, true); }));
+        show(loadingScoreBoard, false);
+        show(failedScoreBoard, false);
+        initList();
+    });
 }
 
 void RankManager::saveHiScore(int score) {

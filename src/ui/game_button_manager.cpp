@@ -31,6 +31,7 @@
 #include "platform/services/device.h"
 #include "platform/tween/tween_sequence.h"
 #include "platform/tween/tweens.h"
+#include "ui/dialog_queue.h"
 
 namespace tumbrix {
 
@@ -240,7 +241,9 @@ void GameButtonManager::revive() {
 void GameButtonManager::backToMenu(bool showAd) {
     GlobalVariables& h = hub();
     PermData& record = *h.permData;
-    // Close everything a level, its end or the shops may have left open.
+    // Close everything a level, its end or the shops may have left open; what waited for
+    // the level's dialogs is dropped with it.
+    if (h.dialogQueue) h.dialogQueue->clear();
     hide(h.levelStartBar);
     hide(h.internetManager->failPanel);
     hide(h.internetManager->checkingPanel);
@@ -587,7 +590,7 @@ void GameButtonManager::showPrivacyPolicy() {
 }
 
 void GameButtonManager::consentShow() {
-    show(consent);
+    DialogQueue::openDialog(consent);
 }
 
 void GameButtonManager::consentYes() {

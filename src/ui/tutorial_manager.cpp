@@ -17,6 +17,8 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/text.h"
+#include "platform/widgets/ui.h"
+#include "ui/dialog_queue.h"
 
 namespace tumbrix {
 
@@ -52,7 +54,10 @@ void TutorialManager::showFlingsLeft() {
 
 void TutorialManager::update() {
     if (end || !initDone) return;
+    // Presses on a dialog over the practice (the privacy question) are not flings.
+    if (DialogQueue::dialogsOpen()) return;
     const engine::Input& in = input();
+    if (in.pointerUp() && scene().ui().pressStartedOnUi()) return;
     if (in.pointerHeld()) {
         show(holdAnim, false);
         show(holdText, false);

@@ -11,11 +11,13 @@
 #include "combat/agression_manager.h"
 #include "combat/armor_manager.h"
 #include "combat/player_control.h"
+#include "levels/level_generator.h"
 #include "platform/base/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/slider.h"
 #include "support/game_fixture.h"
+#include "ui/game_button_manager.h"
 
 namespace {
 

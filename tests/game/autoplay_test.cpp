@@ -9,6 +9,7 @@
 
 #include "app/autopilot.h"
 #include "core/global_variables.h"
+#include "core/perm_data.h"
 #include "economy/upgrade_manager.h"
 #include "levels/level_generator.h"
 #include "platform/input/input.h"
@@ -16,6 +17,7 @@
 #include "platform/services/desktop/desktop_ads.h"
 #include "platform/widgets/ui.h"
 #include "support/game_fixture.h"
+#include "ui/game_button_manager.h"
 
 using testing_support::GameFixture;
 using tumbrix::Autopilot;

@@ -21,8 +21,10 @@
 #include "economy/score_manager.h"
 #include "economy/skin_manager.h"
 #include "levels/color_manager.h"
+#include "levels/level_generator.h"
 #include "support/game_fixture.h"
 #include "support/program_run.h"
+#include "ui/game_button_manager.h"
 
 namespace {
 
@@ -131,7 +133,8 @@ TEST(DataTables, AFaultyLevelNamesFileEntryAndField) {
          R"(data/levels.json: level 1, area1 placement 1: field "makrer": unknown field)"},
         {R"("enemy": "enemy1")", R"("enemy": "dragon")",
          R"(data/levels.json: level 1, area1 placement 1: field "enemy": expected one of "enemy1", "threehead", "twoGunner", "hitter", "hitterTwo", "hitterThree", got "dragon")"},
-        {R"({ "pool": "pool4", "marker": 8 })", R"({ "pool": "pool4", "boss": "boss2", "marker": 8 })",
+        {R"({ "pool": "pool4", "marker": 8 })",
+         R"({ "pool": "pool4", "boss": "boss2", "marker": 8 })",
          R"(data/levels.json: level 2, area3 placement 1: expected exactly one of the fields "enemy", "pool", "boss")"},
         {R"(,
       "bossArea": [{ "boss": "boss1", "marker": 11 }])",
@@ -335,7 +338,8 @@ TEST(DataTables, OnlyASmallRegularFileIsReadAsATable) {
 TEST(DataTables, ListsAreBoundedAndMessagesRepeatOnlyAPieceOfTheValue) {
     // A thousand placements in one area once made level 1 impossible to finish.
     std::string many;
-    for (int i = 0; i < 1000; ++i) many += std::string(i ? "," : "") + R"({"pool":"pool4","marker":8})";
+    for (int i = 0; i < 1000; ++i)
+        many += std::string(i ? "," : "") + R"({"pool":"pool4","marker":8})";
     EXPECT_EQ(
         errorOf([&] {
             readLevels(replaced(kLevels, R"("area3": [{ "pool": "pool4", "marker": 8 }])",

@@ -8,6 +8,7 @@
 
 #include "content/game_content.h"
 #include "content/gift_panels.h"
+#include "core/perm_data.h"
 #include "economy/gift_manager.h"
 #include "economy/gift_open_action.h"
 #include "economy/reward_button_manager.h"
@@ -20,6 +21,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/widgets/button.h"
 #include "support/game_fixture.h"
+#include "ui/game_button_manager.h"
 
 namespace {
 
@@ -116,9 +118,17 @@ TEST_F(GiftFlowTest, RankIsDueOnMultiplesOfTheRangeAndOverridesTheUpgradeScreen)
         gifts().count = 1;  // this flow would be the upgrade screen's turn
 
         gifts().showGiftPanelProcess();
+        g.run->frames(1);
         EXPECT_EQ(rankDueOrShown(), c.due);
         EXPECT_EQ(upgradeScreen(), !c.due);
-        EXPECT_EQ(g.record().savedLevel, c.due ? c.savedLevel + 1 : c.savedLevel);
+        // The next level waits for the ranking's dialog and starts once it is closed.
+        EXPECT_EQ(g.record().savedLevel, c.savedLevel);
+        if (!c.due) continue;
+        RankManager& r = *g.hub().rankManager;
+        ASSERT_TRUE(GameFixture::shown(r.nickArea));
+        ASSERT_TRUE(g.click(r.nickArea->findDeep("closeNickButton")));
+        g.run->seconds(0.5);
+        EXPECT_EQ(g.record().savedLevel, c.savedLevel + 1);
     }
 }
 
@@ -215,6 +225,12 @@ TEST_F(GiftFlowTest, RateUsOpensOnItsLevelAtOnceOrAfterMovingOnWithPopupControl)
         EXPECT_EQ(engine::Log::sawLine("popup3"), c.popup3);
         engine::Log::endCapture();
         EXPECT_EQ(GameFixture::shown(g.buttons().rateUsPanel), c.popupShown);
+        // The popup comes first; the next level starts when it is closed.
+        if (c.popupShown) {
+            EXPECT_EQ(g.record().savedLevel, c.savedLevel);
+            ASSERT_TRUE(g.click(g.buttons().rateUsPanel->findDeep("no")));
+            g.run->seconds(0.5);
+        }
         EXPECT_EQ(g.record().savedLevel, c.savedLevel + 1);
         if (c.popupControl) {
             EXPECT_FALSE(gifts().rateUsShouldBeShown);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_manager.h"
+#include "core/perm_data.h"
+#include "levels/level_generator.h"
 #include "platform/widgets/ui.h"
 #include "support/game_fixture.h"
+#include "ui/game_button_manager.h"
 
 using testing_support::GameFixture;
 using tumbrix::GlobalVariables;
@@ -215,6 +218,7 @@ TEST_F(HubLifecycle, QuickLevelPassPicksThePanelByWheelLevel) {
         hub.levelEndShown = false;
         hub.prepareArea(c.saved);
         g.generator().levelCompPanel3->setActive(false);
+        hub.levelEndBooster->setActive(false);  // the last case's offer, answered
         hub.showLevelEndPanel();
         g.run->seconds(1.05);
         bool wheel = g.generator().levelCompPanel->activeSelf();

@@ -11,6 +11,7 @@
 #include "platform/net/http.h"
 #include "platform/scene/game_object.h"
 #include "support/game_fixture.h"
+#include "ui/game_button_manager.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "economy/upgrade_manager.h"
 #include "online/network_manager.h"
 #include "online/rank_manager.h"
+#include "online/remote_data_manager.h"
 #include "platform/base/log.h"
 #include "platform/net/http.h"
 #include "platform/net/json.h"

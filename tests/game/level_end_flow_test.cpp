@@ -183,6 +183,14 @@ TEST_F(LevelEndFlowTest, EveryFinishedLevelLeadsThroughItsPanelsToTheNext) {
         for (int level = 2; level <= 13; ++level) {
             SCOPED_TRACE("level " + std::to_string(level));
             int before = gold();
+            // A skin offered as the level began is answered before the level ends.
+            ObjRef skinOffer = g.hub().skinManager->levelEndBoosterSkin;
+            if (shown(skinOffer)) {
+                auto* ball = g.hub().player->getComponent<PlayerControl>();
+                EXPECT_FALSE(ball->movable) << "the ball waits under the offer";
+                ASSERT_TRUE(click(find(skinOffer, "card/noThanks")));
+                EXPECT_TRUE(ball->movable);
+            }
             finishLevel();
             declineAndGoOn(level % 3 == 0);
             EXPECT_EQ(g.record().savedLevel, level + 1);
@@ -584,10 +592,12 @@ class RateUsFlowTest : public LevelEndFlowTest {
 TEST_F(RateUsFlowTest, ClosedPopupWaitsForTheNextLaunch) {
     launchAndFinish(3);
     ASSERT_TRUE(popupShown());
+    EXPECT_EQ(g.record().savedLevel, 3) << "the next level waits for the popup";
     ASSERT_TRUE(click(popup("card/no")));
     EXPECT_FALSE(popupShown());
     EXPECT_EQ(g.record().rateus, 0);
     EXPECT_EQ(g.analytics.count("rateus_closed"), 1);
+    g.run->seconds(0.5);
     // Levels 4 to 7 in the same launch: no popup, not even on level 7.
     for (int level = 4; level <= 7; ++level) {
         ASSERT_EQ(g.record().savedLevel, level);

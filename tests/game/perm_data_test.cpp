@@ -94,16 +94,41 @@ TEST(PermData, FreshInstallTakesTheDefaults) {
     EXPECT_EQ(d.score, 0);
     EXPECT_FALSE(d.rateUsClicked);
 
-    // The new identifier comes from the timer, is stored at once and logged.
-    EXPECT_FALSE(d.uid.empty());
-    EXPECT_NE(d.uid, "0");
-    EXPECT_EQ(d.uid.substr(d.uid.size() - 2), "00");
+    // The new identifier is 18 random digits (not the timer's), stored at once and logged.
+    ASSERT_EQ(d.uid.size(), 18u);
+    EXPECT_EQ(d.uid.find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_NE(d.uid.substr(d.uid.size() - 2), "00");
     EXPECT_EQ(store.getString("uid"), d.uid);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "Uid: " + d.uid);
     // Defaults themselves are not written, except the identifier.
     EXPECT_FALSE(store.has("savedLevel"));
     EXPECT_FALSE(store.has("consent"));
+}
+
+TEST(PermData, AGuessableIdentifierIsReplacedOnlyBeforeItsFirstSave) {
+    struct Case {
+        const char* what;
+        const char* uid;
+        const char* nick;  // nullptr: none stored
+        bool kept;
+    };
+    const Case cases[] = {
+        {"timer-made, never saved (no nick)", "123456700", nullptr, false},
+        {"timer-made, saved before under a nick", "123456700", "ace", true},
+        {"random, never saved", "123456789012345671", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Store store(":memory:");
+        store.setString("uid", c.uid);
+        if (c.nick) store.setString("nick", c.nick);
+        Launch launch(store);
+        launch.data->init();
+        EXPECT_EQ(launch.data->uid == c.uid, c.kept);
+        EXPECT_EQ(store.getString("uid"), launch.data->uid);
+    }
+    EXPECT_NE(PermData::randomUid(), PermData::randomUid());
 }
 
 TEST(PermData, StoredValuesBeatTheDefaults) {

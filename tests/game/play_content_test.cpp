@@ -19,6 +19,7 @@
 #include "combat/wow_manager.h"
 #include "content/area_dressing.h"
 #include "economy/score_manager.h"
+#include "levels/level_generator.h"
 #include "platform/input/camera.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
@@ -28,6 +29,7 @@
 #include "platform/scene/game_object.h"
 #include "playfield/area_manager.h"
 #include "support/game_fixture.h"
+#include "ui/game_button_manager.h"
 #include "ui/tutorial_manager.h"
 
 namespace {

@@ -14,13 +14,16 @@
 #include "combat/player_control.h"
 #include "combat/protector_ai.h"
 #include "combat/protector_manager.h"
+#include "core/perm_data.h"
 #include "economy/booster_manager.h"
+#include "levels/level_generator.h"
 #include "platform/base/log.h"
 #include "platform/input/camera.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/routine/time.h"
 #include "platform/scene/game_object.h"
 #include "support/game_fixture.h"
+#include "ui/game_button_manager.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "content/ui_builder.h"
 #include "content/wheel_panels.h"
 #include "core/global_variables.h"
+#include "core/perm_data.h"
 #include "economy/gold_manager.h"
 #include "economy/multiplier_manager.h"
 #include "economy/spin_manager.h"
@@ -24,6 +25,7 @@
 #include "platform/widgets/text.h"
 #include "support/game_fixture.h"
 #include "support/test_hub.h"
+#include "ui/game_button_manager.h"
 
 namespace {
 

@@ -134,6 +134,34 @@ TEST(TtfTextRenderer, GlyphsTheFontLacksDrawAsNothing) {
     EXPECT_GT(latin.measure("关卡 12", 30).x, 0);
 }
 
+TEST(TtfTextRenderer, FaceInUseSurvivesTheCacheFillingUp) {
+    // Non-ASCII text makes measuring and drawing look glyphs up in a second face while they
+    // hold the first; with the cache full, that lookup must not close the face in hand.
+    const std::string label = "Niveau \xc3\xa9t\xc3\xa9 12";
+    TtfTextRenderer fresh;
+    ASSERT_TRUE(fresh.ok());
+    const int wanted = fresh.lineWidth(label, 90, false);
+    SDL_Surface* reference = fresh.rasterize(label, 90, false);
+    ASSERT_NE(reference, nullptr);
+    const int referenceW = reference->w;
+    SDL_FreeSurface(reference);
+
+    for (bool draw : {false, true}) {
+        TtfTextRenderer text;
+        // A full cache of other sizes, none of them the one glyph lookups use: the face for
+        // the label is the last that fits.
+        for (int px = 20; px < 67; ++px) text.lineHeight(float(px));
+        if (draw) {
+            SDL_Surface* s = text.rasterize(label, 90, false);
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(s->w, referenceW);
+            SDL_FreeSurface(s);
+        } else {
+            EXPECT_EQ(text.lineWidth(label, 90, false), wanted);
+        }
+    }
+}
+
 // A camera over a small world: a red box at the centre, a gradient band at the bottom.
 void buildSmallScene(Scene& scene) {
     ObjRef cam = scene.createObject("camera");

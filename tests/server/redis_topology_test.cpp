@@ -154,7 +154,7 @@ TEST_F(RedisTopologyTest, ScriptsLostByRedisAreSentAgain) {
 
     // A restart loses the scripts and the connections; the server picks both up again.
     const int port = redis.port;
-    redis.child.kill(SIGKILL);
+    redis.child.killWith(SIGKILL);
     RedisProcess again;
     ASSERT_TRUE(again.start({}, port));
     EXPECT_TRUE(eventually(30, [&] { return save(*c, "2", 5) == 200; })) << "after a restart";
@@ -182,7 +182,7 @@ TEST_F(RedisTopologyTest, ReadsGoToTheReplicaAndSavesWaitForIt) {
     EXPECT_GT(served(primary.port, "wait"), 0);
 
     // With the replica gone the reads fall back to the primary.
-    replica.child.kill(SIGKILL);
+    replica.child.killWith(SIGKILL);
     EXPECT_EQ(rank(*c, "3")["rank"], 3);
 }
 
@@ -272,7 +272,7 @@ TEST_F(RedisTopologyTest, EveryAcknowledgedSaveSurvivesASentinelFailover) {
         });
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    primary.child.kill(SIGKILL);
+    primary.child.killWith(SIGKILL);
     const bool promoted = eventually(60, [&] {
         return redisCall(replica.port, {"ROLE"}).find("master") != std::string::npos ||
                redisCall(replica.port, {"INFO", "replication"}).find("role:master") !=

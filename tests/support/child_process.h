@@ -92,8 +92,9 @@ class ChildProcess {
     }
 
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     /// Sends `signal` and reaps the child (for a crash: SIGKILL).
-    void kill(int signal) {
+    void killWith(int signal) {
         if (pid_ <= 0) return;
         ::kill(pid_, signal);
         int status = 0;

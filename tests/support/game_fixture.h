@@ -7,11 +7,6 @@
 
 #include "content/scenes.h"
 #include "core/global_variables.h"
-#include "core/perm_data.h"
-#include "economy/gold_manager.h"
-#include "economy/upgrade_manager.h"
-#include "levels/level_generator.h"
-#include "online/remote_data_manager.h"
 #include "platform/audio/silent_audio.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/scene/scene.h"
@@ -26,7 +21,6 @@
 #include "platform/services/scripted/scripted_social.h"
 #include "platform/store/store.h"
 #include "platform/widgets/ui.h"
-#include "ui/game_button_manager.h"
 
 namespace tumbrix::content {
 struct GameData;
@@ -124,13 +118,7 @@ class GameFixture {
     }
     /// Starts the stored level from the menu, through the booster and upgrade area when it
     /// opens (from level 3 on).
-    void startFromMenu() {
-        ASSERT_NO_FATAL_FAILURE(pressStart());
-        if (shown(buttons().upgradeArea)) {
-            ASSERT_TRUE(click(hub().upgradeManager->startButton));
-            run->frames(1);
-        }
-    }
+    void startFromMenu();
 };
 
 }  // namespace testing_support

@@ -10,13 +10,13 @@
 // Routines are member functions or take their arguments by value: never a coroutine lambda
 // that captures by reference (the lambda dies before the routine does).
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+#include "platform/base/std_compat.h"
 
 namespace engine {
 

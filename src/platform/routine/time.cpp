@@ -40,7 +40,7 @@ void Time::useVirtualClocks(WallTime start) {
 void Time::beginFrame(double realDelta) {
     if (realDelta < 0) realDelta = 0;
     unscaledDeltaTime_ = float(realDelta);
-    double scaled = realDelta * timeScale_;
+    double scaled = paused_ ? 0 : realDelta * timeScale_;
     if (scaled > kMaxDeltaTime) scaled = kMaxDeltaTime;
     deltaTime_ = float(scaled);
     time_ += scaled;

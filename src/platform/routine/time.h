@@ -23,6 +23,10 @@ class Time {
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    /// While paused game time stands still whatever the time scale (real time goes on), as
+    /// when the app is sent to the background.
+    bool paused() const { return paused_; }
+    void setPaused(bool p) { paused_ = p; }
     float fixedDeltaTime() const { return fixedDeltaTime_; }
     void setFixedDeltaTime(float s) { fixedDeltaTime_ = s > 1e-5f ? s : 1e-5f; }
     /// Game seconds since the scene started (the fixed clock inside fixed updates).
@@ -60,6 +64,7 @@ class Time {
     uint64_t frameCount_ = 0;
     int targetFrameRate_ = 60;
     bool inFixedStep_ = false;
+    bool paused_ = false;
     bool virtual_ = false;
     WallTime virtualStart_{};
     double monotonicBase_ = 0;

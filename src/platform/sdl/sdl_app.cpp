@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "platform/base/log.h"
 #include "platform/physics/physics.h"
@@ -77,6 +78,20 @@ bool adOnScreen(Scene& scene) {
 SdlApp::SdlApp() : SdlApp(Options{}) {}
 
 SdlApp::SdlApp(Options options) : options_(std::move(options)) {}
+
+SdlApp::SdlApp(SdlApp&& other) noexcept
+    : options_(std::move(other.options_)),
+      window_(std::exchange(other.window_, nullptr)),
+      sdlRenderer_(std::exchange(other.sdlRenderer_, nullptr)),
+      renderer_(std::move(other.renderer_)),
+      vsyncOn_(other.vsyncOn_),
+      videoUp_(std::exchange(other.videoUp_, false)),
+      mouseDown_(other.mouseDown_),
+      fingerId_(other.fingerId_),
+      lastCounter_(other.lastCounter_),
+      lastInputCounter_(other.lastInputCounter_),
+      idle_(other.idle_),
+      frameInterval_(other.frameInterval_) {}
 
 SdlApp::~SdlApp() {
     if (SDL_IsTextInputActive()) SDL_StopTextInput();
@@ -235,30 +250,6 @@ int SdlApp::frameRateFor(Scene& scene, unsigned long long now) {
             !scene.frameRateKept() && !adOnScreen(scene) && !scene.physics().anyBodyAwake();
     if (idle_ && (fps <= 0 || fps > options_.idleFrameRate)) fps = options_.idleFrameRate;
     return fps;
-}
-
-void SdlApp::waitForNextFrame(unsigned long long frameStart, int fps) {
-    // Vsync may be missing, or faster than the target: sleep off what is left of the frame.
-    Uint64 freq = SDL_GetPerformanceFrequency();
-    double period = 1.0 / fps;
-    double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(freq);
-    double left = period - spent - (vsyncOn_ ? 0.002 : 0.0);
-    if (left <= 0.001) return;
-    if (!idle_) {
-        SDL_Delay(Uint32(left * 1000.0));
-        return;
-    }
-    // Idle: a press or a key must not wait out the long frame, so wake on the first event.
-    SDL_WaitEventTimeout(nullptr, int(left * 1000.0));
-}
-
-int SdlApp::run(Scene& scene) {
-    if (!renderer_) return 1;
-    scene.setRenderer(renderer_.get());
-    lastCounter_ = SDL_GetPerformanceCounter();
-    while (!scene.quitRequested()) frame(scene);
-    scene.setRenderer(nullptr);
-    return 0;
 }
 
 }  // namespace engine

@@ -40,6 +40,8 @@ class SdlApp {
     ~SdlApp();
     SdlApp(const SdlApp&) = delete;
     SdlApp& operator=(const SdlApp&) = delete;
+    /// The window and its state move over; `other` is left with none.
+    SdlApp(SdlApp&& other) noexcept;
 
     /// Creates the window and renderer; false (with a log line) when SDL cannot.
     bool open();
@@ -69,6 +71,8 @@ class SdlApp {
     unsigned long long lastCounter_ = 0;
     unsigned long long lastInputCounter_ = 0;
     bool idle_ = false;
+    // Animation frames per frame on the web (a still screen skips some).
+    int frameInterval_ = 1;
 
     int frameRateFor(Scene& scene, unsigned long long now);
     void waitForNextFrame(unsigned long long frameStart, int fps);

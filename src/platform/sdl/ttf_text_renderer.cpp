@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
 
@@ -17,17 +18,29 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+/// An open face, shared between the cache and whoever is measuring or drawing with it: a face
+/// the cache drops stays open until its last user lets go.
+using Face = std::shared_ptr<TTF_Font>;
+
 struct TtfTextRenderer::Impl {
+    struct Cached {
+        Face face;
+        uint64_t lastUse = 0;
+    };
+    /// Pop-in animations ask for many sizes; the set of open faces stays bounded.
+    static constexpr size_t kMaxFaces = 48;
+
     std::string path;
     std::vector<char> data;
-    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts;
+    std::map<std::tuple<int, bool, int>, Cached> fonts;
+    uint64_t uses = 0;
     std::unordered_map<char32_t, bool> provided;
     std::unordered_map<std::string, int> widths;
     size_t rasterizations = 0;
     bool ttfUp = false;
 
     ~Impl() {
-        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        fonts.clear();
         if (ttfUp) TTF_Quit();
     }
 
@@ -48,32 +61,39 @@ struct TtfTextRenderer::Impl {
         return true;
     }
 
-    TTF_Font* font(int px, bool bold, int outline) {
+    Face font(int px, bool bold, int outline) {
         if (data.empty()) return nullptr;
         px = std::clamp(px, 1, 512);
         auto key = std::make_tuple(px, bold, outline);
         auto it = fonts.find(key);
-        if (it != fonts.end()) return it->second;
-        // Pop-in animations ask for many sizes; keep the set of open faces bounded.
-        if (fonts.size() >= 48) {
-            for (auto& [k, f] : fonts) TTF_CloseFont(f);
-            fonts.clear();
+        if (it != fonts.end()) {
+            it->second.lastUse = ++uses;
+            return it->second.face;
         }
+        if (fonts.size() >= kMaxFaces) dropLeastRecentlyUsed();
         SDL_RWops* rw = SDL_RWFromConstMem(data.data(), int(data.size()));
         TTF_Font* f = TTF_OpenFontIndexRW(rw, 1, px, 0);
         if (!f) return nullptr;
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
         if (outline > 0) TTF_SetFontOutline(f, outline);
-        fonts.emplace(key, f);
-        return f;
+        Face face(f, TTF_CloseFont);
+        fonts.emplace(key, Cached{face, ++uses});
+        return face;
+    }
+
+    void dropLeastRecentlyUsed() {
+        auto oldest = std::min_element(fonts.begin(), fonts.end(), [](auto& a, auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        });
+        if (oldest != fonts.end()) fonts.erase(oldest);
     }
 
     bool hasGlyph(char32_t cp) {
         auto it = provided.find(cp);
         if (it != provided.end()) return it->second;
-        TTF_Font* f = font(16, false, 0);
-        bool yes = f && TTF_GlyphIsProvided32(f, Uint32(cp)) != 0;
+        Face f = font(16, false, 0);
+        bool yes = f && TTF_GlyphIsProvided32(f.get(), Uint32(cp)) != 0;
         provided.emplace(cp, yes);
         return yes;
     }
@@ -179,11 +199,11 @@ int TtfTextRenderer::lineWidth(std::string_view line, int pixelSize, bool bold) 
     key += bold ? 'b' : 'r';
     auto it = impl_->widths.find(key);
     if (it != impl_->widths.end()) return it->second;
-    TTF_Font* f = impl_->font(pixelSize, bold, 0);
+    Face f = impl_->font(pixelSize, bold, 0);
     int w = 0, h = 0;
     if (f) {
         std::string p = printable(line);
-        if (!p.empty()) TTF_SizeUTF8(f, p.c_str(), &w, &h);
+        if (!p.empty()) TTF_SizeUTF8(f.get(), p.c_str(), &w, &h);
     }
     if (impl_->widths.size() > 8192) impl_->widths.clear();
     impl_->widths.emplace(std::move(key), w);
@@ -208,18 +228,18 @@ Vec2 TtfTextRenderer::measure(std::string_view text, float size, bool bold) {
 
 float TtfTextRenderer::lineHeight(float size) {
     int px = std::max(1, int(std::lround(size)));
-    TTF_Font* f = impl_->font(px, false, 0);
-    return f ? float(TTF_FontLineSkip(f)) : size * 1.2f;
+    Face f = impl_->font(px, false, 0);
+    return f ? float(TTF_FontLineSkip(f.get())) : size * 1.2f;
 }
 
 SDL_Surface* TtfTextRenderer::rasterize(std::string_view line, int pixelSize, bool bold,
                                         int outline) {
-    TTF_Font* f = impl_->font(pixelSize, bold, outline);
+    Face f = impl_->font(pixelSize, bold, outline);
     if (!f) return nullptr;
     std::string p = printable(line);
     std::erase(p, '\n');
     if (p.empty()) return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, p.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f.get(), p.c_str(), SDL_Color{255, 255, 255, 255});
     if (s) ++impl_->rasterizations;
     return s;
 }

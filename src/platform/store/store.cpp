@@ -96,6 +96,7 @@ struct Store::Impl {
     // data_version, which drops the whole cache, so a hit is always what the file holds.
     std::unordered_map<std::string, Cached> cache;
     std::int64_t dataVersion = -1;
+    std::uint64_t changes = 0;
     // Values whose write failed (a full disk): still the game's for the run, whatever the
     // file says, until a write of the key works.
     std::unordered_map<std::string, Cached> unsaved;
@@ -367,6 +368,7 @@ struct Store::Impl {
             writeFailing = true;
         } else {
             writeFailing = false;
+            ++changes;
         }
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
@@ -400,7 +402,10 @@ struct Store::Impl {
                                   SQLITE_STATIC);
                 break;
         }
-        keep(key, std::move(value), run(put, "store '" + key + "'"));
+        // The statement reads the value's text in place: it runs before the value moves on
+        // (arguments have no order of their own, and a short text lives inside the string).
+        const bool saved = run(put, "store '" + key + "'");
+        keep(key, std::move(value), saved);
     }
 };
 
@@ -585,6 +590,10 @@ void Store::flush() {
     if (!s.db || s.memory) return;
     int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK) log("store: cannot flush '" + s.path + "': " + reasonOf(s.db, rc));
+}
+
+std::uint64_t Store::changes() const {
+    return impl_->changes;
 }
 
 const std::string& Store::path() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Stored settings: a persistent key-value table of ints, floats and texts.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ class Store {
     /// Stores a row as rows() gave it (a kind it does not know is dropped).
     void putRow(const Row& row);
 
+    /// Writes that have succeeded so far (a web page copies the file to lasting storage when
+    /// this grows).
+    std::uint64_t changes() const;
     /// The path given to the constructor.
     const std::string& path() const;
     /// True when the file could not be used and values live in memory only. Whatever rows of
