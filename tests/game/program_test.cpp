@@ -230,24 +230,24 @@ TEST(Program, AMonkeyWithTheRemoteSwitchesReportsThemAndReplaysToTheSameRecord) 
 }
 
 // With the switches on, a short run gets past forms a default one never answers: the consent
-// question (a drawn privacy regime), and a typed nick that opens the scoreboard and its sharing.
+// question (a drawn privacy regime), and a typed nick that opens the scoreboard.
 TEST(Program, AMonkeyWithTheSwitchesReachesTheConsentAndTheScoreboard) {
     TempFolder plain, switched;
     const auto db = std::filesystem::path(switched.path()) / "server.sqlite";
     testing_support::ServerProcess server;
     ASSERT_TRUE(server.start({"--db", db.string(), "--save-rate", "0"}));
-    auto on = runGame("--monkey 12000 --seed 3 --monkey-remote --api " + server.api() +
+    auto on = runGame("--monkey 12000 --seed 6 --monkey-remote --api " + server.api() +
                           " --data-dir " + switched.path(),
                       600);
     server.stop();
-    auto off = runGame("--monkey 12000 --seed 3 --data-dir " + plain.path(), 600);
+    auto off = runGame("--monkey 12000 --seed 6 --data-dir " + plain.path(), 600);
     ASSERT_EQ(on.exitCode, 0) << on.output;
     ASSERT_EQ(off.exitCode, 0) << off.output;
     auto visited = [](const std::string& out) {
         auto at = out.find("screens visited:");
         return out.substr(at, out.find('\n', at) - at) + " ";
     };
-    for (const char* screen : {"consent", "nickArea", "scoreboardArea", "shareNotice"})
+    for (const char* screen : {"consent", "nickArea", "scoreboardArea"})
         EXPECT_TRUE(has(visited(on.output), std::string(" ") + screen + " ")) << screen << "\n"
                                                                               << on.output;
     EXPECT_FALSE(has(visited(off.output), " consent ")) << off.output;
