@@ -37,11 +37,14 @@ endif
 asan: deps
 	$(MAKE) --no-print-directory tested-asan
 
-# A million frames of random presses under the sanitizers (SEED=N picks the run).
+# A million frames of random presses under the sanitizers (SEED=N picks the run), with the
+# remote switches drawn from the seed and a leaderboard server of its own; the tape is kept in
+# build/asan/monkey-SEED.tape.
 SEED ?= 1
+SOAK_FRAMES ?= 1000000
 soak: deps
-	cmake --preset asan >/dev/null && cmake --build --preset asan --target tumbrix
-	d=$$(mktemp -d) && build/asan/tumbrix --monkey 1000000 --seed $(SEED) --data-dir $$d
+	cmake --preset asan >/dev/null && cmake --build --preset asan -j4 --target tumbrix tumbrix-server
+	scripts/soak.sh build/asan $(SOAK_FRAMES) $(SEED)
 
 # Each libFuzzer target for FUZZ_SECONDS from its seed corpus in fuzz/corpus/ (new inputs go
 # to build/fuzz/corpus/, findings to build/fuzz/findings/).

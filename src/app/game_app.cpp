@@ -263,6 +263,9 @@ int GameApp::run() {
     const bool recording = options_.monkey > 0 || !options_.record.empty();
     // Chosen before the services open: the simulated ad network draws from it too.
     if (recording && !options_.seed) options_.seed = std::random_device{}();
+    // The consent question is one of the screens the switches are there to reach.
+    if (options_.monkey > 0 && options_.monkeyRemote && !options_.adConsentGiven)
+        options_.adConsent = Monkey::adConsent(*options_.seed);
     openServices(headless);
     if (tape_) {
         // A replay starts from the recorded settings, whatever the folder held.
@@ -317,6 +320,7 @@ bool GameApp::loadReplay() {
     options_.seed = h.seed;
     options_.remote.clear();
     options_.remoteFile.clear();
+    options_.adConsent = h.adConsent;
     clockStart_ = engine::WallTime(std::chrono::milliseconds(h.startMs));
     monotonicStart_ = h.monotonic;
     if (options_.dataDir.empty()) {
@@ -339,6 +343,7 @@ bool GameApp::startRecording(const std::string& path) {
     h.monotonic =
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     monotonicStart_ = h.monotonic;
+    h.adConsent = options_.adConsent;
     if (auto* ads = dynamic_cast<engine::DesktopAds*>(ads_.get()))
         h.adsCloseThemselves = ads->settings().autoClose;
     for (const auto& kv : remote_->localValues()) h.remote.push_back(kv);

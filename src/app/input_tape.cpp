@@ -73,6 +73,7 @@ bool InputTape::record(const std::string& path, const Header& header, std::strin
     for (const auto& [k, v] : header.remote) h["remote"].push_back({k, v});
     h["settings"] = nlohmann::json::array();
     for (const auto& r : header.settings) h["settings"].push_back({r.key, r.kind, r.value});
+    if (header.adConsent != "NONE") h["consent"] = header.adConsent;
     write(h.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     return true;
 }
@@ -211,6 +212,7 @@ void InputTape::readHeader(const std::string& line) {
                                     textOf(row[1], "a setting's kind"),
                                     textOf(row[2], "a setting's value")});
     }
+    if (h.contains("consent")) header_.adConsent = textOf(h["consent"], "the ad consent");
 }
 
 // Reads one event line; false when it is the closing line.

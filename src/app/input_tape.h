@@ -23,7 +23,7 @@ namespace tumbrix {
 
 /// One JSON value a line, so a run cut short by a crash still leaves a tape to replay:
 ///   {"tape":1,"seed":S,"start":MS,"monotonic":SEC,"adsCloseThemselves":B,"remote":{..},
-///    "settings":[[k,kind,v],..]}
+///    "settings":[[k,kind,v],..],"consent":"GDPR"}                  ("consent" only when asked)
 ///   [frame,"down"|"move"|"up"|"back"|"text"|"backspace"|"enter",x,y,"text"]   (each input)
 ///   [frame,"click",0,0,"root/panel/button"]   (older tapes: a button clicked by name, replayed)
 ///   [frame,"http",sent,status,networkError,"body","why"]    (an answer from outside landing)
@@ -54,6 +54,8 @@ class InputTape {
         bool adsCloseThemselves = true;
         std::vector<std::pair<std::string, std::string>> remote;
         std::vector<engine::Store::Row> settings;
+        /// The privacy regime the simulated ad network reported.
+        std::string adConsent = "NONE";
     };
 
     /// Starts writing `path`; false with `why` when it cannot be created.

@@ -7,6 +7,7 @@
 #include "platform/scene/scene.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/canvas.h"
+#include "platform/widgets/input_field.h"
 #include "platform/widgets/ui.h"
 
 namespace tumbrix {
@@ -30,43 +31,79 @@ bool isScreen(const engine::GameObject& o) {
            n == "wheel";
 }
 
+// A stream of its own for each thing drawn from the seed, so the presses stay those of the seed.
+// Seeded through a seed sequence: seeds next to each other would draw alike otherwise.
+std::mt19937_64 drawFor(unsigned long long seed, unsigned stream) {
+    std::seed_seq mix{static_cast<unsigned>(seed), static_cast<unsigned>(seed >> 32), stream};
+    return std::mt19937_64(mix);
+}
+
 }  // namespace
+
+const std::vector<std::pair<std::string, std::string>>& Monkey::neverShown() {
+    static const std::vector<std::pair<std::string, std::string>> kNever = {
+        {"afterGiftPanel", "the gift sequence only ever hides it"},
+        {"boosterArea", "only ever hidden; the booster choice lives in boosterBuyArea"},
+        {"giftPanel", "the gift sequence only ever hides it"},
+        {"goUpText", "built hidden; the first level only ever scales it away"},
+        {"quitpanelMain", "the back key in the menu only closes it; nothing opens it"},
+        {"restartPanel", "hidden at every level preparation; nothing opens it"},
+        {"runOutPanel", "no button is bound to showRunOutPanel"},
+        {"skinListPanel", "a skin menu generation kept beside newSkinPanel; nothing opens it"},
+        {"skinPanel", "the older skin menu; the menu opens newSkinPanel"},
+    };
+    return kNever;
+}
+
+std::string Monkey::adConsent(unsigned long long seed) {
+    std::mt19937_64 draw = drawFor(seed, 0xc0de);
+    static const char* const kTypes[] = {"GDPR", "CCPA", "NONE", "NONE"};
+    return kTypes[(draw() >> 32) % 4];
+}
 
 std::vector<std::pair<std::string, std::string>> Monkey::remoteSwitches(unsigned long long seed) {
     // Off by default, then on by default: some screens show only with a switch off.
     static const char* const kOff[] = {
-        "recoverfuelcdwn", "goldedPurchases", "freeboosteron",  "renklimenu",  "gasrewardedmenu",
-        "fuelgbuttonOn",   "easyFirst5",      "agressionbaron", "halffuel",    "castlebooster",
-        "quicklevelpass",  "rankatlevelend",  "popupcontrol",   "easypackV1",  "revive",
-        "giftpack2",       "skinmode",        "spinonmenu",     "mainTutorial"};
+        "recoverfuelcdwn", "goldedPurchases", "freeboosteron",  "renklimenu", "gasrewardedmenu",
+        "fuelgbuttonOn",   "easyFirst5",      "agressionbaron", "halffuel",   "castlebooster",
+        "popupcontrol",    "easypackV1",      "revive",         "spinonmenu", "mainTutorial"};
     static const char* const kOn[] = {"buildingon",         "timeevent", "spinnerwithbooster",
                                       "failbooster",        "newmenu",   "startbuttonbarv2",
                                       "mixedLevelsAfter20", "easy4",     "nohardafter20",
                                       "backtomenuad"};
-    // A stream of its own, so the monkey's presses stay those of the seed without the switches.
-    // Seeded through a seed sequence: seeds next to each other would draw alike otherwise.
-    std::seed_seq mix{static_cast<unsigned>(seed), static_cast<unsigned>(seed >> 32), 0x5eedu};
-    std::mt19937_64 draw(mix);
+    std::mt19937_64 draw = drawFor(seed, 0x5eedu);
     // True one time in `n`, from the draw's high bits.
     auto oneIn = [&draw](unsigned n) { return (draw() >> 32) % n == 0; };
     std::vector<std::pair<std::string, std::string>> out;
     // Even odds for each, so that two switches that choose between screens both get theirs.
     for (const char* key : kOff) out.emplace_back(key, oneIn(2) ? "1" : "0");
     for (const char* key : kOn) out.emplace_back(key, oneIn(4) ? "0" : "1");
-    // Without a server, the connectivity guard keeps most of the game shut: seldom on.
-    out.emplace_back("internetprotect", oneIn(8) ? "1" : "0");
+    // Most level ends come through the quick pass; which of its three panels, and gift packs or
+    // building rewards, by the seed's turn: any six seeds in a row see each pair.
+    out.emplace_back("quicklevelpass", oneIn(4) ? "0" : "1");
+    out.emplace_back("rankatlevelend", seed % 3 == 1 ? "1" : "0");
+    out.emplace_back("skinmode", seed % 3 == 2 ? "1" : "0");
+    out.emplace_back("giftpack2", seed / 3 % 2 == 1 ? "1" : "0");
+    // The connectivity guard shuts most of the game when the probe fails: every fourth seed.
+    out.emplace_back("internetprotect", seed % 4 == 0 ? "1" : "0");
+    // The fuel-ready notification (and its toast) is three hours off by default: often minutes.
+    if (oneIn(2)) out.emplace_back("recoverfueltime", std::to_string(30 + (draw() >> 32) % 270));
     return out;
 }
 
 std::set<std::string> Monkey::screensInScene() const {
     std::set<std::string> all;
-    std::vector<engine::GameObject*> todo(scene_.roots().begin(), scene_.roots().end());
+    // Only the canvases: the world's areas are play field, not screens.
+    std::vector<engine::GameObject*> todo;
+    for (engine::GameObject* root : scene_.roots())
+        if (root->getComponent<engine::Canvas>()) todo.push_back(root);
     while (!todo.empty()) {
         engine::GameObject* o = todo.back();
         todo.pop_back();
         if (isScreen(*o)) all.insert(o->name());
         for (engine::GameObject* k : o->children()) todo.push_back(k);
     }
+    for (const auto& [name, why] : neverShown()) all.erase(name);
     return all;
 }
 
@@ -88,9 +125,17 @@ void Monkey::look(std::vector<Pressable>& buttons, std::vector<std::string>& ope
             screens_.insert(o.name());
             open.push_back(o.name());
         }
+        Vec2 centre = node.quad.center();
+        engine::ObjRef parent = o.parent();
+        std::string key = (parent ? parent->name() + "/" : std::string()) + o.name();
+        if (auto* f = o.getComponent<engine::InputField>(); f && f->enabled() && f->interactable) {
+            typing_ = typing_ || f->isFocused();
+            buttons.push_back({key, centre, true});
+            return;
+        }
         auto* b = o.getComponent<engine::Button>();
         if (!b || !b->enabled() || !b->isInteractable()) return;
-        buttons.push_back({o.name(), node.quad.center()});
+        buttons.push_back({key, centre});
     });
 }
 
@@ -103,6 +148,7 @@ void Monkey::frame() {
     engine::Input& in = scene_.input();
     std::vector<Pressable> buttons;
     std::vector<std::string> open;
+    typing_ = false;
     look(buttons, open);
     GlobalVariables* hub = GlobalVariables::instance;
     bool playing = hub && hub->currentState == GlobalVariables::STATE_GAMING;
@@ -135,12 +181,34 @@ void Monkey::frame() {
     start(buttons);
 }
 
+// Mostly one not pressed yet, when there is one: the rare screens lie behind rare buttons. A
+// text field without the focus comes first: its form shows only for a moment otherwise.
+const Monkey::Pressable& Monkey::choose(const std::vector<Pressable>& buttons) {
+    std::vector<const Pressable*> fresh;
+    for (const Pressable& b : buttons) {
+        if (b.field && !typing_ && uniform(0, 1) < 0.8f) return b;
+        if (!pressed_.count(b.name)) fresh.push_back(&b);
+    }
+    if (!fresh.empty() && uniform(0, 1) < 0.6f)
+        return *fresh[size_t(between(0, int(fresh.size()) - 1))];
+    return buttons[size_t(between(0, int(buttons.size()) - 1))];
+}
+
 void Monkey::start(const std::vector<Pressable>& buttons) {
     engine::Input& in = scene_.input();
     float r = uniform(0, 1);
     idle_ = between(1, 20);
-    if (r < 0.5f && !buttons.empty()) {
-        const Pressable& b = buttons[size_t(between(0, int(buttons.size()) - 1))];
+    if (typing_ && r < 0.5f) {
+        // A nick, say: a field that never gets text never lets its form through.
+        in.pushText("monkey" + std::to_string(between(0, 999)));
+        return;
+    }
+    bool field = false;
+    for (const Pressable& b : buttons) field = field || b.field;
+    // A form with a text field is answered first, before a stray tap closes it.
+    if ((r < 0.5f || (field && !typing_)) && !buttons.empty()) {
+        const Pressable& b = choose(buttons);
+        pressed_.insert(b.name);
         Vec2 at = b.at + Vec2{uniform(-8, 8), uniform(-8, 8)};
         in.pushPointerDown(at);
         from_ = to_ = at;

@@ -32,8 +32,13 @@ class Monkey {
     /// Values for the game's remote switches, drawn from `seed`: most of those off by default
     /// turned on (behind them are screens a default run never shows), a few of those on by
     /// default turned off (the screens they replace).
-    static std::vector<std::pair<std::string, std::string>> remoteSwitches(
-        unsigned long long seed);
+    static std::vector<std::pair<std::string, std::string>> remoteSwitches(unsigned long long seed);
+    /// The privacy regime the simulated ad network reports, drawn from `seed`: "GDPR", "CCPA"
+    /// (both ask the player's consent) or "NONE".
+    static std::string adConsent(unsigned long long seed);
+
+    /// Screens the scene holds that no code path ever opens, each with the reason.
+    static const std::vector<std::pair<std::string, std::string>>& neverShown();
 
     Monkey(engine::Scene& scene, unsigned long long seed);
     ~Monkey();
@@ -43,7 +48,8 @@ class Monkey {
 
     /// Panels seen open (the children of canvases), and how many frames were watched.
     const std::set<std::string>& screens() const { return screens_; }
-    /// Every screen the current scene holds, open or not (the loader's are in screens()).
+    /// Every screen of the current scene's canvases the game can open, open or not (the
+    /// loader's are in screens()); those in neverShown() are left out.
     std::set<std::string> screensInScene() const;
     /// Non-empty once the screen has been stuck: what it showed.
     const std::string& stuck() const { return stuck_; }
@@ -53,9 +59,11 @@ class Monkey {
     struct Pressable {
         std::string name;
         engine::Vec2 at;
+        bool field = false;  // a text field: tapping it gives it the focus
     };
     void look(std::vector<Pressable>& buttons, std::vector<std::string>& open);
     void start(const std::vector<Pressable>& buttons);
+    const Pressable& choose(const std::vector<Pressable>& buttons);
     engine::Vec2 anywhere();
     float uniform(float lo, float hi) {
         return std::uniform_real_distribution<float>(lo, hi)(rng_);
@@ -65,6 +73,8 @@ class Monkey {
     engine::Scene& scene_;
     std::mt19937_64 rng_;
     std::set<std::string> screens_;
+    std::set<std::string> pressed_;  // buttons tapped at least once
+    bool typing_ = false;            // a text field has the focus
     std::string stuck_;
     std::unique_ptr<Autopilot> helper_;
     bool helping_ = false;

@@ -61,7 +61,8 @@ const char* usageText() {
            "                        or a stuck screen, and keeps its tape to replay\n"
            "  --monkey-remote       with --monkey: draw the remote switches from the seed (most "
            "of\n"
-           "                        those off by default on), so the screens behind them show\n"
+           "                        those off by default on) and, unless --ad-consent is given,\n"
+           "                        the ad consent regime, so the screens behind them show\n"
            "  --record FILE         write the run's seed, settings and every input to FILE\n"
            "  --replay FILE         play a recorded run back headless\n"
            "  --ad-fill P           chance 0..1 that an ad loads (default 1; 0: never a video)\n"
@@ -200,6 +201,7 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--ad-consent") {
             if (!value(v)) return false;
             o.adConsent = v;
+            o.adConsentGiven = true;
         } else if (a == "--no-videos") {
             o.noVideos = true;
         } else if (a == "--press") {

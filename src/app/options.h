@@ -37,6 +37,7 @@ struct Options {
     double adLatency = 1.0;          // seconds from an ad request to its answer
     bool noVideos = false;           // the autopilot turns video offers down
     std::string adConsent = "NONE";  // privacy regime the ad network reports ("GDPR", "CCPA")
+    bool adConsentGiven = false;     // --ad-consent was given (else a monkey may draw one)
     int width = 540;
     int height = 960;
 };

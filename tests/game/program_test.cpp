@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/monkey.h"
 #include "platform/base/math.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/store/store.h"
@@ -218,6 +219,7 @@ TEST(Program, AMonkeyWithTheRemoteSwitchesReportsThemAndReplaysToTheSameRecord) 
     std::getline(in, header);
     for (const char* key : {"castlebooster", "newmenu", "internetprotect"})
         EXPECT_TRUE(has(header, std::string("[\"") + key + "\",")) << key << "\n" << header;
+    EXPECT_TRUE(has(header, "\"consent\":\"")) << "the drawn ad consent\n" << header;
 
     auto p = runGame("--replay " + tape + " --data-dir " + play.path(), 600);
     ASSERT_EQ(p.exitCode, 0) << p.output;
@@ -225,6 +227,34 @@ TEST(Program, AMonkeyWithTheRemoteSwitchesReportsThemAndReplaysToTheSameRecord) 
     ASSERT_FALSE(b.events.empty());
     EXPECT_EQ(a.settings, b.settings);
     EXPECT_EQ(a.events, b.events);
+}
+
+// With the switches on, a short run gets past forms a default one never answers: the consent
+// question (a drawn privacy regime), and a typed nick that opens the scoreboard.
+TEST(Program, AMonkeyWithTheSwitchesReachesTheConsentAndTheScoreboard) {
+    TempFolder plain, switched;
+    const auto db = std::filesystem::path(switched.path()) / "server.sqlite";
+    testing_support::ServerProcess server;
+    ASSERT_TRUE(server.start({"--db", db.string(), "--save-rate", "0"}));
+    auto on = runGame("--monkey 12000 --seed 6 --monkey-remote --api " + server.api() +
+                          " --data-dir " + switched.path(),
+                      600);
+    server.stop();
+    auto off = runGame("--monkey 12000 --seed 6 --data-dir " + plain.path(), 600);
+    ASSERT_EQ(on.exitCode, 0) << on.output;
+    ASSERT_EQ(off.exitCode, 0) << off.output;
+    auto visited = [](const std::string& out) {
+        auto at = out.find("screens visited:");
+        return out.substr(at, out.find('\n', at) - at) + " ";
+    };
+    for (const char* screen : {"consent", "nickArea", "scoreboardArea"})
+        EXPECT_TRUE(has(visited(on.output), std::string(" ") + screen + " ")) << screen << "\n"
+                                                                              << on.output;
+    EXPECT_FALSE(has(visited(off.output), " consent ")) << off.output;
+    // A screen no code opens is not counted as one a run missed.
+    for (const auto& [name, why] : tumbrix::Monkey::neverShown())
+        EXPECT_FALSE(has(on.output, " " + name)) << name << "\n" << on.output;
+    EXPECT_FALSE(has(on.output, "tutorialEnemyArea")) << "play field, not a screen";
 }
 
 // Answers from the leaderboard server and the probe come back at moments of real time; the tape
