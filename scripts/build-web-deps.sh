@@ -47,22 +47,15 @@ source_version() {
   echo "$v"
 }
 
-# Source lines for the Debian mirrors already configured, if there are none yet (the same
-# way scripts/install-deps.sh does for Box2D).
+# shellcheck source=scripts/debian-sources.sh
+. "$(dirname "$0")/debian-sources.sh"
+
+# Source lines for the Debian mirrors already configured, if there are none yet.
 ensure_debian_sources() {
   apt-cache showsrc --only-source "$1" 2>/dev/null | grep -q "^Version: " && return 0
-  local list=/etc/apt/sources.list.d
-  if [ -f "$list/debian.sources" ]; then
-    sed 's/^Types: deb$/Types: deb-src/' "$list/debian.sources" |
-      $sudo tee "$list/debian-src.sources" >/dev/null
-  elif grep -qs '^deb .*debian' /etc/apt/sources.list; then
-    sed -n 's/^deb \(.*debian.*\)$/deb-src \1/p' /etc/apt/sources.list |
-      $sudo tee "$list/debian-src.list" >/dev/null
-  else
-    echo "build-web-deps: no Debian mirror configured to take $1's source from" >&2
-    exit 1
-  fi
-  $sudo apt-get update -qq
+  add_debian_sources && return 0
+  echo "build-web-deps: no Debian mirror configured to take $1's source from" >&2
+  exit 1
 }
 
 # Unpacks source package $1 at version $2 into the current folder; prints its folder.

@@ -45,20 +45,8 @@ box2d_source_listed() {
   apt-cache showsrc --only-source box2d 2>/dev/null | grep -qx "Version: $box2d_version"
 }
 
-# Source lines for the Debian mirrors already configured, if there are none yet.
-add_debian_sources() {
-  local list=/etc/apt/sources.list.d
-  if [ -f "$list/debian.sources" ]; then
-    sed 's/^Types: deb$/Types: deb-src/' "$list/debian.sources" |
-      $sudo tee "$list/debian-src.sources" >/dev/null
-  elif grep -qs '^deb .*debian' /etc/apt/sources.list; then
-    sed -n 's/^deb \(.*debian.*\)$/deb-src \1/p' /etc/apt/sources.list |
-      $sudo tee "$list/debian-src.list" >/dev/null
-  else
-    return 1
-  fi
-  $sudo apt-get update -qq
-}
+# shellcheck source=scripts/debian-sources.sh
+. "$repo/scripts/debian-sources.sh"
 
 fetch_box2d_source() {
   [ "$(cat "$deps/box2d/.debian-version" 2>/dev/null)" = "$box2d_version" ] && return 0

@@ -15,6 +15,7 @@
 #include <openssl/evp.h>
 #include <nlohmann/json.hpp>
 
+#include "hex_digest.h"
 #include "input_check.h"
 #include "utf8.h"
 
@@ -323,17 +324,7 @@ void LeaderboardServer::observe(const Exchange& ex) {
 }
 
 std::string LeaderboardServer::hashSecret(const std::string& secret) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (!EVP_Digest(secret.data(), secret.size(), digest, &size, EVP_sha256(), nullptr))
-        throw std::runtime_error("sha256 failed");
-    static const char* kHex = "0123456789abcdef";
-    std::string out;
-    for (unsigned i = 0; i < size; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 0xf];
-    }
-    return out;
+    return hexDigest(secret, EVP_sha256());
 }
 
 std::string LeaderboardServer::systemTime(std::chrono::system_clock::time_point now) {

@@ -13,6 +13,7 @@
 #include <hiredis/hiredis.h>
 #include <openssl/evp.h>
 
+#include "hex_digest.h"
 #include "loop_inbox.h"
 
 namespace tumbrix::server {
@@ -81,17 +82,7 @@ return {r + 1, from + 1, near}
 )lua";
 
 std::string sha1(std::string_view text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (!EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha1(), nullptr))
-        throw std::runtime_error("sha1 failed");
-    static const char* kHex = "0123456789abcdef";
-    std::string out;
-    for (unsigned i = 0; i < size; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 0xf];
-    }
-    return out;
+    return hexDigest(text, EVP_sha1());
 }
 
 int number(std::string_view text) {

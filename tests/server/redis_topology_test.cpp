@@ -100,6 +100,14 @@ bool eventually(double seconds, const std::function<bool()>& check) {
     return check();
 }
 
+// Whether `replica` has come to follow its primary (waiting for it).
+bool follows(const RedisProcess& replica) {
+    return eventually(30, [&] {
+        return redisCall(replica.port, {"INFO", "replication"}).find("master_link_status:up") !=
+               std::string::npos;
+    });
+}
+
 std::string saveBody(const std::string& uid, long long score) {
     return json{{"rank", 0},       {"id", 0},         {"uid", uid},     {"nick", "n" + uid},
                 {"appver", "3.5"}, {"diamond", "0"},  {"score", score}, {"lastScore", 0},
@@ -165,10 +173,7 @@ TEST_F(RedisTopologyTest, ReadsGoToTheReplicaAndSavesWaitForIt) {
     RedisProcess primary, replica;
     ASSERT_TRUE(primary.start());
     ASSERT_TRUE(replica.start({"--replicaof", "127.0.0.1", std::to_string(primary.port)}));
-    ASSERT_TRUE(eventually(30, [&] {
-        return redisCall(replica.port, {"INFO", "replication"}).find("master_link_status:up") !=
-               std::string::npos;
-    }));
+    ASSERT_TRUE(follows(replica));
     ServerProcess server;
     ASSERT_TRUE(server.start({"--redis", "127.0.0.1:" + std::to_string(primary.port),
                               "--redis-replica", "127.0.0.1:" + std::to_string(replica.port)}));
@@ -191,10 +196,7 @@ TEST_F(RedisTopologyTest, SeveralServersShareOneBoard) {
     ASSERT_TRUE(primary.start());
     ASSERT_TRUE(replica.start({"--replicaof", "127.0.0.1", std::to_string(primary.port)}));
     // Reads go to the replica: it must follow the primary before the first save.
-    ASSERT_TRUE(eventually(30, [&] {
-        return redisCall(replica.port, {"INFO", "replication"}).find("master_link_status:up") !=
-               std::string::npos;
-    }));
+    ASSERT_TRUE(follows(replica));
     std::vector<std::unique_ptr<ServerProcess>> servers;
     std::vector<std::unique_ptr<httplib::Client>> clients;
     for (int i = 0; i < 3; ++i) {
