@@ -247,7 +247,9 @@ TEST_F(RedisTopologyTest, EveryAcknowledgedSaveSurvivesASentinelFailover) {
         << redisCall(sentinels[0].port, {"SENTINEL", "sentinels", "tumbrix"});
 
     ServerProcess server;
-    std::vector<std::string> args = {"--redis-master", "tumbrix", "--save-rate", "0"};
+    // Four installs on one address: neither rate limit may starve one of them.
+    std::vector<std::string> args = {"--redis-master",      "tumbrix", "--save-rate", "0",
+                                     "--address-save-rate", "0"};
     for (auto& s : sentinels) {
         args.push_back("--sentinel");
         args.push_back("127.0.0.1:" + std::to_string(s.port));
@@ -273,7 +275,11 @@ TEST_F(RedisTopologyTest, EveryAcknowledgedSaveSurvivesASentinelFailover) {
             }
         });
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Every install has had a save acknowledged before the primary goes.
+    const bool everySaved = eventually(30, [&] {
+        std::lock_guard lock(mutex);
+        return acknowledged.size() == 4;
+    });
     primary.child.killWith(SIGKILL);
     const bool promoted = eventually(60, [&] {
         return redisCall(replica.port, {"ROLE"}).find("master") != std::string::npos ||
@@ -284,6 +290,7 @@ TEST_F(RedisTopologyTest, EveryAcknowledgedSaveSurvivesASentinelFailover) {
     const bool resumed = eventually(60, [&] { return okAfterFailover > 20; });
     stop = true;
     for (auto& t : load) t.join();
+    ASSERT_TRUE(everySaved) << "not every install saved before the failover";
     ASSERT_TRUE(promoted) << "the replica was not promoted";
     EXPECT_TRUE(resumed) << "saves did not resume on the promoted primary";
     ASSERT_EQ(acknowledged.size(), 4u);
