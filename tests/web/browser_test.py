@@ -35,6 +35,8 @@ WIDTH, HEIGHT = 540, 960
 # tutorial's aiming steps, which keep the ball in its box).
 FLING_FROM = (270, 800)
 FLING_TO = (270, 600)
+FLING_LEFT = (170, 620)
+FLING_RIGHT = (370, 620)
 PULL_FROM = (270, 700)
 PULL_TO = (270, 850)
 
@@ -171,10 +173,13 @@ class BrowserTest(unittest.TestCase):
 
     def fling_until(self, what, done, timeout, start=FLING_FROM, end=FLING_TO, drag=None):
         """Flings up the screen (with the mouse unless told) until done() gives something
-        true; returns it."""
+        true; returns it. `end` may be a list of drag ends, taken in turn."""
         deadline = time.monotonic() + timeout
+        ends = end if isinstance(end, list) else [end]
+        flings = 0
         while time.monotonic() < deadline:
-            (drag or self.browser.drag)(start, end)
+            (drag or self.browser.drag)(start, ends[flings % len(ends)])
+            flings += 1
             settle = time.monotonic() + 3
             while time.monotonic() < settle:
                 value = done()
@@ -222,8 +227,11 @@ class BrowserTest(unittest.TestCase):
         self.shot("play.png")
         before = self.page.score()
         self.assertIsNotNone(before, "the score shows in play")
+        # Straight up, then up to either side: a ball against a wall flung straight up can
+        # miss the enemies for a long time.
         self.fling_until("change of the score in play",
-                         lambda: (s := self.page.score()) is not None and s != before, 90)
+                         lambda: (s := self.page.score()) is not None and s != before, 90,
+                         end=[FLING_TO, FLING_LEFT, FLING_RIGHT])
         self.assertNoPageErrors()
 
         # What was stored survives a reload (IndexedDB): the same player, level and session
