@@ -488,6 +488,10 @@ TEST_P(SdlAppIdle, IdleOnlyWhenNothingMovesAndThePlayerIsStill) {
     else
         rb->sleep();
     if (c.tweening) scene.tweens().scale(crate, 2.0f, 10.0f);
+    // Window events of the opening can still be on their way on a busy machine: only this
+    // case's own input may reach the frame.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     if (c.playerMoves) {
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
