@@ -23,7 +23,7 @@ class HttpTransport {
     };
 
     virtual ~HttpTransport() = default;
-    /// Starts transfer `id` (the spec is already checked). Returns why it could not start, or
+    /// Starts transfer `id` (its request already checked). Returns why it could not start, or
     /// empty.
     virtual std::string start(std::size_t id, const HttpRequestSpec& spec) = 0;
     /// The transfers that ended since the last call, in the order they ended. Never waits.
