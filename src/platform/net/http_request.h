@@ -1,5 +1,5 @@
 #pragma once
-// One HTTP transfer as the game sees it: a spec going out, a result object coming back.
+// One HTTP transfer as the game sees it: a request going out, a result object coming back.
 
 #include <string>
 #include <utility>
