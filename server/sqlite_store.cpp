@@ -1,5 +1,7 @@
 #include "sqlite_store.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <map>
 #include <stdexcept>
@@ -21,6 +23,11 @@ constexpr int kShifts[] = {24, 16, 8, 0};
 constexpr int kTopShift = 24;
 // Saves written in one transaction at most.
 constexpr size_t kMaxBatch = 4096;
+// The writer starts the log over once it holds this many pages; the checkpointer is woken
+// each time it grows by a step, so that little is left to copy by then.
+constexpr int kLongLog = 16384;
+constexpr int kCheckpointStep = 2048;
+constexpr int kBusyMs = 5000;
 
 [[noreturn]] void failWith(sqlite3* db, const char* what) {
     throw std::runtime_error(std::string("sqlite: ") + what + ": " + sqlite3_errmsg(db));
@@ -35,14 +42,24 @@ void exec(sqlite3* db, const char* sql) {
     }
 }
 
+void tuneLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        mallopt(M_TOP_PAD, 16 << 20);
+    });
+}
+
 sqlite3* openFile(const std::string& path, int flags) {
+    tuneLibrary();
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         std::string why = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
         throw std::runtime_error("cannot open " + path + ": " + why);
     }
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, kBusyMs);
     return db;
 }
 
@@ -422,13 +439,17 @@ class SqliteBackend::Writer {
         return statuses;
     }
 
+    /// Frames in the log after the last commit.
+    int logFrames() const { return walFrames_; }
+
   private:
     struct Statements {
         Statement begin, commit, find, upsert, count, reachedSoFar, setReached;
         explicit Statements(sqlite3* db)
             : begin(db, "BEGIN IMMEDIATE"),
               commit(db, "COMMIT"),
-              find(db, "SELECT nick, score, reached, secret_hash FROM players WHERE uid = ?1"),
+              find(db,
+                   "SELECT nick, score, reached, secret_hash, level FROM players WHERE uid = ?1"),
               upsert(db,
                      "INSERT INTO players(uid, nick, score, level, reached, secret_hash)"
                      " VALUES(?1, ?2, ?3, ?4, ?5, ?6)"
@@ -445,18 +466,24 @@ class SqliteBackend::Writer {
     SaveStatus writeOne(const SaveRequest& request) {
         Statements& s = *statements_;
         StoredRow row;
-        int64_t score = 0, reached = 0;
+        int64_t score = 0, reached = 0, level = 0;
         {
             Use use{s.find};
             if (s.find.bind(1, request.uid).step()) {
                 row = {true, s.find.text(0), s.find.text(3)};
                 score = s.find.integer(1);
                 reached = s.find.integer(2);
+                level = s.find.integer(4);
             }
         }
         const SaveVerdict verdict = judgeSave(row, request);
         if (verdict == SaveVerdict::Refused) return SaveStatus::Refused;
         const bool better = !row.exists || request.score > score;
+        // Most saves bring no better score; one that changes nothing writes nothing (a written
+        // row costs its pages in the log whatever changed).
+        if (!better && verdict == SaveVerdict::Write && request.nick == row.nick &&
+            request.savedLevel == level)
+            return SaveStatus::Saved;
         if (better) {
             if (row.exists) countScore(score, -1);
             countScore(request.score, +1);
@@ -482,12 +509,23 @@ class SqliteBackend::Writer {
 
     // The background checkpoints copy the log back into the file, but under constant reads
     // the log never starts over by itself and every lookup in it slows down: once it is long,
-    // the writer waits for the readers to leave it and starts it over (readers never wait).
+    // the writer starts it over. By then the checkpoints have copied all but its tail, and the
+    // readers still in it leave within microseconds, so the writer polls for them briefly
+    // rather than sleeping whole milliseconds; when they do not leave in time it tries again
+    // after a later transaction (readers never wait).
     void restartLongLog() {
-        constexpr int kLongLog = 8192;
         if (walFrames_ < kLongLog) return;
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
-        walFrames_ = 0;
+        sqlite3_busy_handler(db_, &Writer::pollReaders, nullptr);
+        const int rc =
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        sqlite3_busy_timeout(db_, kBusyMs);
+        if (rc == SQLITE_OK) walFrames_ = 0;
+    }
+
+    static int pollReaders(void*, int tries) {
+        if (tries >= 100) return 0;
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        return 1;
     }
 
     void countScore(int64_t score, int delta) {
@@ -525,7 +563,9 @@ void SqliteBackend::checkpointLoop() {
     exec(db, "PRAGMA journal_mode=WAL");
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-        checkpointWake_.wait_for(lock, std::chrono::milliseconds(100));
+        checkpointWake_.wait_for(lock, std::chrono::milliseconds(100),
+                                 [&] { return stopping_ || checkpointDue_; });
+        checkpointDue_ = false;
         lock.unlock();
         // Copies what readers no longer need back into the file; it waits for nobody.
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
@@ -557,6 +597,18 @@ void SqliteBackend::enqueue(Pending pending) {
     wake_.notify_one();
 }
 
+void SqliteBackend::nudgeCheckpointer() {
+    const int frames = writer_->logFrames();
+    if (frames < nudgedAt_) nudgedAt_ = 0;
+    if (frames - nudgedAt_ < kCheckpointStep) return;
+    nudgedAt_ = frames;
+    {
+        std::lock_guard lock(mutex_);
+        checkpointDue_ = true;
+    }
+    checkpointWake_.notify_one();
+}
+
 void SqliteBackend::writeLoop() {
     std::vector<Pending> batch;
     for (;;) {
@@ -572,6 +624,7 @@ void SqliteBackend::writeLoop() {
         }
         try {
             const std::vector<SaveStatus> statuses = writer_->write(batch);
+            nudgeCheckpointer();
             for (size_t i = 0; i < batch.size(); ++i) batch[i].finish("", statuses[i]);
         } catch (const std::exception& e) {
             for (Pending& p : batch) {

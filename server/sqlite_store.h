@@ -48,6 +48,7 @@ class SqliteBackend : public LeaderboardBackend {
     class Writer;
     void writeLoop();
     void checkpointLoop();
+    void nudgeCheckpointer();
 
     std::string path_;
     std::unique_ptr<Writer> writer_;
@@ -56,8 +57,12 @@ class SqliteBackend : public LeaderboardBackend {
     std::condition_variable checkpointWake_;
     std::deque<Pending> queue_;
     bool stopping_ = false;
+    // The log has grown a step since the checkpointer was last woken.
+    bool checkpointDue_ = false;
     std::thread thread_;
     std::thread checkpointer_;
+    // Log frames when the checkpointer was last woken (writer thread only).
+    int nudgedAt_ = 0;
     mutable std::mutex countersMutex_;
     StoreCounters counters_;
 };
