@@ -245,6 +245,9 @@ HttpFront::HttpFront(FrontOptions options, Handler handler, Observer observer)
         loop->front = this;
         loop->index = i;
         loop->base = event_base_new();
+        // Two priorities: work handed back to the loop (answers from other threads) runs
+        // before the next request is read.
+        event_base_priority_init(loop->base, 2);
         loop->http = evhttp_new(loop->base);
         Loop* raw = loop.get();
         evhttp_set_allowed_methods(

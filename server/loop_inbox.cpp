@@ -12,6 +12,9 @@ LoopInbox::LoopInbox(event_base* base) {
     fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (fd_ < 0) throw std::runtime_error("eventfd failed");
     wake_ = event_new(base, fd_, EV_READ | EV_PERSIST, &LoopInbox::onWake, this);
+    // Answers finished elsewhere go out before new requests are read (a loop whose base has
+    // one priority only ignores this).
+    if (wake_) event_priority_set(wake_, 0);
     if (!wake_ || event_add(wake_, nullptr) != 0) {
         if (wake_) event_free(wake_);
         ::close(fd_);

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <stdexcept>
@@ -157,6 +158,20 @@ void countExistingRows(sqlite3* db) {
     }
 }
 
+}  // namespace
+
+/// One of the best ten, with what the writer needs to tell when it changes.
+struct SqliteBackend::Leader {
+    BoardEntry entry;
+    int64_t reached = 0;
+    std::string uid;
+};
+
+namespace {
+
+using Leader = SqliteBackend::Leader;
+using Leaders = SqliteBackend::Leaders;
+
 // The statements of one read-only connection.
 struct Reader {
     sqlite3* db;
@@ -164,9 +179,6 @@ struct Reader {
     Statement commit{db, "COMMIT"};
     Statement player{db,
                      "SELECT nick, score, level, reached, secret_hash FROM players WHERE uid = ?1"};
-    Statement top{db,
-                  "SELECT nick, score, level, reached FROM players"
-                  " ORDER BY score DESC, reached ASC LIMIT 10"};
     Statement better{db,
                      "SELECT (SELECT COALESCE(SUM(players), 0) FROM score_counts"
                      "  WHERE width = 24 AND block > ?1)"
@@ -252,7 +264,7 @@ void neighbourhood(Reader& r, const Own& own, Board& b) {
 }
 
 // The board as `uid` sees it; after its own save (`saved`) its row is shown whatever it is.
-Board readBoard(Reader& r, const std::string& uid, bool saved) {
+Board readBoard(Reader& r, const Leaders& leaders, const std::string& uid, bool saved) {
     Board b;
     Use end{r.commit};
     r.begin.run();
@@ -267,15 +279,11 @@ Board readBoard(Reader& r, const std::string& uid, bool saved) {
             own.reached = r.player.integer(3);
         }
     }
-    {
-        Use use{r.top};
-        while (r.top.step()) {
-            BoardEntry e = rowEntry(r.top);
-            e.rank = int(b.top10.size()) + 1;
-            if (own.shown && e.score == own.entry.score && r.top.integer(3) == own.reached)
-                e.uid = uid;
-            b.top10.push_back(std::move(e));
-        }
+    for (const Leader& l : leaders) {
+        b.top10.push_back(l.entry);
+        BoardEntry& e = b.top10.back();
+        e.rank = int(b.top10.size());
+        if (own.shown && e.score == own.entry.score && l.reached == own.reached) e.uid = uid;
     }
     if (own.shown) {
         b.rank = int(betterThan(r, own.entry.score, own.reached)) + 1;
@@ -325,7 +333,7 @@ class SqliteHandle : public LeaderboardStore {
             if (!error.empty() || status == SaveStatus::Refused) return done(error, status, {});
             Board b;
             StoreError readError;
-            if (!read([&] { b = readBoard(*reader_, uid, true); }, readError))
+            if (!read([&] { b = readBoard(*reader_, *backend_.leaders(), uid, true); }, readError))
                 return done(readError, status, {});
             done("", status, std::move(b));
         };
@@ -338,7 +346,7 @@ class SqliteHandle : public LeaderboardStore {
     void board(const std::string& uid, BoardDone done) override {
         Board b;
         StoreError error;
-        read([&] { b = readBoard(*reader_, uid, false); }, error);
+        read([&] { b = readBoard(*reader_, *backend_.leaders(), uid, false); }, error);
         answer([done = std::move(done), error, b = std::move(b)]() mutable {
             done(error, std::move(b));
         });
@@ -409,6 +417,7 @@ class SqliteBackend::Writer {
         statements_ = std::make_unique<Statements>(db_);
         Use use{statements_->reachedSoFar};
         if (statements_->reachedSoFar.step()) reached_ = statements_->reachedSoFar.integer(0);
+        readLeaders();
     }
     ~Writer() {
         statements_.reset();
@@ -429,6 +438,12 @@ class SqliteBackend::Writer {
                 if (delta) s.count.bind(1, key.first).bind(2, key.second).bind(3, delta).run();
             s.setReached.bind(1, reached_).run();
             s.commit.run();
+            // The saves are in; a failed look at the best ten is tried again after the next.
+            try {
+                if (leadersChanged_) readLeaders();
+            } catch (const std::exception&) {
+                leadersChanged_ = true;
+            }
             restartLongLog();
         } catch (...) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -439,12 +454,15 @@ class SqliteBackend::Writer {
         return statuses;
     }
 
+    /// The best ten as committed; read again after every transaction that may change them.
+    std::shared_ptr<const Leaders> leaders() const { return leaders_; }
+
     /// Frames in the log after the last commit.
     int logFrames() const { return walFrames_; }
 
   private:
     struct Statements {
-        Statement begin, commit, find, upsert, count, reachedSoFar, setReached;
+        Statement begin, commit, find, upsert, count, leaders, reachedSoFar, setReached;
         explicit Statements(sqlite3* db)
             : begin(db, "BEGIN IMMEDIATE"),
               commit(db, "COMMIT"),
@@ -459,6 +477,9 @@ class SqliteBackend::Writer {
               count(db,
                     "INSERT INTO score_counts VALUES(?1, ?2, ?3) ON CONFLICT(width, block)"
                     " DO UPDATE SET players = players + excluded.players"),
+              leaders(db,
+                      "SELECT nick, score, level, reached, uid FROM players"
+                      " ORDER BY score DESC, reached ASC LIMIT 10"),
               reachedSoFar(db, "SELECT value FROM meta WHERE name = 'reached'"),
               setReached(db, "INSERT OR REPLACE INTO meta VALUES('reached', ?1)") {}
     };
@@ -492,6 +513,7 @@ class SqliteBackend::Writer {
         }
         const std::string& secret =
             verdict == SaveVerdict::WriteAndBind ? request.secretHash : row.secretHash;
+        noteWrite(request.uid, score);
         s.upsert.bind(1, request.uid)
             .bind(2, request.nick)
             .bind(3, score)
@@ -528,6 +550,30 @@ class SqliteBackend::Writer {
         return 1;
     }
 
+    // A written row changes the best ten when it is one of them or reaches the tenth's score.
+    void noteWrite(const std::string& uid, int64_t score) {
+        if (leadersChanged_) return;
+        const Leaders& now = *leaders_;
+        leadersChanged_ =
+            now.size() < size_t(LeaderboardStore::kTop) || score >= now.back().entry.score ||
+            std::any_of(now.begin(), now.end(), [&](const Leader& l) { return l.uid == uid; });
+    }
+
+    void readLeaders() {
+        auto fresh = std::make_shared<Leaders>();
+        Statement& q = statements_->leaders;
+        Use use{q};
+        while (q.step()) {
+            Leader l;
+            l.entry = rowEntry(q);
+            l.reached = q.integer(3);
+            l.uid = q.text(4);
+            fresh->push_back(std::move(l));
+        }
+        leaders_ = std::move(fresh);
+        leadersChanged_ = false;
+    }
+
     void countScore(int64_t score, int delta) {
         for (int shift : kShifts) deltas_[{shift, score >> shift}] += delta;
     }
@@ -536,12 +582,15 @@ class SqliteBackend::Writer {
     std::unique_ptr<Statements> statements_;
     int64_t reached_ = 0;
     int walFrames_ = 0;
+    std::shared_ptr<const Leaders> leaders_;
+    bool leadersChanged_ = false;
     // Count changes of the open transaction, written once at its end.
     std::map<std::pair<int, int64_t>, int64_t> deltas_;
 };
 
 SqliteBackend::SqliteBackend(std::string path)
     : path_(std::move(path)), writer_(std::make_unique<Writer>(path_)) {
+    publishLeaders();
     thread_ = std::thread([this] { writeLoop(); });
     checkpointer_ = std::thread([this] { checkpointLoop(); });
 }
@@ -597,6 +646,17 @@ void SqliteBackend::enqueue(Pending pending) {
     wake_.notify_one();
 }
 
+void SqliteBackend::publishLeaders() {
+    std::shared_ptr<const Leaders> fresh = writer_->leaders();
+    std::lock_guard lock(leadersMutex_);
+    leaders_ = std::move(fresh);
+}
+
+std::shared_ptr<const SqliteBackend::Leaders> SqliteBackend::leaders() const {
+    std::lock_guard lock(leadersMutex_);
+    return leaders_;
+}
+
 void SqliteBackend::nudgeCheckpointer() {
     const int frames = writer_->logFrames();
     if (frames < nudgedAt_) nudgedAt_ = 0;
@@ -624,6 +684,8 @@ void SqliteBackend::writeLoop() {
         }
         try {
             const std::vector<SaveStatus> statuses = writer_->write(batch);
+            // The answers read the best ten from here: published before any goes out.
+            publishLeaders();
             nudgeCheckpointer();
             for (size_t i = 0; i < batch.size(); ++i) batch[i].finish("", statuses[i]);
         } catch (const std::exception& e) {

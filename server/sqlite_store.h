@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "board.h"
 
@@ -44,11 +45,17 @@ class SqliteBackend : public LeaderboardBackend {
     void enqueue(Pending pending);
     void countError();
 
+    struct Leader;
+    using Leaders = std::vector<Leader>;
+    /// The best ten as last committed, kept by the writer so that reads need not look them up.
+    std::shared_ptr<const Leaders> leaders() const;
+
   private:
     class Writer;
     void writeLoop();
     void checkpointLoop();
     void nudgeCheckpointer();
+    void publishLeaders();
 
     std::string path_;
     std::unique_ptr<Writer> writer_;
@@ -63,6 +70,8 @@ class SqliteBackend : public LeaderboardBackend {
     std::thread checkpointer_;
     // Log frames when the checkpointer was last woken (writer thread only).
     int nudgedAt_ = 0;
+    mutable std::mutex leadersMutex_;
+    std::shared_ptr<const Leaders> leaders_;
     mutable std::mutex countersMutex_;
     StoreCounters counters_;
 };

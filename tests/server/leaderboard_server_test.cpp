@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <httplib.h>
@@ -286,6 +288,75 @@ TEST_P(LeaderboardServerTest, BoardOutlivesARestart) {
     EXPECT_EQ(rank("2")["rank"], 1);
     save("3", "c", 30);
     EXPECT_EQ(rank("3")["rank"], 3) << "the order of reaching survives too";
+}
+
+TEST_P(LeaderboardServerTest, TheTopTenTakesInWhoeverPassesItsLast) {
+    // p1 has 1900 down to p12 with 800; the tenth, p10, has 1000.
+    for (int i = 1; i <= 12; ++i)
+        ASSERT_EQ(save(std::to_string(i), "p" + std::to_string(i), 100 * (20 - i))->status, 200);
+    json b = json::parse(save("12", "p12", 1000)->body);
+    EXPECT_EQ(nicks(b["top10"]).back(), "p10") << "a tie reached later stays behind";
+    EXPECT_EQ(b["rank"], 11);
+
+    b = json::parse(save("11", "eleven", 1850, 4)->body);
+    const std::vector<std::string> expected = {"p1", "eleven", "p2", "p3", "p4",
+                                               "p5", "p6",     "p7", "p8", "p9"};
+    EXPECT_EQ(nicks(b["top10"]), expected);
+    EXPECT_EQ(b["top10"][1]["uid"], "11");
+    EXPECT_EQ(b["top10"][1]["savedLevel"], 4);
+    json out = rank("10");
+    EXPECT_EQ(out["rank"], 11);
+    EXPECT_EQ(nicks(out["top10"]), expected) << "read, not only saved";
+    EXPECT_EQ(out["top10"][1]["uid"], "");
+
+    launch({"--save-rate", "0"});
+    EXPECT_EQ(nicks(rank("3")["top10"]), expected) << "and after a restart";
+}
+
+TEST_P(LeaderboardServerTest, AClaimWithNoBetterScoreStillBindsTheSecret) {
+    ASSERT_EQ(save("8", "legacy", 500, 1, "")->status, 200);
+    ASSERT_EQ(save("8", "legacy", 10, 1, "install-8")->status, 200)
+        << "the same nick and level with a lower score";
+    EXPECT_EQ(save("8", "legacy", 600, 1, "")->status, 403) << "the nick alone writes it no more";
+    json b = rank("8");
+    EXPECT_EQ(b["rank"], 1) << "a bound row is found from its uid";
+    EXPECT_EQ(b["rest"][0]["score"], 500);
+}
+
+TEST_P(LeaderboardServerTest, AcknowledgedSavesOutliveAKilledServer) {
+    // Several connections at once, so that saves share transactions.
+    constexpr int kClients = 4, kEach = 25;
+    std::vector<std::thread> clients;
+    std::vector<std::vector<std::string>> acknowledged(kClients);
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&, c] {
+            httplib::Client own("127.0.0.1", server.port);
+            own.set_keep_alive(true);
+            own.set_read_timeout(5);
+            for (int i = 0; i < kEach; ++i) {
+                const std::string uid = std::to_string(1000 + c * kEach + i);
+                const json body = {{"uid", uid},      {"nick", "k" + uid}, {"score", 10 + i},
+                                   {"rank", 0},       {"id", 0},           {"appver", "3.5"},
+                                   {"diamond", "0"},  {"lastScore", 0},    {"httpStatus", 0},
+                                   {"resultCode", 0}, {"savedLevel", 1}};
+                auto r = own.Post("/api/basic/tx/save", {{"X-Tumbrix-Secret", "install-" + uid}},
+                                  body.dump(), "application/json");
+                if (r && r->status == 200) acknowledged[size_t(c)].push_back(uid);
+            }
+        });
+    }
+    for (auto& t : clients) t.join();
+    server.child.killWith(SIGKILL);
+
+    launch({"--save-rate", "0"});
+    int count = 0;
+    for (const auto& list : acknowledged) {
+        for (const std::string& uid : list) {
+            EXPECT_GT(rank(uid)["rank"], 0) << uid << " was acknowledged";
+            ++count;
+        }
+    }
+    EXPECT_EQ(count, kClients * kEach);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardServerTest,
