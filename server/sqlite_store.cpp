@@ -19,14 +19,16 @@ namespace tumbrix::server {
 namespace {
 
 // Bit-widths the score counts are kept at: a count of better scores sums, at each width, the
-// blocks after the player's own inside the block one width up (at most 255 rows each).
-constexpr int kShifts[] = {24, 16, 8, 0};
+// blocks after the player's own inside the block one width up (at most 255 rows each), and
+// counts the better scores inside the player's own block of 256 in the score index. A count
+// of every single score would cost each save two more pages of the log, at random places.
+constexpr int kShifts[] = {24, 16, 8};
 constexpr int kTopShift = 24;
 // Saves written in one transaction at most.
 constexpr size_t kMaxBatch = 4096;
 // The writer starts the log over once it holds this many pages; the checkpointer is woken
 // each time it grows by a step, so that little is left to copy by then.
-constexpr int kLongLog = 16384;
+constexpr int kLongLog = 65536;
 constexpr int kCheckpointStep = 2048;
 constexpr int kBusyMs = 5000;
 
@@ -132,13 +134,27 @@ const char* const kSchema =
     " PRIMARY KEY(width, block)) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY, value INTEGER NOT NULL);";
 
-// A file made before the counts existed gets them once, from its rows.
+bool hasMeta(sqlite3* db, const char* name) {
+    Statement find(db, "SELECT 1 FROM meta WHERE name = ?1");
+    return find.bind(1, std::string(name)).step();
+}
+
+// The counts are marked "blocks counted". A file of the release that also counted every
+// single score ("counted") drops those; a file made before the counts existed gets them once,
+// from its rows. (An older release opening a file of this one finds no "counted" and counts
+// it afresh.)
 void countExistingRows(sqlite3* db) {
-    Statement done(db, "SELECT value FROM meta WHERE name = 'counted'");
-    if (done.step()) return;
-    done.reset();
+    if (hasMeta(db, "blocks counted")) return;
+    const bool countedSingles = hasMeta(db, "counted");
     exec(db, "BEGIN IMMEDIATE");
     try {
+        if (countedSingles) {
+            exec(db, "DELETE FROM score_counts WHERE width = 0");
+            exec(db, "DELETE FROM meta WHERE name = 'counted'");
+            exec(db, "INSERT INTO meta VALUES('blocks counted', 256)");
+            exec(db, "COMMIT");
+            return;
+        }
         exec(db, "DELETE FROM score_counts");
         for (int shift : kShifts) {
             const std::string sql = "INSERT INTO score_counts SELECT " + std::to_string(shift) +
@@ -150,7 +166,7 @@ void countExistingRows(sqlite3* db) {
         exec(db,
              "INSERT OR REPLACE INTO meta VALUES('reached', (SELECT COALESCE(MAX(reached), 0)"
              " FROM players))");
-        exec(db, "INSERT INTO meta VALUES('counted', 1)");
+        exec(db, "INSERT INTO meta VALUES('blocks counted', 256)");
         exec(db, "COMMIT");
     } catch (...) {
         exec(db, "ROLLBACK");
@@ -186,8 +202,7 @@ struct Reader {
                      "  WHERE width = 16 AND block > ?2 AND block < ?3)"
                      " + (SELECT COALESCE(SUM(players), 0) FROM score_counts"
                      "  WHERE width = 8 AND block > ?4 AND block < ?5)"
-                     " + (SELECT COALESCE(SUM(players), 0) FROM score_counts"
-                     "  WHERE width = 0 AND block > ?6 AND block < ?7)"
+                     " + (SELECT COUNT(*) FROM players WHERE score > ?6 AND score < ?7)"
                      " + (SELECT COUNT(*) FROM players WHERE score = ?8 AND reached < ?9)"};
     Statement tiesAbove{db,
                         "SELECT nick, score, level FROM players WHERE score = ?1 AND reached < ?2"
@@ -264,10 +279,9 @@ void neighbourhood(Reader& r, const Own& own, Board& b) {
 }
 
 // The board as `uid` sees it; after its own save (`saved`) its row is shown whatever it is.
+// (inside a read transaction)
 Board readBoard(Reader& r, const Leaders& leaders, const std::string& uid, bool saved) {
     Board b;
-    Use end{r.commit};
-    r.begin.run();
     Own own;
     {
         Use use{r.player};
@@ -290,7 +304,6 @@ Board readBoard(Reader& r, const Leaders& leaders, const std::string& uid, bool 
         own.entry.rank = b.rank;
         neighbourhood(r, own, b);
     }
-    r.commit.step();
     return b;
 }
 
@@ -321,26 +334,31 @@ class SqliteHandle : public LeaderboardStore {
             outbox_->inbox = nullptr;
         }
         *alive_ = false;
+        endRead();
         reader_.reset();
         sqlite3_close(db_);
     }
 
     void save(const SaveRequest& request, SaveDone done) override {
         const std::string uid = request.uid;
-        auto finish = [this, alive = alive_, uid, done = std::move(done)](const StoreError& error,
-                                                                          SaveStatus status) {
+        auto finish = [this, alive = alive_, uid, done = std::move(done)](
+                          const StoreError& error, SaveStatus status, uint64_t commit) {
             if (!*alive) return;
             if (!error.empty() || status == SaveStatus::Refused) return done(error, status, {});
+            // The answer must see the save: a read begun before its commit is ended first.
+            if (readSince_ < commit) endRead();
             Board b;
             StoreError readError;
             if (!read([&] { b = readBoard(*reader_, *backend_.leaders(), uid, true); }, readError))
                 return done(readError, status, {});
             done("", status, std::move(b));
         };
-        backend_.enqueue({request, [outbox = outbox_, finish = std::move(finish)](
-                                       const StoreError& error, SaveStatus status) {
-                              outbox->post([finish, error, status] { finish(error, status); });
-                          }});
+        backend_.enqueue(
+            {request, [&backend = backend_, outbox = outbox_, finish = std::move(finish)](
+                          const StoreError& error, SaveStatus status) {
+                 const uint64_t commit = backend.commits();
+                 outbox->post([finish, error, status, commit] { finish(error, status, commit); });
+             }});
     }
 
     void board(const std::string& uid, BoardDone done) override {
@@ -370,16 +388,40 @@ class SqliteHandle : public LeaderboardStore {
     }
 
   private:
+    // Reads share one transaction until the loop has run what is ready now: after a commit
+    // the connection reads every page afresh, and the reads of one turn of the loop need many
+    // of the same pages (the upper levels of each tree, the counts).
     template <class F>
     bool read(F&& work, StoreError& error) {
         try {
+            beginRead();
             work();
             return true;
         } catch (const std::exception& e) {
             error = e.what();
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            reading_ = false;
             backend_.countError();
             return false;
+        }
+    }
+    void beginRead() {
+        if (reading_) return;
+        // Counted before the transaction takes its snapshot, so that it sees at least these.
+        readSince_ = backend_.commits();
+        reader_->begin.run();
+        reading_ = true;
+        later(base_, [this, alive = alive_] {
+            if (*alive) endRead();
+        });
+    }
+    void endRead() {
+        if (!reading_) return;
+        reading_ = false;
+        try {
+            reader_->commit.run();
+        } catch (const std::exception&) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         }
     }
     void answer(std::function<void()> work) {
@@ -395,6 +437,9 @@ class SqliteHandle : public LeaderboardStore {
     LoopInbox inbox_;
     std::shared_ptr<Outbox> outbox_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    bool reading_ = false;
+    // Commits made before the open read transaction began.
+    uint64_t readSince_ = 0;
 };
 
 }  // namespace
@@ -684,8 +729,10 @@ void SqliteBackend::writeLoop() {
         }
         try {
             const std::vector<SaveStatus> statuses = writer_->write(batch);
-            // The answers read the best ten from here: published before any goes out.
+            // The answers read the best ten from here and compare commits: both are published
+            // before any answer goes out.
             publishLeaders();
+            commits_.fetch_add(1, std::memory_order_release);
             nudgeCheckpointer();
             for (size_t i = 0; i < batch.size(); ++i) batch[i].finish("", statuses[i]);
         } catch (const std::exception& e) {

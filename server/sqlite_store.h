@@ -1,6 +1,7 @@
 #pragma once
 // The leaderboard in one SQLite file, for a single server process.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -49,6 +50,8 @@ class SqliteBackend : public LeaderboardBackend {
     using Leaders = std::vector<Leader>;
     /// The best ten as last committed, kept by the writer so that reads need not look them up.
     std::shared_ptr<const Leaders> leaders() const;
+    /// Transactions the writer has committed so far.
+    uint64_t commits() const { return commits_.load(std::memory_order_acquire); }
 
   private:
     class Writer;
@@ -70,6 +73,7 @@ class SqliteBackend : public LeaderboardBackend {
     std::thread checkpointer_;
     // Log frames when the checkpointer was last woken (writer thread only).
     int nudgedAt_ = 0;
+    std::atomic<uint64_t> commits_{0};
     mutable std::mutex leadersMutex_;
     std::shared_ptr<const Leaders> leaders_;
     mutable std::mutex countersMutex_;

@@ -1,5 +1,6 @@
-// Boards written by the previous release, opened by this one: the SQLite file without score
-// counts, and Redis members that still hold the uid.
+// Boards written by earlier releases, opened by this one: the SQLite file without score
+// counts and the one with a count of every single score, and Redis members that still hold the
+// uid.
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,63 @@ TEST_F(StoreUpgradeTest, AnOlderSqliteFileKeepsItsRanks) {
     EXPECT_EQ(rank(c, "10")["rank"], 2);
     ASSERT_EQ(save(c, "14", "new", 700, "install-14"), 200);
     EXPECT_EQ(rank(c, "14")["rank"], 5) << "reached 700 after the older rows";
+}
+
+TEST_F(StoreUpgradeTest, AFileThatCountedEverySingleScoreKeepsItsRanks) {
+    const auto file = dir / "counted.sqlite";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        // The previous release's schema with its counts at four widths, the finest of one
+        // score each: 300 twice (a tie), 1000 and 70000.
+        const char* sql =
+            "PRAGMA journal_mode=WAL;"
+            "CREATE TABLE players(uid TEXT PRIMARY KEY, nick TEXT NOT NULL, score INTEGER NOT NULL,"
+            " level INTEGER NOT NULL, reached INTEGER NOT NULL, secret_hash TEXT NOT NULL DEFAULT "
+            "'') WITHOUT ROWID;"
+            "CREATE INDEX players_by_rank ON players(score DESC, reached ASC);"
+            "CREATE TABLE score_counts(width INTEGER NOT NULL, block INTEGER NOT NULL,"
+            " players INTEGER NOT NULL, PRIMARY KEY(width, block)) WITHOUT ROWID;"
+            "CREATE TABLE meta(name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+            "INSERT INTO players VALUES('20', 'a', 300, 1, 1, 'h20');"
+            "INSERT INTO players VALUES('21', 'b', 300, 1, 2, 'h21');"
+            "INSERT INTO players VALUES('22', 'c', 1000, 1, 3, 'h22');"
+            "INSERT INTO players VALUES('23', 'd', 70000, 1, 4, 'h23');"
+            "INSERT INTO score_counts VALUES(24, 0, 4), (16, 0, 3), (16, 1, 1),"
+            " (8, 1, 2), (8, 3, 1), (8, 273, 1), (0, 300, 2), (0, 1000, 1), (0, 70000, 1);"
+            "INSERT INTO meta VALUES('reached', 4), ('counted', 1);";
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ServerProcess server;
+    ASSERT_TRUE(server.start({"--db", file.string()}));
+    httplib::Client c("127.0.0.1", server.port);
+    EXPECT_EQ(rank(c, "23")["rank"], 1);
+    EXPECT_EQ(rank(c, "22")["rank"], 2);
+    EXPECT_EQ(rank(c, "20")["rank"], 3);
+    EXPECT_EQ(rank(c, "21")["rank"], 4);
+
+    // Scores inside one block of 256 and across blocks move the ranks as they should.
+    ASSERT_EQ(save(c, "24", "e", 301, "install-24"), 200);
+    EXPECT_EQ(rank(c, "24")["rank"], 3) << "above the tie at 300, inside its block";
+    EXPECT_EQ(rank(c, "21")["rank"], 5);
+    server.stop();
+
+    // An older release finds no "counted" mark and counts the file afresh, so it cannot be
+    // misled by counts this one no longer keeps.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT (SELECT COUNT(*) FROM meta WHERE name = 'counted'),"
+                                 " (SELECT COUNT(*) FROM score_counts WHERE width = 0)",
+                                 -1, &q, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(q, 0), 0);
+    EXPECT_EQ(sqlite3_column_int(q, 1), 0);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
 }
 
 TEST_F(StoreUpgradeTest, OlderRedisMembersShowTheirNickButNotTheirUid) {
