@@ -1,6 +1,7 @@
 #include "sqlite_store.h"
 
 #include <malloc.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,10 +27,18 @@ constexpr int kShifts[] = {24, 16, 8};
 constexpr int kTopShift = 24;
 // Saves written in one transaction at most.
 constexpr size_t kMaxBatch = 4096;
-// The writer starts the log over once it holds this many pages; the checkpointer is woken
-// each time it grows by a step, so that little is left to copy by then.
+// Under constant reads the log never starts over by itself, and every lookup in it slows down
+// as it grows: the writer starts it over once it holds kLongLog pages. The checkpointer copies
+// the log into the file as it grows by each step; the writer waits for a moment when it has
+// copied all but a short tail, and then for it to copy the tail (a restart that copies pages
+// itself also syncs both files, which takes tens of milliseconds under load). A log that
+// grows faster than it is copied is started over all the same at kTooLongLog.
 constexpr int kLongLog = 65536;
-constexpr int kCheckpointStep = 2048;
+constexpr int kTooLongLog = 4 * kLongLog;
+constexpr int kCheckpointStep = 1024;
+constexpr int kShortTail = 2048;
+// How long the writer waits for the checkpointer to copy that tail.
+constexpr std::chrono::milliseconds kCatchUp{50};
 constexpr int kBusyMs = 5000;
 
 [[noreturn]] void failWith(sqlite3* db, const char* what) {
@@ -489,7 +498,6 @@ class SqliteBackend::Writer {
             } catch (const std::exception&) {
                 leadersChanged_ = true;
             }
-            restartLongLog();
         } catch (...) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             Use use{s.reachedSoFar};
@@ -574,21 +582,22 @@ class SqliteBackend::Writer {
         return SQLITE_OK;
     }
 
-    // The background checkpoints copy the log back into the file, but under constant reads
-    // the log never starts over by itself and every lookup in it slows down: once it is long,
-    // the writer starts it over. By then the checkpoints have copied all but its tail, and the
-    // readers still in it leave within microseconds, so the writer polls for them briefly
-    // rather than sleeping whole milliseconds; when they do not leave in time it tries again
-    // after a later transaction (readers never wait).
-    void restartLongLog() {
-        if (walFrames_ < kLongLog) return;
+  public:
+    /// Copies what is left of the log into the file and starts the log over; false when the
+    /// readers still in it did not leave in time (a later call tries again). The readers
+    /// leave within microseconds, so the writer polls for them rather than sleeping whole
+    /// milliseconds; readers never wait.
+    bool restartLog() {
         sqlite3_busy_handler(db_, &Writer::pollReaders, nullptr);
         const int rc =
             sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
         sqlite3_busy_timeout(db_, kBusyMs);
-        if (rc == SQLITE_OK) walFrames_ = 0;
+        if (rc != SQLITE_OK) return false;
+        walFrames_ = 0;
+        return true;
     }
 
+  private:
     static int pollReaders(void*, int tries) {
         if (tries >= 100) return 0;
         std::this_thread::sleep_for(std::chrono::microseconds(20));
@@ -638,6 +647,9 @@ SqliteBackend::SqliteBackend(std::string path)
     publishLeaders();
     thread_ = std::thread([this] { writeLoop(); });
     checkpointer_ = std::thread([this] { checkpointLoop(); });
+    // Named for top -H and the profilers.
+    pthread_setname_np(thread_.native_handle(), "sqlite-writer");
+    pthread_setname_np(checkpointer_.native_handle(), "sqlite-checkpt");
 }
 
 SqliteBackend::~SqliteBackend() {
@@ -660,10 +672,16 @@ void SqliteBackend::checkpointLoop() {
         checkpointWake_.wait_for(lock, std::chrono::milliseconds(100),
                                  [&] { return stopping_ || checkpointDue_; });
         checkpointDue_ = false;
+        const uint64_t restarts = restarts_;
         lock.unlock();
         // Copies what readers no longer need back into the file; it waits for nobody.
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        int copied = 0;
+        const int rc =
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, &copied);
         lock.lock();
+        // (A count from before the log last started over means nothing now.)
+        if (rc == SQLITE_OK && restarts == restarts_) copied_ = copied;
+        checkpointed_.notify_all();
     }
     lock.unlock();
     sqlite3_close(db);
@@ -702,6 +720,27 @@ std::shared_ptr<const SqliteBackend::Leaders> SqliteBackend::leaders() const {
     return leaders_;
 }
 
+void SqliteBackend::restartLongLog() {
+    const int frames = writer_->logFrames();
+    if (frames < kLongLog) return;
+    {
+        std::unique_lock lock(mutex_);
+        if (frames - copied_ > kShortTail && frames < kTooLongLog) return;
+        // Nothing is committed meanwhile: once the checkpointer has copied the tail too, the
+        // restart has nothing left to copy or sync.
+        const auto deadline = std::chrono::steady_clock::now() + kCatchUp;
+        while (copied_ < frames && !stopping_) {
+            checkpointDue_ = true;
+            checkpointWake_.notify_one();
+            if (checkpointed_.wait_until(lock, deadline) == std::cv_status::timeout) break;
+        }
+    }
+    if (!writer_->restartLog()) return;
+    std::lock_guard lock(mutex_);
+    copied_ = 0;
+    ++restarts_;
+}
+
 void SqliteBackend::nudgeCheckpointer() {
     const int frames = writer_->logFrames();
     if (frames < nudgedAt_) nudgedAt_ = 0;
@@ -734,6 +773,7 @@ void SqliteBackend::writeLoop() {
             publishLeaders();
             commits_.fetch_add(1, std::memory_order_release);
             nudgeCheckpointer();
+            restartLongLog();
             for (size_t i = 0; i < batch.size(); ++i) batch[i].finish("", statuses[i]);
         } catch (const std::exception& e) {
             for (Pending& p : batch) {

@@ -58,6 +58,7 @@ class SqliteBackend : public LeaderboardBackend {
     void writeLoop();
     void checkpointLoop();
     void nudgeCheckpointer();
+    void restartLongLog();
     void publishLeaders();
 
     std::string path_;
@@ -65,10 +66,15 @@ class SqliteBackend : public LeaderboardBackend {
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable checkpointWake_;
+    std::condition_variable checkpointed_;
     std::deque<Pending> queue_;
     bool stopping_ = false;
     // The log has grown a step since the checkpointer was last woken.
     bool checkpointDue_ = false;
+    // Pages of the log the checkpointer has copied into the file, and the times the writer
+    // has started the log over.
+    int copied_ = 0;
+    uint64_t restarts_ = 0;
     std::thread thread_;
     std::thread checkpointer_;
     // Log frames when the checkpointer was last woken (writer thread only).
