@@ -137,7 +137,11 @@ const char* const kSchema =
     " uid TEXT PRIMARY KEY, nick TEXT NOT NULL, score INTEGER NOT NULL,"
     " level INTEGER NOT NULL, reached INTEGER NOT NULL, secret_hash TEXT NOT NULL DEFAULT '')"
     " WITHOUT ROWID;"
-    "CREATE INDEX IF NOT EXISTS players_by_rank ON players(score DESC, reached ASC);"
+    // The order of the board, holding what a board lists of each row, so that listing the
+    // neighbours reads no row of the table. (Files made before it have players_by_rank, the
+    // order alone, which is dropped once this one is built.)
+    "CREATE INDEX IF NOT EXISTS players_listed ON players(score DESC, reached ASC, nick, level);"
+    "DROP INDEX IF EXISTS players_by_rank;"
     "CREATE TABLE IF NOT EXISTS score_counts("
     " width INTEGER NOT NULL, block INTEGER NOT NULL, players INTEGER NOT NULL,"
     " PRIMARY KEY(width, block)) WITHOUT ROWID;"
