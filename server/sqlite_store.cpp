@@ -40,6 +40,8 @@ constexpr int kShortTail = 2048;
 // How long the writer waits for the checkpointer to copy that tail.
 constexpr std::chrono::milliseconds kCatchUp{50};
 constexpr int kBusyMs = 5000;
+// Orders of reaching the file reserves at a time.
+constexpr int64_t kReachedAhead = 4096;
 
 [[noreturn]] void failWith(sqlite3* db, const char* what) {
     throw std::runtime_error(std::string("sqlite: ") + what + ": " + sqlite3_errmsg(db));
@@ -473,8 +475,7 @@ class SqliteBackend::Writer {
         exec(db_, kSchema);
         countExistingRows(db_);
         statements_ = std::make_unique<Statements>(db_);
-        Use use{statements_->reachedSoFar};
-        if (statements_->reachedSoFar.step()) reached_ = statements_->reachedSoFar.integer(0);
+        readReached();
         readLeaders();
     }
     ~Writer() {
@@ -494,7 +495,10 @@ class SqliteBackend::Writer {
             for (Pending& p : batch) statuses.push_back(writeOne(p.request));
             for (const auto& [key, delta] : deltas_)
                 if (delta) s.count.bind(1, key.first).bind(2, key.second).bind(3, delta).run();
-            s.setReached.bind(1, reached_).run();
+            if (reached_ > reserved_) {
+                reserved_ = reached_ + kReachedAhead;
+                s.setReached.bind(1, reserved_).run();
+            }
             s.commit.run();
             // The saves are in; a failed look at the best ten is tried again after the next.
             try {
@@ -504,8 +508,7 @@ class SqliteBackend::Writer {
             }
         } catch (...) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            Use use{s.reachedSoFar};
-            if (s.reachedSoFar.step()) reached_ = s.reachedSoFar.integer(0);
+            readReached();
             throw;
         }
         return statuses;
@@ -519,18 +522,18 @@ class SqliteBackend::Writer {
 
   private:
     struct Statements {
-        Statement begin, commit, find, upsert, count, leaders, reachedSoFar, setReached;
+        Statement begin, commit, find, insert, update, count, leaders, reachedSoFar, setReached;
         explicit Statements(sqlite3* db)
             : begin(db, "BEGIN IMMEDIATE"),
               commit(db, "COMMIT"),
               find(db,
                    "SELECT nick, score, reached, secret_hash, level FROM players WHERE uid = ?1"),
-              upsert(db,
+              insert(db,
                      "INSERT INTO players(uid, nick, score, level, reached, secret_hash)"
-                     " VALUES(?1, ?2, ?3, ?4, ?5, ?6)"
-                     " ON CONFLICT(uid) DO UPDATE SET nick = excluded.nick,"
-                     " score = excluded.score, level = excluded.level,"
-                     " reached = excluded.reached, secret_hash = excluded.secret_hash"),
+                     " VALUES(?1, ?2, ?3, ?4, ?5, ?6)"),
+              update(db,
+                     "UPDATE players SET nick = ?2, score = ?3, level = ?4, reached = ?5,"
+                     " secret_hash = ?6 WHERE uid = ?1"),
               count(db,
                     "INSERT INTO score_counts VALUES(?1, ?2, ?3) ON CONFLICT(width, block)"
                     " DO UPDATE SET players = players + excluded.players"),
@@ -571,7 +574,9 @@ class SqliteBackend::Writer {
         const std::string& secret =
             verdict == SaveVerdict::WriteAndBind ? request.secretHash : row.secretHash;
         noteWrite(request.uid, score);
-        s.upsert.bind(1, request.uid)
+        // An UPDATE finds the row once; an upsert would look for it twice.
+        Statement& write = row.exists ? s.update : s.insert;
+        write.bind(1, request.uid)
             .bind(2, request.nick)
             .bind(3, score)
             .bind(4, request.savedLevel)
@@ -632,6 +637,15 @@ class SqliteBackend::Writer {
         leadersChanged_ = false;
     }
 
+    // The file keeps a mark at or above every order of reaching handed out; numbers are
+    // handed out from it on, and it moves ahead by a block at a time rather than with every
+    // transaction (ties need only the order; a restart skips the rest of the block).
+    void readReached() {
+        Statement& q = statements_->reachedSoFar;
+        Use use{q};
+        reached_ = reserved_ = q.step() ? q.integer(0) : 0;
+    }
+
     void countScore(int64_t score, int delta) {
         for (int shift : kShifts) deltas_[{shift, score >> shift}] += delta;
     }
@@ -639,6 +653,7 @@ class SqliteBackend::Writer {
     sqlite3* db_;
     std::unique_ptr<Statements> statements_;
     int64_t reached_ = 0;
+    int64_t reserved_ = 0;
     int walFrames_ = 0;
     std::shared_ptr<const Leaders> leaders_;
     bool leadersChanged_ = false;
