@@ -107,6 +107,8 @@ class LeaderboardBackend {
     virtual StoreCounters counters() const = 0;
     /// "sqlite" or "redis".
     virtual const char* kind() const = 0;
+    /// Threads of its own that are busy while the server is (they want cores of their own).
+    virtual int busyThreads() const { return 0; }
 };
 
 /// Where the board lives, from the command line or the environment.

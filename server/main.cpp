@@ -1,6 +1,7 @@
 // tumbrix-server: the leaderboard the game saves scores to and reads ranks from.
 
 #include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -26,7 +27,8 @@ const char* kUsage =
     "usage: tumbrix-server [options]\n"
     "  --host HOST            address to listen on (default 127.0.0.1; 0.0.0.0 for everyone)\n"
     "  --port N               port (default 6088; 0 picks a free one)\n"
-    "  --threads N            event loops, one thread each (default: the cores, at most 8)\n"
+    "  --threads N            event loops, one thread each (default: the cores the process\n"
+    "                         may run on, less the store's own busy threads, at most 8)\n"
     "  --backlog N            connections queued before they are accepted (default 4096)\n"
     "  --max-connections N    open connections at most; more are answered 503 (default 16000)\n"
     "  --idle-timeout S       an idle keep-alive connection closes after S seconds (default 15)\n"
@@ -222,6 +224,17 @@ class Signals {
     tumbrix::server::LeaderboardServer* server_ = nullptr;
 };
 
+// One loop a core, leaving cores to the threads the store keeps busy itself (the SQLite
+// writer serves every save: a loop beside it on its core slows them all).
+int defaultLoops(const tumbrix::server::LeaderboardBackend& backend) {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    const int usable = sched_getaffinity(0, sizeof cores, &cores) == 0
+                           ? CPU_COUNT(&cores)
+                           : int(std::thread::hardware_concurrency());
+    return std::clamp(usable - backend.busyThreads(), 1, 8);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,7 +247,7 @@ int main(int argc, char** argv) {
         }
     }
     ServerOptions options;
-    options.front.loops = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    options.front.loops = 0;  // chosen once the store is open
     StoreOptions stores;
     std::string why;
     if (!fromEnvironment(options, stores, why) ||
@@ -249,6 +262,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<tumbrix::server::LeaderboardServer> server;
     try {
         backend = tumbrix::server::openBackend(stores);
+        if (options.front.loops == 0) options.front.loops = defaultLoops(*backend);
         server = std::make_unique<tumbrix::server::LeaderboardServer>(*backend, options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tumbrix-server: %s\n", e.what());

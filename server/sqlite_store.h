@@ -36,6 +36,8 @@ class SqliteBackend : public LeaderboardBackend {
     std::unique_ptr<LeaderboardStore> attach(event_base* base) override;
     StoreCounters counters() const override;
     const char* kind() const override { return "sqlite"; }
+    /// The writer and the checkpointer.
+    int busyThreads() const override { return 2; }
 
     /// A save waiting for the writer; `finish` runs on the writer thread once it is decided
     /// (`error` empty) or failed.
