@@ -38,7 +38,7 @@ constexpr int kTooLongLog = 4 * kLongLog;
 constexpr int kCheckpointStep = 1024;
 constexpr int kShortTail = 2048;
 // How long the writer waits for the checkpointer to copy that tail.
-constexpr std::chrono::milliseconds kCatchUp{50};
+constexpr std::chrono::milliseconds kCatchUp{20};
 constexpr int kBusyMs = 5000;
 // Orders of reaching the file reserves at a time.
 constexpr int64_t kReachedAhead = 4096;
@@ -689,8 +689,11 @@ void SqliteBackend::checkpointLoop() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         checkpointWake_.wait_for(lock, std::chrono::milliseconds(100),
-                                 [&] { return stopping_ || checkpointDue_; });
+                                 [&] { return stopping_ || (checkpointDue_ && !restarting_); });
+        if (stopping_) break;
+        if (restarting_) continue;
         checkpointDue_ = false;
+        checkpointing_ = true;
         const uint64_t restarts = restarts_;
         lock.unlock();
         // Copies what readers no longer need back into the file; it waits for nobody.
@@ -700,6 +703,7 @@ void SqliteBackend::checkpointLoop() {
         lock.lock();
         // (A count from before the log last started over means nothing now.)
         if (rc == SQLITE_OK && restarts == restarts_) copied_ = copied;
+        checkpointing_ = false;
         checkpointed_.notify_all();
     }
     lock.unlock();
@@ -742,22 +746,31 @@ std::shared_ptr<const SqliteBackend::Leaders> SqliteBackend::leaders() const {
 void SqliteBackend::restartLongLog() {
     const int frames = writer_->logFrames();
     if (frames < kLongLog) return;
-    {
-        std::unique_lock lock(mutex_);
-        if (frames - copied_ > kShortTail && frames < kTooLongLog) return;
-        // Nothing is committed meanwhile: once the checkpointer has copied the tail too, the
-        // restart has nothing left to copy or sync.
-        const auto deadline = std::chrono::steady_clock::now() + kCatchUp;
-        while (copied_ < frames && !stopping_) {
-            checkpointDue_ = true;
-            checkpointWake_.notify_one();
-            if (checkpointed_.wait_until(lock, deadline) == std::cv_status::timeout) break;
-        }
+    std::unique_lock lock(mutex_);
+    const bool tooLong = frames >= kTooLongLog;
+    if (frames - copied_ > kShortTail && !tooLong) return;
+    // Nothing is committed meanwhile: once the checkpointer has copied the tail too, the
+    // restart has nothing left to copy or sync. When it takes too long the writer goes on
+    // and tries again after a later transaction.
+    const auto deadline = std::chrono::steady_clock::now() + kCatchUp;
+    while ((copied_ < frames || checkpointing_) && !stopping_) {
+        if (copied_ < frames) checkpointDue_ = true;
+        checkpointWake_.notify_one();
+        if (checkpointed_.wait_until(lock, deadline) == std::cv_status::timeout) break;
     }
-    if (!writer_->restartLog()) return;
-    std::lock_guard lock(mutex_);
-    copied_ = 0;
-    ++restarts_;
+    if ((copied_ < frames || checkpointing_) && !tooLong) return;
+    // No pass may start meanwhile: the restart would find the checkpoint taken and give up.
+    restarting_ = true;
+    while (checkpointing_) checkpointed_.wait(lock);
+    lock.unlock();
+    const bool restarted = writer_->restartLog();
+    lock.lock();
+    restarting_ = false;
+    if (restarted) {
+        copied_ = 0;
+        ++restarts_;
+    }
+    checkpointWake_.notify_one();
 }
 
 void SqliteBackend::nudgeCheckpointer() {

@@ -77,6 +77,9 @@ class SqliteBackend : public LeaderboardBackend {
     // has started the log over.
     int copied_ = 0;
     uint64_t restarts_ = 0;
+    // A checkpoint pass is running; the writer is starting the log over.
+    bool checkpointing_ = false;
+    bool restarting_ = false;
     std::thread thread_;
     std::thread checkpointer_;
     // Log frames when the checkpointer was last woken (writer thread only).
