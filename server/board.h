@@ -115,6 +115,9 @@ class LeaderboardBackend {
 struct StoreOptions {
     /// SQLite file, used when no Redis is named.
     std::string db = "tumbrix-leaderboard.sqlite";
+    /// Pages (4 KB) the SQLite log holds before it is started over: more use more disk and
+    /// hold saves up less often (each restart waits a moment for the last pages to be copied).
+    int dbLogPages = 65536;
     /// Redis primary "HOST:PORT"; empty with no Sentinel means SQLite.
     std::string redis;
     /// Read replicas "HOST:PORT": rank reads go there, saves to the primary.

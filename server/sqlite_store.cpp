@@ -27,16 +27,12 @@ constexpr int kShifts[] = {24, 16, 8};
 constexpr int kTopShift = 24;
 // Saves written in one transaction at most.
 constexpr size_t kMaxBatch = 4096;
-// Under constant reads the log never starts over by itself, and every lookup in it slows down
-// as it grows: the writer starts it over once it holds kLongLog pages. The checkpointer copies
-// the log into the file as it grows by each step; the writer waits for a moment when it has
-// copied all but a short tail, and then for it to copy the tail (a restart that copies pages
-// itself also syncs both files, which takes tens of milliseconds under load). A log that
-// grows faster than it is copied is started over all the same at kTooLongLog.
-constexpr int kLongLog = 65536;
-constexpr int kTooLongLog = 4 * kLongLog;
-constexpr int kCheckpointStep = 1024;
-constexpr int kShortTail = 2048;
+// Under constant reads the log never starts over by itself, and it grows: the writer starts it
+// over once it holds the pages it may. The checkpointer copies the log into the file as it
+// grows by each step; the writer waits for a moment when it has copied all but a short tail,
+// and then for it to copy the tail (a restart that copies pages itself also syncs both files,
+// which takes tens of milliseconds under load). A log that grows faster than it is copied is
+// started over all the same at four times its length.
 // How long the writer waits for the checkpointer to copy that tail.
 constexpr std::chrono::milliseconds kCatchUp{20};
 constexpr int kBusyMs = 5000;
@@ -661,8 +657,13 @@ class SqliteBackend::Writer {
     std::map<std::pair<int, int64_t>, int64_t> deltas_;
 };
 
-SqliteBackend::SqliteBackend(std::string path)
-    : path_(std::move(path)), writer_(std::make_unique<Writer>(path_)) {
+SqliteBackend::SqliteBackend(std::string path, int logPages)
+    : path_(std::move(path)),
+      writer_(std::make_unique<Writer>(path_)),
+      longLog_(logPages),
+      tooLongLog_(4 * logPages),
+      checkpointStep_(std::clamp(logPages / 64, 1, 1024)),
+      shortTail_(std::clamp(logPages / 32, 1, 2048)) {
     publishLeaders();
     thread_ = std::thread([this] { writeLoop(); });
     checkpointer_ = std::thread([this] { checkpointLoop(); });
@@ -745,10 +746,10 @@ std::shared_ptr<const SqliteBackend::Leaders> SqliteBackend::leaders() const {
 
 void SqliteBackend::restartLongLog() {
     const int frames = writer_->logFrames();
-    if (frames < kLongLog) return;
+    if (frames < longLog_) return;
     std::unique_lock lock(mutex_);
-    const bool tooLong = frames >= kTooLongLog;
-    if (frames - copied_ > kShortTail && !tooLong) return;
+    const bool tooLong = frames >= tooLongLog_;
+    if (frames - copied_ > shortTail_ && !tooLong) return;
     // Nothing is committed meanwhile: once the checkpointer has copied the tail too, the
     // restart has nothing left to copy or sync. When it takes too long the writer goes on
     // and tries again after a later transaction.
@@ -776,7 +777,7 @@ void SqliteBackend::restartLongLog() {
 void SqliteBackend::nudgeCheckpointer() {
     const int frames = writer_->logFrames();
     if (frames < nudgedAt_) nudgedAt_ = 0;
-    if (frames - nudgedAt_ < kCheckpointStep) return;
+    if (frames - nudgedAt_ < checkpointStep_) return;
     nudgedAt_ = frames;
     {
         std::lock_guard lock(mutex_);

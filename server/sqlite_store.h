@@ -27,8 +27,9 @@ namespace tumbrix::server {
 /// its own read-only connection, which WAL never makes wait for the writer.
 class SqliteBackend : public LeaderboardBackend {
   public:
-    /// Opens (or creates) the file; throws std::runtime_error when it cannot.
-    explicit SqliteBackend(std::string path);
+    /// Opens (or creates) the file; throws std::runtime_error when it cannot. The log is
+    /// started over once it holds `logPages` pages.
+    explicit SqliteBackend(std::string path, int logPages = 65536);
     ~SqliteBackend() override;
     SqliteBackend(const SqliteBackend&) = delete;
     SqliteBackend& operator=(const SqliteBackend&) = delete;
@@ -75,6 +76,12 @@ class SqliteBackend : public LeaderboardBackend {
     bool checkpointDue_ = false;
     // Pages of the log the checkpointer has copied into the file, and the times the writer
     // has started the log over.
+    // Pages of the log: when it is started over, when it is started over whatever the cost,
+    // each step the checkpointer is woken at, and the tail it may leave for the restart.
+    const int longLog_;
+    const int tooLongLog_;
+    const int checkpointStep_;
+    const int shortTail_;
     int copied_ = 0;
     uint64_t restarts_ = 0;
     // A checkpoint pass is running; the writer is starting the log over.

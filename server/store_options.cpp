@@ -37,6 +37,8 @@ bool StoreOptions::take(const std::string& flag, const std::string& value, std::
     };
     if (flag == "--db") {
         db = value;
+    } else if (flag == "--db-log-pages") {
+        if (!count(value, 16, 1 << 24, dbLogPages)) why = "--db-log-pages wants 16 to 16777216";
     } else if (flag == "--redis") {
         address(redis);
     } else if (flag == "--redis-replica") {
@@ -64,6 +66,8 @@ bool StoreOptions::take(const std::string& flag, const std::string& value, std::
 
 const char* StoreOptions::usage() {
     return "  --db FILE              SQLite file (default tumbrix-leaderboard.sqlite)\n"
+           "  --db-log-pages N       pages of 4 KB its log holds before it starts over\n"
+           "                         (default 65536)\n"
            "  --redis HOST:PORT      keep the board in Redis (the primary) instead of SQLite\n"
            "  --redis-replica HOST:PORT  a replica rank reads go to (repeatable)\n"
            "  --sentinel HOST:PORT   a Sentinel naming the primary (repeatable)\n"
@@ -78,7 +82,7 @@ const char* StoreOptions::usage() {
 std::unique_ptr<LeaderboardBackend> openBackend(const StoreOptions& options) {
     if (!options.redis.empty() || !options.sentinels.empty())
         return std::make_unique<RedisBackend>(options);
-    return std::make_unique<SqliteBackend>(options.db);
+    return std::make_unique<SqliteBackend>(options.db, options.dbLogPages);
 }
 
 }  // namespace tumbrix::server

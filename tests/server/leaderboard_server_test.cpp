@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -361,6 +362,76 @@ TEST_P(LeaderboardServerTest, AcknowledgedSavesOutliveAKilledServer) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardServerTest,
                          ::testing::Values(StoreKind::Sqlite, StoreKind::Redis), storeName);
+
+// The SQLite log starts over every few transactions here (it holds 16 pages at most), while
+// saves and reads go on from several connections.
+TEST(SqliteLog, StartedOverUnderLoadItKeepsEverySaveAndItsOrder) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tumbrix-log-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::vector<std::string> args = {
+        "--save-rate",    "0", "--address-save-rate", "0", "--db", (dir / "board.sqlite").string(),
+        "--db-log-pages", "16"};
+    ServerProcess server;
+    ASSERT_TRUE(server.start(args));
+    constexpr int kClients = 4, kEach = 30;
+    std::atomic<bool> saving{true};
+    std::atomic<int> refused{0};
+    std::thread reader([&] {
+        httplib::Client c("127.0.0.1", server.port);
+        c.set_read_timeout(5);
+        for (int i = 0; saving && i < 5000; ++i)
+            c.Get("/api/basic/tx/start/get/" + std::to_string(i % 50));
+    });
+    std::vector<std::thread> clients;
+    for (int k = 0; k < kClients; ++k) {
+        clients.emplace_back([&, k] {
+            httplib::Client c("127.0.0.1", server.port);
+            c.set_keep_alive(true);
+            c.set_read_timeout(5);
+            for (int i = 0; i < kEach; ++i) {
+                // Every player saves twice, the second time better; scores are all different.
+                const int uid = k * kEach + i, score = 10 * uid + (i % 2);
+                for (int better : {0, 5}) {
+                    const json body = {{"uid", std::to_string(uid)},
+                                       {"nick", "n" + std::to_string(uid)},
+                                       {"score", score + better},
+                                       {"savedLevel", 1}};
+                    auto r = c.Post("/api/basic/tx/save",
+                                    {{"X-Tumbrix-Secret", "install-" + std::to_string(uid)}},
+                                    body.dump(), "application/json");
+                    if (!r || r->status != 200) ++refused;
+                }
+            }
+        });
+    }
+    for (auto& t : clients) t.join();
+    saving = false;
+    reader.join();
+    EXPECT_EQ(refused, 0);
+    // Each save writes a few pages: a log never started over would hold some megabytes.
+    EXPECT_LT(std::filesystem::file_size(dir / "board.sqlite-wal"), 512u * 1024);
+    server.child.killWith(SIGKILL);
+
+    ASSERT_TRUE(server.start(args));
+    httplib::Client c("127.0.0.1", server.port);
+    constexpr int kPlayers = kClients * kEach;
+    for (int uid = 0; uid < kPlayers; uid += 7) {
+        auto r = c.Get("/api/basic/tx/start/get/" + std::to_string(uid));
+        ASSERT_TRUE(r);
+        const json b = json::parse(r->body);
+        EXPECT_EQ(b["rank"], kPlayers - uid) << uid;
+        ASSERT_FALSE(b["rest"].empty());
+        bool own = false;
+        for (const auto& e : b["rest"])
+            if (e["uid"] == std::to_string(uid))
+                own = e["score"] == 10 * uid + (uid % kEach % 2) + 5;
+        EXPECT_TRUE(own) << uid << " keeps its better score";
+    }
+    server.stop();
+    std::filesystem::remove_all(dir);
+}
 
 TEST(LeaderboardInputCheck, NicknamesShowSomethingAndKeepTheirPlace) {
     using tumbrix::server::validNick;
