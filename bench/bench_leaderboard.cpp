@@ -372,7 +372,8 @@ void BM_SqliteStartOnABigFile(benchmark::State& state) {
         {
             ServerProcess first;
             const auto t0 = Clock::now();
-            if (!first.start(args)) return state.SkipWithError("the server did not start");
+            // It brings the file up to date: 10^7 rows take longer than a plain start.
+            if (!first.start(args, 120)) return state.SkipWithError("the server did not start");
             firstSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
         }
         ServerProcess server;

@@ -167,11 +167,15 @@ void countExistingRows(sqlite3* db) {
             return;
         }
         exec(db, "DELETE FROM score_counts");
-        for (int shift : kShifts) {
+        // The finest width from the rows, each coarser one from the width below it (the widths
+        // are 8 bits apart).
+        exec(db,
+             "INSERT INTO score_counts SELECT 8, score >> 8, COUNT(*) FROM players"
+             " GROUP BY score >> 8");
+        for (int shift : {16, 24}) {
             const std::string sql = "INSERT INTO score_counts SELECT " + std::to_string(shift) +
-                                    ", score >> " + std::to_string(shift) +
-                                    ", COUNT(*) FROM players GROUP BY score >> " +
-                                    std::to_string(shift);
+                                    ", block >> 8, SUM(players) FROM score_counts WHERE width = " +
+                                    std::to_string(shift - 8) + " GROUP BY block >> 8";
             exec(db, sql.c_str());
         }
         exec(db,

@@ -222,13 +222,14 @@ class SentinelProcess {
 /// The real leaderboard server binary on a free port.
 class ServerProcess {
   public:
-    /// Starts it with `args` and reads the port it reports; false when it did not come up.
-    bool start(std::vector<std::string> args) {
+    /// Starts it with `args` and reads the port it reports; false when it did not come up
+    /// within `seconds`.
+    bool start(std::vector<std::string> args, double seconds = 10) {
         // Quiet unless a test asks for the access log (a later flag wins).
         std::vector<std::string> argv = {TUMBRIX_SERVER_BINARY, "--port", "0", "--access-log", ""};
         argv.insert(argv.end(), args.begin(), args.end());
         if (!child.start(argv)) return false;
-        const std::string line = child.readLine();
+        const std::string line = child.readLine(seconds);
         const auto colon = line.rfind(':');
         const auto slash = line.find("/api", colon == std::string::npos ? 0 : colon);
         if (colon == std::string::npos || slash == std::string::npos) return false;
