@@ -17,14 +17,17 @@ struct sqlite3;
 
 namespace tumbrix::server {
 
-/// Rows live in SQLite (WAL), ordered by an index on (score DESC, reached). Ranks come from
-/// SQL too: a table of player counts by score, kept at four bit-widths of the score, gives the
-/// number of better scores with at most four short range sums, and the index counts the ties
-/// ahead. Nothing is loaded at start.
+/// Rows live in SQLite (WAL), ordered by an index on (score DESC, reached) that also holds what
+/// a board lists of each row. Ranks come from SQL too: a table of player counts by score, kept
+/// at three bit-widths of the score, gives the number of better scores with three short range
+/// sums, and the index counts those inside the player's block of 256 and the ties ahead.
+/// Nothing is loaded at start.
 ///
 /// Saves queue to one writer thread, which writes whatever has queued in one transaction
-/// (group commit) and then answers each save on its own loop. Every loop's handle reads through
-/// its own read-only connection, which WAL never makes wait for the writer.
+/// (group commit), keeps the top ten, and then answers each save on its own loop. Every loop's
+/// handle reads through its own read-only connection, which WAL never makes wait for the
+/// writer. A checkpointer thread copies the log into the file; the writer starts the log over
+/// once it is long.
 class SqliteBackend : public LeaderboardBackend {
   public:
     /// Opens (or creates) the file; throws std::runtime_error when it cannot. The log is
