@@ -803,22 +803,26 @@ void SqliteBackend::writeLoop() {
                 queue_.pop_front();
             }
         }
+        std::vector<SaveStatus> statuses;
         try {
-            const std::vector<SaveStatus> statuses = writer_->write(batch);
+            statuses = writer_->write(batch);
             // The answers read the best ten from here and compare commits: both are published
             // before any answer goes out.
             publishLeaders();
             commits_.fetch_add(1, std::memory_order_release);
-            nudgeCheckpointer();
-            restartLongLog();
-            for (size_t i = 0; i < batch.size(); ++i) batch[i].finish("", statuses[i]);
         } catch (const std::exception& e) {
             for (Pending& p : batch) {
                 countError();
                 p.finish(e.what(), SaveStatus::Refused);
             }
+            batch.clear();
+            continue;
         }
+        for (size_t i = 0; i < batch.size(); ++i) batch[i].finish("", statuses[i]);
         batch.clear();
+        // After the answers: a restart may wait a moment for the checkpointer.
+        nudgeCheckpointer();
+        restartLongLog();
     }
 }
 
