@@ -30,10 +30,9 @@ constexpr size_t kMaxBatch = 4096;
 // Under constant reads the log never starts over by itself, and it grows: the writer starts it
 // over once it holds the pages it may. The checkpointer copies the log into the file as it
 // grows by each step; the writer waits for a moment when it has copied all but a short tail,
-// and then for it to copy the tail (a restart that copies pages itself also syncs both files,
-// which takes tens of milliseconds under load). A log that grows faster than it is copied is
-// started over all the same at four times its length.
-// How long the writer waits for the checkpointer to copy that tail.
+// and then up to kCatchUp for it to copy the tail (a restart that copies pages itself also
+// syncs both files, which takes tens of milliseconds under load). A log that grows faster than
+// it is copied is started over all the same at four times its length.
 constexpr std::chrono::milliseconds kCatchUp{20};
 constexpr int kBusyMs = 5000;
 // Orders of reaching the file reserves at a time.
@@ -52,12 +51,15 @@ void exec(sqlite3* db, const char* sql) {
     }
 }
 
+// Process-wide settings, before the first connection. SQLite's memory counters take one
+// global lock on every allocation of every connection (this build has no lookaside), and a
+// heap handed back to the system after a burst of frees is grown again page by page, each time
+// under the process-wide map lock that every thread's page faults need too.
 void tuneLibrary() {
     static std::once_flag once;
     std::call_once(once, [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         mallopt(M_TRIM_THRESHOLD, 256 << 20);
-        mallopt(M_TOP_PAD, 16 << 20);
     });
 }
 
