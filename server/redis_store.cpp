@@ -25,7 +25,9 @@ namespace {
 // scores ZREVRANGE lists first whoever got there first, a board is read from the sorted set
 // alone, and no member carries a uid. (Members written before also held the uid, second.)
 // Who may write follows the save rules: a bound uid takes only its secret, a row without one
-// only its own nick.
+// only its own nick. Answers {-1} when refused, else {0-based rank, member, score, the member
+// it replaced or ''}: the rows around the player are read after it as plain commands, on a
+// replica when there is one. A save that changes nothing writes nothing.
 const char* const kSaveScript = R"lua(
 local prefix, uid, nick, score, level, secret = ARGV[1], ARGV[2], ARGV[3], tonumber(ARGV[4]), ARGV[5], ARGV[6]
 local boardKey = prefix .. 'board'
@@ -41,9 +43,8 @@ if oldMember then
   end
   oldScore = tonumber(redis.call('ZSCORE', boardKey, oldMember))
 end
-if secret ~= '' and (not oldSecret or oldSecret == '') then
-  redis.call('HSET', playerKey, 'secret', secret)
-end
+local fields = {}
+if secret ~= '' and (not oldSecret or oldSecret == '') then fields = {'secret', secret} end
 local reach
 if (not oldScore) or score > oldScore then
   reach = string.format('%015d', 999999999999999 - redis.call('INCR', prefix .. 'seq'))
@@ -52,16 +53,18 @@ else
   reach = string.sub(oldMember, 1, 15)
 end
 local member = reach .. '\n' .. level .. '\n' .. nick
+local replaced = ''
 if member ~= oldMember then
-  if oldMember then redis.call('ZREM', boardKey, oldMember) end
+  if oldMember then
+    redis.call('ZREM', boardKey, oldMember)
+    replaced = oldMember
+  end
   redis.call('ZADD', boardKey, score, member)
-  redis.call('HSET', playerKey, 'member', member)
+  fields[#fields + 1] = 'member'
+  fields[#fields + 1] = member
 end
-local r = redis.call('ZREVRANK', boardKey, member)
-local from = math.max(0, r - 5)
-local near = redis.call('ZREVRANGE', boardKey, from, r + 5, 'WITHSCORES')
-if r < 10 then return {r + 1, from + 1, near, redis.call('ZREVRANGE', boardKey, 0, 9, 'WITHSCORES')} end
-return {r + 1, from + 1, near}
+if #fields > 0 then redis.call('HSET', playerKey, unpack(fields)) end
+return {redis.call('ZREVRANK', boardKey, member), member, score, replaced}
 )lua";
 
 // ARGV: prefix, uid, and "1" to have the top ten in any case. A uid without a secret reads as
@@ -91,25 +94,55 @@ int number(std::string_view text) {
     return v;
 }
 
+// A board row from its member and score; false for a member that is not one.
+bool entryOf(std::string_view member, int score, int rank, BoardEntry& e) {
+    const size_t reach = member.find('\n');
+    const size_t nick = member.rfind('\n');
+    if (reach == std::string_view::npos) return false;
+    // The level is the field before the nick (older members hold the uid before it).
+    const size_t level = member.rfind('\n', nick - 1);
+    e.rank = rank;
+    e.savedLevel = level == nick ? 0 : number(member.substr(level + 1, nick - level - 1));
+    e.nick = member.substr(nick + 1);
+    e.score = score;
+    return true;
+}
+
 // Member and score pairs from ZREVRANGE WITHSCORES; `firstRank` is the rank of the first.
 std::vector<BoardEntry> entries(const redisReply* list, int firstRank) {
     std::vector<BoardEntry> out;
     if (!list || list->type != REDIS_REPLY_ARRAY) return out;
     out.reserve(list->elements / 2);
     for (size_t i = 0; i + 1 < list->elements; i += 2) {
-        const std::string_view member(list->element[i]->str, list->element[i]->len);
-        const size_t reach = member.find('\n');
-        const size_t nick = member.rfind('\n');
-        if (reach == std::string_view::npos) continue;
-        // The level is the field before the nick (older members hold the uid before it).
-        const size_t level = member.rfind('\n', nick - 1);
-        BoardEntry& e = out.emplace_back();
-        e.rank = firstRank + int(i / 2);
-        e.savedLevel = level == nick ? 0 : number(member.substr(level + 1, nick - level - 1));
-        e.nick = member.substr(nick + 1);
-        e.score = number({list->element[i + 1]->str, list->element[i + 1]->len});
+        BoardEntry e;
+        if (entryOf({list->element[i]->str, list->element[i]->len},
+                    number({list->element[i + 1]->str, list->element[i + 1]->len}),
+                    firstRank + int(i / 2), e))
+            out.push_back(std::move(e));
     }
     return out;
+}
+
+// A row of the sorted set, kept past its reply.
+struct Row {
+    std::string member;
+    int score = 0;
+};
+
+// Board order: the higher score first, then the higher member (its reach counter is inverted,
+// so whoever reached the score first). The same order as ZREVRANGE's, bytes compared unsigned.
+bool before(const Row& a, const Row& b) {
+    if (a.score != b.score) return a.score > b.score;
+    return a.member > b.member;
+}
+
+// The rows of a ZRANGE ... WITHSCORES reply; false when it is not one.
+bool takeRows(const redisReply* r, std::vector<Row>& out) {
+    if (!r || r->type != REDIS_REPLY_ARRAY) return false;
+    for (size_t i = 0; i + 1 < r->elements; i += 2)
+        out.push_back({std::string(r->element[i]->str, r->element[i]->len),
+                       number({r->element[i + 1]->str, r->element[i + 1]->len})});
+    return true;
 }
 
 // A script's board reply: {rank, first rank of near, near[, top]}; false when it is not one.
@@ -294,11 +327,22 @@ class RedisHandle : public LeaderboardStore {
                    if (!r || r->type == REDIS_REPLY_ERROR) return failSave(r, done);
                    if (r->type == REDIS_REPLY_ARRAY && r->elements == 1)
                        return done("", SaveStatus::Refused, {});
-                   Board b;
-                   bool hasTop = false;
-                   if (!readBoard(r, uid, b, hasTop)) return failSave(r, done);
-                   finishBoard(b, hasTop);
-                   confirm(group, std::move(b), done);
+                   auto a = placed(r, uid);
+                   if (!a) return failSave(r, done);
+                   a->done = [this, done](const StoreError& error, Board b) {
+                       if (!error.empty()) {
+                           ++backend_.errors;
+                           return done(error, SaveStatus::Refused, {});
+                       }
+                       done("", SaveStatus::Saved, std::move(b));
+                   };
+                   // Its rows are read once a replica has the save, so that they can be read
+                   // there.
+                   confirm(group, [this, a](const StoreError& error) {
+                       if (!error.empty()) return a->done(error, {});
+                       a->on = &reader();
+                       readAround(a);
+                   });
                }));
     }
 
@@ -450,28 +494,160 @@ class RedisHandle : public LeaderboardStore {
     }
 
     // A save is acknowledged once enough replicas have it: a failover then keeps it.
-    void confirm(std::shared_ptr<WaitGroup> group, Board b, SaveDone done) {
+    void confirm(std::shared_ptr<WaitGroup> group, std::function<void(const StoreError&)> kept) {
         // A save sent again (its script was missing) comes back after its group's WAIT.
         if (group && group->finished) group = joinWait();
-        if (!group) return done("", SaveStatus::Saved, std::move(b));
-        group->waiters.push_back(
-            [this, b = std::move(b), done = std::move(done)](const StoreError& error) mutable {
-                if (!error.empty()) {
-                    ++backend_.errors;
-                    return done(error, SaveStatus::Refused, {});
-                }
-                done("", SaveStatus::Saved, std::move(b));
-            });
+        if (!group) return kept("");
+        group->waiters.push_back(std::move(kept));
     }
 
     void finishBoard(Board& b, bool hasTop) {
-        if (hasTop) {
-            top_ = b.top10;
-            for (BoardEntry& e : top_) e.uid.clear();
-            topValid_ = true;
+        if (hasTop)
+            cacheTop(b.top10);
+        else
+            b.top10 = top_;
+    }
+
+    // Keeps a top ten just read, without the asking player's uid.
+    void cacheTop(const std::vector<BoardEntry>& top) {
+        top_ = top;
+        for (BoardEntry& e : top_) e.uid.clear();
+        topValid_ = true;
+    }
+
+    // A saved player's own row, where its script put it, and the rows read around it after.
+    // Other saves may move it (or pass it) between the two steps: its row is the script's,
+    // at the script's rank, and the rows around it are those just above and below its score
+    // when they are read, whatever its rank has become.
+    struct Around {
+        std::string uid;
+        Row own;
+        // The member the save replaced: a replica not yet up to date may still list it.
+        std::string replaced;
+        // 0-based, as the script gave it.
+        int rank = 0;
+        size_t aboveNeed = 0, belowNeed = 0;
+        // Rows asked at and below its score (more when ties crowd it).
+        size_t limit = 0;
+        bool needTop = false;
+        Connection* on = nullptr;
+        std::vector<Row> above, atOrBelow, top;
+        bool lost = false;
+        StoreError error;
+        BoardDone done;
+    };
+
+    // The script's answer {rank, member, score, replaced}; nullptr when it is not one.
+    std::shared_ptr<Around> placed(const redisReply* r, const std::string& uid) {
+        if (r->type != REDIS_REPLY_ARRAY || r->elements != 4 ||
+            r->element[0]->type != REDIS_REPLY_INTEGER ||
+            r->element[1]->type != REDIS_REPLY_STRING ||
+            r->element[2]->type != REDIS_REPLY_INTEGER || r->element[3]->type != REDIS_REPLY_STRING)
+            return nullptr;
+        auto a = std::make_shared<Around>();
+        a->uid = uid;
+        a->rank = int(r->element[0]->integer);
+        a->own = {std::string(r->element[1]->str, r->element[1]->len), int(r->element[2]->integer)};
+        a->replaced.assign(r->element[3]->str, r->element[3]->len);
+        // In the top ten it lists everyone above it there.
+        const bool inTop = a->rank < kTop;
+        a->aboveNeed = inTop ? size_t(a->rank) : size_t(kNeighbours);
+        a->belowNeed = size_t(std::max(kNeighbours, inTop ? kTop - 1 - a->rank : 0));
+        a->limit = a->belowNeed + 4;
+        return a;
+    }
+
+    // Pipelined on one node: the rows above its score (nearest first), the top ten when the
+    // answer needs it, and the rows at and below its score.
+    void readAround(const std::shared_ptr<Around>& a) {
+        a->above.clear();
+        a->atOrBelow.clear();
+        a->top.clear();
+        a->lost = false;
+        a->needTop = a->rank >= kTop && !topValid_;
+        const std::string score = std::to_string(a->own.score);
+        if (a->aboveNeed > 0)
+            a->on->send({"ZRANGE", boardKey_, "(" + score, "+inf", "BYSCORE", "LIMIT", "0",
+                         std::to_string(a->aboveNeed), "WITHSCORES"},
+                        guard([this, a](redisReply* r) { keep(*a, r, a->above); }));
+        if (a->needTop)
+            a->on->send({"ZRANGE", boardKey_, "0", "9", "REV", "WITHSCORES"},
+                        guard([this, a](redisReply* r) { keep(*a, r, a->top); }));
+        a->on->send({"ZRANGE", boardKey_, score, "-inf", "BYSCORE", "REV", "LIMIT", "0",
+                     std::to_string(a->limit), "WITHSCORES"},
+                    guard([this, a](redisReply* r) {
+                        keep(*a, r, a->atOrBelow);
+                        aroundRead(a);
+                    }));
+    }
+
+    void keep(Around& a, const redisReply* r, std::vector<Row>& rows) {
+        if (!r)
+            a.lost = true;
+        else if (!takeRows(r, rows) && a.error.empty())
+            a.error = describe(r);
+    }
+
+    // The replies of readAround are all in (they come back in the order sent).
+    void aroundRead(const std::shared_ptr<Around>& a) {
+        if (a->lost) {
+            // A replica that went away: the primary has the rows too.
+            if (a->on == primary_.get()) return a->done(describe(nullptr), {});
+            a->on = &writer();
+            return readAround(a);
+        }
+        if (!a->error.empty()) return a->done(a->error, {});
+        const size_t asked = a->atOrBelow.size();
+        std::vector<Row> above, below;
+        for (auto it = a->above.rbegin(); it != a->above.rend(); ++it)
+            if (!isOwn(*a, *it)) above.push_back(std::move(*it));
+        for (Row& row : a->atOrBelow) {
+            if (isOwn(*a, row)) continue;
+            (before(row, a->own) ? above : below).push_back(std::move(row));
+        }
+        // Players tied with it who reached its score first filled the rows asked.
+        if (below.size() < a->belowNeed && asked == a->limit) {
+            a->limit *= 4;
+            return readAround(a);
+        }
+        if (above.size() > a->aboveNeed) above.erase(above.begin(), above.end() - a->aboveNeed);
+        if (below.size() > a->belowNeed) below.resize(a->belowNeed);
+        a->done("", answerAround(*a, above, below));
+    }
+
+    bool isOwn(const Around& a, const Row& row) const {
+        return row.member == a.own.member || (!a.replaced.empty() && row.member == a.replaced);
+    }
+
+    // The rows in board order, the player's own at its rank and the others numbered from it.
+    Board answerAround(Around& a, const std::vector<Row>& above, const std::vector<Row>& below) {
+        Board b;
+        b.rank = a.rank + 1;
+        std::vector<BoardEntry> rows;
+        auto add = [](std::vector<BoardEntry>& to, const Row& row, int rank) {
+            BoardEntry e;
+            if (entryOf(row.member, row.score, rank, e)) to.push_back(std::move(e));
+        };
+        for (size_t i = 0; i < above.size(); ++i)
+            add(rows, above[i], b.rank - int(above.size() - i));
+        add(rows, a.own, b.rank);
+        if (!rows.empty() && rows.back().rank == b.rank) rows.back().uid = a.uid;
+        for (size_t i = 0; i < below.size(); ++i) add(rows, below[i], b.rank + 1 + int(i));
+        for (const BoardEntry& e : rows)
+            if (e.rank >= b.rank - kNeighbours && e.rank <= b.rank + kNeighbours)
+                b.rest.push_back(e);
+        if (a.rank < kTop && above.size() == size_t(a.rank)) {
+            for (const BoardEntry& e : rows)
+                if (e.rank <= kTop) b.top10.push_back(e);
+            cacheTop(b.top10);
+        } else if (a.needTop) {
+            for (size_t i = 0; i < a.top.size(); ++i) add(b.top10, a.top[i], int(i) + 1);
+            cacheTop(b.top10);
         } else {
+            // Also when a replica behind the primary lacks some of the rows above it.
             b.top10 = top_;
         }
+        return b;
     }
 
     static void onTick(evutil_socket_t, short, void* self) {
@@ -488,8 +664,7 @@ class RedisHandle : public LeaderboardStore {
         reader().send({"ZREVRANGE", boardKey_, "0", "9", "WITHSCORES"},
                       guard([this](redisReply* r) {
                           if (!r || r->type != REDIS_REPLY_ARRAY) return;
-                          top_ = entries(r, 1);
-                          topValid_ = true;
+                          cacheTop(entries(r, 1));
                       }));
         if (backend_.waitReplicas() <= 0 || ++ticks_ % 5 != 1) return;
         writer().send({"ROLE"}, guard([this](redisReply* r) {
