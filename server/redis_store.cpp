@@ -329,20 +329,19 @@ class RedisHandle : public LeaderboardStore {
                        return done("", SaveStatus::Refused, {});
                    auto a = placed(r, uid);
                    if (!a) return failSave(r, done);
-                   a->done = [this, done](const StoreError& error, Board b) {
-                       if (!error.empty()) {
-                           ++backend_.errors;
-                           return done(error, SaveStatus::Refused, {});
-                       }
-                       done("", SaveStatus::Saved, std::move(b));
-                   };
-                   // Its rows are read once a replica has the save, so that they can be read
-                   // there.
-                   confirm(group, [this, a](const StoreError& error) {
-                       if (!error.empty()) return a->done(error, {});
-                       a->on = &reader();
-                       readAround(a);
+                   // Answered once a replica has it and its rows are read, in either order:
+                   // the rows need not show the save (its own row is the script's), so they
+                   // are read while the WAIT is out.
+                   auto answer = std::make_shared<SaveAnswer>();
+                   answer->done = done;
+                   confirm(group, [this, answer](const StoreError& error) {
+                       settle(*answer, error, nullptr);
                    });
+                   a->done = [this, answer](const StoreError& error, Board b) {
+                       settle(*answer, error, &b);
+                   };
+                   a->on = &reader();
+                   readAround(a);
                }));
     }
 
@@ -441,8 +440,9 @@ class RedisHandle : public LeaderboardStore {
         done(describe(r), SaveStatus::Refused, {});
     }
 
-    // Saves sent in one turn of the loop share one WAIT, sent after them on the primary's
-    // connection: it covers every write before it there.
+    // Saves share one WAIT, sent after them on the primary's connection: it covers every
+    // write before it there. One WAIT is out at a time; the saves sent meanwhile share the
+    // next, sent when it is back (a WAIT per save would cost the primary more than the save).
     struct WaitGroup {
         int want = 0;
         uint64_t generation = 0;
@@ -458,9 +458,10 @@ class RedisHandle : public LeaderboardStore {
             group_ = std::make_shared<WaitGroup>();
             group_->want = want;
             group_->generation = generation_;
-            later(base_, [this, alive = alive_] {
-                if (*alive) sendWait();
-            });
+            if (!waiting_)
+                later(base_, [this, alive = alive_] {
+                    if (*alive) sendWait();
+                });
         }
         return group_;
     }
@@ -475,22 +476,47 @@ class RedisHandle : public LeaderboardStore {
         }
         const std::string n = std::to_string(g->want);
         const std::string ms = std::to_string(backend_.options().waitMs);
+        waiting_ = true;
         primary_->send({"WAIT", n, ms}, guard([this, g](redisReply* r) {
-                           if (!r || r->type != REDIS_REPLY_INTEGER)
-                               return finishWait(*g, describe(r));
-                           // A primary left with fewer replicas (one died) is held to those it
-                           // has; with none it is the only copy (see the README).
-                           if (r->integer < std::min<int64_t>(g->want, knownReplicas_))
-                               return finishWait(*g, "redis: the save reached " +
-                                                         std::to_string(r->integer) + " replicas");
-                           finishWait(*g, "");
+                           waiting_ = false;
+                           waited(*g, r);
+                           if (group_) sendWait();
                        }));
+    }
+
+    void waited(WaitGroup& g, const redisReply* r) {
+        if (!r || r->type != REDIS_REPLY_INTEGER) return finishWait(g, describe(r));
+        // A primary left with fewer replicas (one died) is held to those it has; with none it
+        // is the only copy (see the README).
+        if (r->integer < std::min<int64_t>(g.want, knownReplicas_))
+            return finishWait(
+                g, "redis: the save reached " + std::to_string(r->integer) + " replicas");
+        finishWait(g, "");
     }
 
     void finishWait(WaitGroup& g, const StoreError& error) {
         g.finished = true;
         auto waiters = std::move(g.waiters);
         for (auto& w : waiters) w(error);
+    }
+
+    // A save's answer, given once both its WAIT and its rows are back.
+    struct SaveAnswer {
+        int pending = 2;
+        StoreError error;
+        Board board;
+        SaveDone done;
+    };
+
+    void settle(SaveAnswer& a, const StoreError& error, Board* board) {
+        if (a.error.empty()) a.error = error;
+        if (board) a.board = std::move(*board);
+        if (--a.pending > 0) return;
+        if (!a.error.empty()) {
+            ++backend_.errors;
+            return a.done(a.error, SaveStatus::Refused, {});
+        }
+        a.done("", SaveStatus::Saved, std::move(a.board));
     }
 
     // A save is acknowledged once enough replicas have it: a failover then keeps it.
@@ -689,6 +715,8 @@ class RedisHandle : public LeaderboardStore {
     std::vector<BoardEntry> top_;
     bool topValid_ = false;
     std::shared_ptr<WaitGroup> group_;
+    // A WAIT is out on the primary.
+    bool waiting_ = false;
     event* tick_ = nullptr;
     uint64_t ticks_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -185,6 +185,8 @@ TEST_F(RedisTopologyTest, ReadsGoToTheReplicaAndSavesWaitForIt) {
     EXPECT_EQ(served(primary.port, "evalsha_ro") + served(primary.port, "eval_ro"), 0)
         << "no rank read on the primary";
     EXPECT_GT(served(primary.port, "wait"), 0);
+    EXPECT_GT(served(replica.port, "zrange"), 0);
+    EXPECT_EQ(served(primary.port, "zrange"), 0) << "a save's rows are read on the replica";
 
     // With the replica gone the reads fall back to the primary.
     replica.child.killWith(SIGKILL);
