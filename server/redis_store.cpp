@@ -20,14 +20,16 @@ namespace tumbrix::server {
 
 namespace {
 
-// ARGV: prefix, uid, nick, score, level, secret hash. A member is a 15-digit inverted reach
-// counter, the level and the nick, joined by newlines (which a nick cannot hold): among equal
-// scores ZREVRANGE lists first whoever got there first, a board is read from the sorted set
-// alone, and no member carries a uid. (Members written before also held the uid, second.)
-// Who may write follows the save rules: a bound uid takes only its secret, a row without one
-// only its own nick. Answers {-1} when refused, else {0-based rank, member, score, the member
-// it replaced or ''}: the rows around the player are read after it as plain commands, on a
-// replica when there is one. A save that changes nothing writes nothing.
+// ARGV: prefix, uid, nick, score, level, secret hash, and "1" to have the rows in the answer. A
+// member is a 15-digit inverted reach counter, the level and the nick, joined by newlines (which a
+// nick cannot hold): among equal scores ZREVRANGE lists first whoever got there first, a board is
+// read from the sorted set alone, and no member carries a uid. (Members written before also held
+// the uid, second.) Who may write follows the save rules: a bound uid takes only its secret, a row
+// without one only its own nick. Answers {-1} when refused. With replicas to read from it answers
+// {0-based rank, member, score, the member it replaced or ''} and the rows around the player are
+// read after it, on a replica; on a lone node it answers those rows itself, {rank, first rank of
+// near, near[, top]} (read afterwards they cost that node more, and a round trip). A save that
+// changes nothing writes nothing.
 const char* const kSaveScript = R"lua(
 local prefix, uid, nick, score, level, secret = ARGV[1], ARGV[2], ARGV[3], tonumber(ARGV[4]), ARGV[5], ARGV[6]
 local boardKey = prefix .. 'board'
@@ -64,7 +66,14 @@ if member ~= oldMember then
   fields[#fields + 1] = member
 end
 if #fields > 0 then redis.call('HSET', playerKey, unpack(fields)) end
-return {redis.call('ZREVRANK', boardKey, member), member, score, replaced}
+local r = redis.call('ZREVRANK', boardKey, member)
+if ARGV[7] == '1' then
+  local from = math.max(0, r - 5)
+  local near = redis.call('ZREVRANGE', boardKey, from, r + 5, 'WITHSCORES')
+  if r < 10 then return {r + 1, from + 1, near, redis.call('ZREVRANGE', boardKey, 0, 9, 'WITHSCORES')} end
+  return {r + 1, from + 1, near}
+end
+return {r, member, score, replaced}
 )lua";
 
 // ARGV: prefix, uid, and "1" to have the top ten in any case. A uid without a secret reads as
@@ -322,11 +331,15 @@ class RedisHandle : public LeaderboardStore {
         const std::string level = std::to_string(request.savedLevel);
         Connection& c = writer();
         std::shared_ptr<WaitGroup> group = joinWait();
-        script(c, false, {prefix_, request.uid, request.nick, score, level, request.secretHash},
-               guard([this, uid = request.uid, group, done](redisReply* r) {
+        const bool rowsHere = replicas_.empty();
+        script(c, false,
+               {prefix_, request.uid, request.nick, score, level, request.secretHash,
+                rowsHere ? "1" : "0"},
+               guard([this, uid = request.uid, group, done, rowsHere](redisReply* r) {
                    if (!r || r->type == REDIS_REPLY_ERROR) return failSave(r, done);
                    if (r->type == REDIS_REPLY_ARRAY && r->elements == 1)
                        return done("", SaveStatus::Refused, {});
+                   if (rowsHere) return savedWithRows(r, uid, group, done);
                    auto a = placed(r, uid);
                    if (!a) return failSave(r, done);
                    // Answered once a replica has it and its rows are read, in either order:
@@ -498,6 +511,22 @@ class RedisHandle : public LeaderboardStore {
         g.finished = true;
         auto waiters = std::move(g.waiters);
         for (auto& w : waiters) w(error);
+    }
+
+    // A save whose script answered its rows too: it is answered once a replica has it.
+    void savedWithRows(const redisReply* r, const std::string& uid,
+                       const std::shared_ptr<WaitGroup>& group, const SaveDone& done) {
+        Board b;
+        bool hasTop = false;
+        if (!readBoard(r, uid, b, hasTop)) return failSave(r, done);
+        finishBoard(b, hasTop);
+        confirm(group, [this, b = std::move(b), done](const StoreError& error) mutable {
+            if (!error.empty()) {
+                ++backend_.errors;
+                return done(error, SaveStatus::Refused, {});
+            }
+            done("", SaveStatus::Saved, std::move(b));
+        });
     }
 
     // A save's answer, given once both its WAIT and its rows are back.

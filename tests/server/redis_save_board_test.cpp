@@ -1,6 +1,6 @@
-// The board a Redis save answers, read after its script, when other saves land in between:
-// saves issued in one turn of a handle's loop are pipelined, so every script runs before the
-// first save's rows are read, and the later saves move the board under it.
+// The board a Redis save answers when its rows are read after its script and other saves land
+// in between: saves issued in one turn of a handle's loop are pipelined, so every script runs
+// before the first save's rows are read, and the later saves move the board under it.
 
 #include <gtest/gtest.h>
 
@@ -53,6 +53,10 @@ class RedisSaveBoardTest : public ::testing::Test {
         ASSERT_TRUE(redis.start()) << "redis-server did not start";
         StoreOptions options;
         options.redis = "127.0.0.1:" + std::to_string(redis.port);
+        // The primary named as its own replica: the rows are read after the script, on a
+        // second connection (a lone node answers them in the script).
+        options.replicas = {options.redis};
+        options.waitReplicas = 0;
         backend = std::make_unique<RedisBackend>(options);
         base = event_base_new();
         store = backend->attach(base);
