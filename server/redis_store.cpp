@@ -1,5 +1,6 @@
 #include "redis_store.h"
 
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstring>
@@ -309,7 +310,7 @@ class RedisHandle : public LeaderboardStore {
           readSha_(sha1(kReadScript)) {
         auto [address, generation] = backend.primary();
         generation_ = generation;
-        primary_ = std::make_unique<Connection>(base, address);
+        for (Writer& w : writers_) w.c = std::make_unique<Connection>(base, address);
         for (const RedisAddress& r : backend.replicas())
             replicas_.push_back(std::make_unique<Connection>(base, r));
         knownReplicas_ = backend.waitReplicas();
@@ -322,15 +323,16 @@ class RedisHandle : public LeaderboardStore {
     ~RedisHandle() override {
         *alive_ = false;
         event_free(tick_);
-        primary_.reset();
+        for (Writer& w : writers_) w.c.reset();
         replicas_.clear();
     }
 
     void save(const SaveRequest& request, SaveDone done) override {
         const std::string score = std::to_string(request.score);
         const std::string level = std::to_string(request.savedLevel);
-        Connection& c = writer();
-        std::shared_ptr<WaitGroup> group = joinWait();
+        const int w = freeWriter();
+        Connection& c = writer(w);
+        std::shared_ptr<WaitGroup> group = joinWait(w);
         const bool rowsHere = replicas_.empty();
         script(c, false,
                {prefix_, request.uid, request.nick, score, level, request.secretHash,
@@ -410,14 +412,14 @@ class RedisHandle : public LeaderboardStore {
     }
 
     // Saves go to the primary: the one the Sentinels name now.
-    Connection& writer() {
+    Connection& writer(int w = 0) {
         auto [address, generation] = backend_.primary();
         if (generation != generation_) {
             generation_ = generation;
-            primary_->moveTo(address);
+            for (Writer& each : writers_) each.c->moveTo(address);
             knownReplicas_ = backend_.waitReplicas();
         }
-        return *primary_;
+        return *writers_[w].c;
     }
     Connection& reader() {
         if (replicas_.empty()) return writer();
@@ -441,8 +443,7 @@ class RedisHandle : public LeaderboardStore {
                        for (const std::string& a : args) again.push_back(a);
                        return on->send(again, std::move(done));
                    }
-                   if (!r && readOnly && on != primary_.get())
-                       return script(writer(), true, args, done);
+                   if (!r && readOnly && !isPrimary(on)) return script(writer(), true, args, done);
                    if (isError(r, "READONLY")) backend_.recheckPrimary();
                    done(r);
                }));
@@ -453,35 +454,49 @@ class RedisHandle : public LeaderboardStore {
         done(describe(r), SaveStatus::Refused, {});
     }
 
-    // Saves share one WAIT, sent after them on the primary's connection: it covers every
-    // write before it there. One WAIT is out at a time; the saves sent meanwhile share the
-    // next, sent when it is back (a WAIT per save would cost the primary more than the save).
+    // Saves share one WAIT, sent after them on their connection to the primary: it covers
+    // every write before it there. Each connection has one WAIT out at a time; the saves sent
+    // on it meanwhile share the next, sent when it is back (a WAIT per save would cost the
+    // primary more than the save).
     struct WaitGroup {
         int want = 0;
         uint64_t generation = 0;
         bool finished = false;
+        int writer = 0;
         std::vector<std::function<void(const StoreError&)>> waiters;
     };
 
-    /// The group the next save joins; nullptr when saves need no replica now.
-    std::shared_ptr<WaitGroup> joinWait() {
+    /// The group the next save on writer `w` joins; nullptr when saves need no replica now.
+    std::shared_ptr<WaitGroup> joinWait(int w) {
         const int want = std::min(backend_.waitReplicas(), knownReplicas_);
         if (want <= 0) return nullptr;
-        if (!group_) {
-            group_ = std::make_shared<WaitGroup>();
-            group_->want = want;
-            group_->generation = generation_;
-            if (!waiting_)
-                later(base_, [this, alive = alive_] {
-                    if (*alive) sendWait();
+        Writer& writer = writers_[w];
+        if (!writer.group) {
+            writer.group = std::make_shared<WaitGroup>();
+            writer.group->want = want;
+            writer.group->generation = generation_;
+            writer.group->writer = w;
+            if (!writer.waiting)
+                later(base_, [this, w, alive = alive_] {
+                    if (*alive) sendWait(w);
                 });
         }
-        return group_;
+        return writer.group;
     }
 
-    void sendWait() {
-        std::shared_ptr<WaitGroup> g = std::move(group_);
-        group_.reset();
+    /// The writer a save goes on: one with no WAIT out, if there is one.
+    int freeWriter() const { return writers_[0].waiting && !writers_[1].waiting ? 1 : 0; }
+
+    bool isPrimary(const Connection* c) const {
+        for (const Writer& w : writers_)
+            if (c == w.c.get()) return true;
+        return false;
+    }
+
+    void sendWait(int w) {
+        Writer& writer = writers_[w];
+        std::shared_ptr<WaitGroup> g = std::move(writer.group);
+        writer.group.reset();
         if (!g) return;
         if (g->generation != generation_) {
             // The saves went to a primary that is no longer the one: nothing to confirm there.
@@ -489,11 +504,11 @@ class RedisHandle : public LeaderboardStore {
         }
         const std::string n = std::to_string(g->want);
         const std::string ms = std::to_string(backend_.options().waitMs);
-        waiting_ = true;
-        primary_->send({"WAIT", n, ms}, guard([this, g](redisReply* r) {
-                           waiting_ = false;
+        writer.waiting = true;
+        writer.c->send({"WAIT", n, ms}, guard([this, g, w](redisReply* r) {
+                           writers_[w].waiting = false;
                            waited(*g, r);
-                           if (group_) sendWait();
+                           if (writers_[w].group) sendWait(w);
                        }));
     }
 
@@ -551,7 +566,7 @@ class RedisHandle : public LeaderboardStore {
     // A save is acknowledged once enough replicas have it: a failover then keeps it.
     void confirm(std::shared_ptr<WaitGroup> group, std::function<void(const StoreError&)> kept) {
         // A save sent again (its script was missing) comes back after its group's WAIT.
-        if (group && group->finished) group = joinWait();
+        if (group && group->finished) group = joinWait(group->writer);
         if (!group) return kept("");
         group->waiters.push_back(std::move(kept));
     }
@@ -647,7 +662,7 @@ class RedisHandle : public LeaderboardStore {
     void aroundRead(const std::shared_ptr<Around>& a) {
         if (a->lost) {
             // A replica that went away: the primary has the rows too.
-            if (a->on == primary_.get()) return a->done(describe(nullptr), {});
+            if (isPrimary(a->on)) return a->done(describe(nullptr), {});
             a->on = &writer();
             return readAround(a);
         }
@@ -709,7 +724,8 @@ class RedisHandle : public LeaderboardStore {
         auto* h = static_cast<RedisHandle*>(self);
         // hiredis has no reply deadline: a node that stops answering is cut off here.
         constexpr std::chrono::milliseconds kStuck(2000);
-        h->primary_->dropIfStuck(kStuck + std::chrono::milliseconds(h->backend_.options().waitMs));
+        for (Writer& w : h->writers_)
+            w.c->dropIfStuck(kStuck + std::chrono::milliseconds(h->backend_.options().waitMs));
         for (auto& r : h->replicas_) r->dropIfStuck(kStuck);
         h->refresh();
     }
@@ -737,15 +753,21 @@ class RedisHandle : public LeaderboardStore {
     std::string saveSha_;
     std::string readSha_;
     uint64_t generation_ = 0;
-    std::unique_ptr<Connection> primary_;
+    // Two connections to the primary: a WAIT holds the one it is sent on until replicas answer,
+    // and the saves sent meanwhile go on the other.
+    struct Writer {
+        std::unique_ptr<Connection> c;
+        // The saves the next WAIT on it covers.
+        std::shared_ptr<WaitGroup> group;
+        // A WAIT is out on it.
+        bool waiting = false;
+    };
+    std::array<Writer, 2> writers_;
     std::vector<std::unique_ptr<Connection>> replicas_;
     size_t next_ = 0;
     int knownReplicas_ = 0;
     std::vector<BoardEntry> top_;
     bool topValid_ = false;
-    std::shared_ptr<WaitGroup> group_;
-    // A WAIT is out on the primary.
-    bool waiting_ = false;
     event* tick_ = nullptr;
     uint64_t ticks_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
