@@ -1,6 +1,7 @@
 // Load on the leaderboard server, driven by wrk, against a board of many players, per store and
 // per connection count, beside redis-benchmark doing ZREVRANK and ZADD at the same counts on
-// the same Redis; and the SQLite store's start-up on a large file.
+// the same Redis primary; Redis alone and as a primary with two read replicas; and the SQLite
+// store's start-up on a large file.
 //
 //   bench_leaderboard                                    (100,000 players, 3 s a run)
 //   TUMBRIX_BENCH_PLAYERS=1000000 bench_leaderboard      (the figures in the README)
@@ -168,29 +169,59 @@ double redisThreadSeconds(int port) {
     return total;
 }
 
-void reportRedisThread(benchmark::State& state, double seconds, long requests) {
-    if (requests > 0) state.counters["redis_us_per_req"] = seconds * 1e6 / double(requests);
+void reportRedisThread(benchmark::State& state, double seconds, long requests,
+                       const std::string& name = "redis_us_per_req") {
+    if (requests > 0) state.counters[name] = seconds * 1e6 / double(requests);
+}
+
+enum class Store { Sqlite, Redis, RedisWithReplicas };
+
+constexpr int kReplicas = 2;
+
+// Whether the replica on `port` follows its primary, within half a minute.
+bool follows(int port) {
+    for (int i = 0; i < 300; ++i) {
+        const std::string out =
+            run("redis-cli -p " + std::to_string(port) + " INFO replication 2>/dev/null");
+        if (out.find("master_link_status:up") != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
 }
 
 /// One running server with its store, seeded once with kPlayers players.
 struct Deployment {
     RedisProcess redis;
+    std::vector<std::unique_ptr<RedisProcess>> replicas;
     ServerProcess server;
     std::filesystem::path db;
     bool ok = false;
     std::string why;
 
-    explicit Deployment(bool useRedis) {
+    explicit Deployment(Store store) {
         // Every client saves from one address, as fast as it can: no limits.
         std::vector<std::string> args = {"--save-rate", "0", "--address-save-rate", "0"};
-        if (useRedis) {
+        if (store != Store::Sqlite) {
             if (!redis.start()) {
                 why = "redis-server is not available";
                 return;
             }
             args.push_back("--redis");
             args.push_back("127.0.0.1:" + std::to_string(redis.port));
-        } else {
+        }
+        if (store == Store::RedisWithReplicas) {
+            for (int i = 0; i < kReplicas; ++i) {
+                auto& r = replicas.emplace_back(std::make_unique<RedisProcess>());
+                if (!r->start({"--replicaof", "127.0.0.1", std::to_string(redis.port)}) ||
+                    !follows(r->port)) {
+                    why = "a replica did not come up";
+                    return;
+                }
+                args.push_back("--redis-replica");
+                args.push_back("127.0.0.1:" + std::to_string(r->port));
+            }
+        }
+        if (store == Store::Sqlite) {
             db = scratch("board.sqlite");
             std::filesystem::remove(db);
             args.push_back("--db");
@@ -228,11 +259,18 @@ struct Deployment {
     }
 };
 
-Deployment& deployment(bool useRedis) {
-    static std::map<bool, std::unique_ptr<Deployment>> made;
-    auto& d = made[useRedis];
-    if (!d) d = std::make_unique<Deployment>(useRedis);
+Deployment& deployment(Store store) {
+    static std::map<Store, std::unique_ptr<Deployment>> made;
+    auto& d = made[store];
+    if (!d) d = std::make_unique<Deployment>(store);
     return *d;
+}
+
+// Seconds the replicas' threads have run, together.
+double replicaThreadSeconds(const Deployment& d) {
+    double total = 0;
+    for (const auto& r : d.replicas) total += redisThreadSeconds(r->port);
+    return total;
 }
 
 void report(benchmark::State& state, const Load& load, const std::string& prefix = "") {
@@ -244,8 +282,9 @@ void report(benchmark::State& state, const Load& load, const std::string& prefix
 
 enum class Work { Reads, Saves, SavesWithReads };
 
-void serverLoad(benchmark::State& state, bool useRedis, Work work) {
-    Deployment& d = deployment(useRedis);
+void serverLoad(benchmark::State& state, Store store, Work work) {
+    const bool useRedis = store != Store::Sqlite;
+    Deployment& d = deployment(store);
     if (!d.ok) {
         state.SkipWithError(d.why.c_str());
         return;
@@ -253,6 +292,7 @@ void serverLoad(benchmark::State& state, bool useRedis, Work work) {
     const int connections = int(state.range(0));
     Load main, side;
     const double redisBefore = useRedis ? redisThreadSeconds(d.redis.port) : 0;
+    const double replicasBefore = replicaThreadSeconds(d);
     for (auto _ : state) {
         if (work == Work::Reads) {
             main = parseWrk(run(wrk(d.server.port, connections, kReadScript, "read.lua")));
@@ -273,14 +313,18 @@ void serverLoad(benchmark::State& state, bool useRedis, Work work) {
     if (useRedis)
         reportRedisThread(state, redisThreadSeconds(d.redis.port) - redisBefore,
                           main.requests + side.requests);
+    // What a request cost the replicas, all of them together.
+    if (!d.replicas.empty())
+        reportRedisThread(state, replicaThreadSeconds(d) - replicasBefore,
+                          main.requests + side.requests, "replicas_us_per_req");
     if (work == Work::SavesWithReads) report(state, side, "reads_");
     state.counters["players"] = kPlayers;
     state.counters["connections"] = connections;
 }
 
 // redis-benchmark's own figures for one command (CSV: rps, avg, min, p50, p95, p99, max).
-void rawRedis(benchmark::State& state, const char* command) {
-    Deployment& d = deployment(true);
+void rawRedis(benchmark::State& state, Store store, const char* command) {
+    Deployment& d = deployment(store);
     if (!d.ok) {
         state.SkipWithError(d.why.c_str());
         return;
@@ -289,7 +333,8 @@ void rawRedis(benchmark::State& state, const char* command) {
     const std::string base = "redis-benchmark -h 127.0.0.1 -p " + std::to_string(d.redis.port) +
                              " -c " + std::to_string(connections) + " -r " +
                              std::to_string(kPlayers) + " --csv ";
-    static bool filled = false;
+    static std::map<Store, bool> filledOf;
+    bool& filled = filledOf[store];
     if (!filled) {
         // A set of about as many members as the board holds.
         const std::string fill = base + "-n " + std::to_string(kPlayers * 2) +
@@ -303,6 +348,7 @@ void rawRedis(benchmark::State& state, const char* command) {
     Load load;
     const long requests = std::max(200000, kPlayers);
     const double redisBefore = redisThreadSeconds(d.redis.port);
+    const double replicasBefore = replicaThreadSeconds(d);
     for (auto _ : state) {
         const std::string out =
             run(base + "-n " + std::to_string(requests) + " " + command + " 2>&1");
@@ -329,29 +375,50 @@ void rawRedis(benchmark::State& state, const char* command) {
     }
     report(state, load);
     reportRedisThread(state, redisThreadSeconds(d.redis.port) - redisBefore, requests);
+    if (!d.replicas.empty())
+        reportRedisThread(state, replicaThreadSeconds(d) - replicasBefore, requests,
+                          "replicas_us_per_req");
     state.counters["connections"] = connections;
 }
 
+const char* const kZrevrank = "zrevrank bench:z m:__rand_int__";
+const char* const kZadd = "zadd bench:z __rand_int__ m:__rand_int__";
+
 void BM_SqliteRankReads(benchmark::State& s) {
-    serverLoad(s, false, Work::Reads);
+    serverLoad(s, Store::Sqlite, Work::Reads);
 }
 void BM_SqliteSaves(benchmark::State& s) {
-    serverLoad(s, false, Work::Saves);
+    serverLoad(s, Store::Sqlite, Work::Saves);
 }
 void BM_SqliteSavesWithReads(benchmark::State& s) {
-    serverLoad(s, false, Work::SavesWithReads);
+    serverLoad(s, Store::Sqlite, Work::SavesWithReads);
 }
 void BM_RedisRankReads(benchmark::State& s) {
-    serverLoad(s, true, Work::Reads);
+    serverLoad(s, Store::Redis, Work::Reads);
 }
 void BM_RawRedisZrevrank(benchmark::State& s) {
-    rawRedis(s, "zrevrank bench:z m:__rand_int__");
+    rawRedis(s, Store::Redis, kZrevrank);
 }
 void BM_RedisSaves(benchmark::State& s) {
-    serverLoad(s, true, Work::Saves);
+    serverLoad(s, Store::Redis, Work::Saves);
 }
 void BM_RawRedisZadd(benchmark::State& s) {
-    rawRedis(s, "zadd bench:z __rand_int__ m:__rand_int__");
+    rawRedis(s, Store::Redis, kZadd);
+}
+// A primary with two replicas: the server reads from both, saves on the primary and waits
+// for one replica; redis-benchmark runs on that primary (its ZADDs are copied to the
+// replicas too).
+void BM_ReplicatedRedisRankReads(benchmark::State& s) {
+    serverLoad(s, Store::RedisWithReplicas, Work::Reads);
+}
+void BM_ReplicatedRawRedisZrevrank(benchmark::State& s) {
+    rawRedis(s, Store::RedisWithReplicas, kZrevrank);
+}
+void BM_ReplicatedRedisSaves(benchmark::State& s) {
+    serverLoad(s, Store::RedisWithReplicas, Work::Saves);
+}
+void BM_ReplicatedRawRedisZadd(benchmark::State& s) {
+    rawRedis(s, Store::RedisWithReplicas, kZadd);
 }
 
 // A file of `players` rows in the store's own schema, made by SQL; the first server start
@@ -430,6 +497,10 @@ AT_CONNECTIONS(BM_RedisRankReads);
 AT_CONNECTIONS(BM_RawRedisZrevrank);
 AT_CONNECTIONS(BM_RedisSaves);
 AT_CONNECTIONS(BM_RawRedisZadd);
+AT_CONNECTIONS(BM_ReplicatedRedisRankReads);
+AT_CONNECTIONS(BM_ReplicatedRawRedisZrevrank);
+AT_CONNECTIONS(BM_ReplicatedRedisSaves);
+AT_CONNECTIONS(BM_ReplicatedRawRedisZadd);
 BENCHMARK(BM_SqliteStartOnABigFile)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

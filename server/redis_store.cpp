@@ -1,5 +1,6 @@
 #include "redis_store.h"
 
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstring>
@@ -20,12 +21,16 @@ namespace tumbrix::server {
 
 namespace {
 
-// ARGV: prefix, uid, nick, score, level, secret hash. A member is a 15-digit inverted reach
-// counter, the level and the nick, joined by newlines (which a nick cannot hold): among equal
-// scores ZREVRANGE lists first whoever got there first, a board is read from the sorted set
-// alone, and no member carries a uid. (Members written before also held the uid, second.)
-// Who may write follows the save rules: a bound uid takes only its secret, a row without one
-// only its own nick.
+// ARGV: prefix, uid, nick, score, level, secret hash, and "1" to have the rows in the answer. A
+// member is a 15-digit inverted reach counter, the level and the nick, joined by newlines (which a
+// nick cannot hold): among equal scores ZREVRANGE lists first whoever got there first, a board is
+// read from the sorted set alone, and no member carries a uid. (Members written before also held
+// the uid, second.) Who may write follows the save rules: a bound uid takes only its secret, a row
+// without one only its own nick. Answers {-1} when refused. With replicas to read from it answers
+// {0-based rank, member, score, the member it replaced or ''} and the rows around the player are
+// read after it, on a replica; on a lone node it answers those rows itself, {rank, first rank of
+// near, near[, top]} (read afterwards they cost that node more, and a round trip). A save that
+// changes nothing writes nothing.
 const char* const kSaveScript = R"lua(
 local prefix, uid, nick, score, level, secret = ARGV[1], ARGV[2], ARGV[3], tonumber(ARGV[4]), ARGV[5], ARGV[6]
 local boardKey = prefix .. 'board'
@@ -41,9 +46,8 @@ if oldMember then
   end
   oldScore = tonumber(redis.call('ZSCORE', boardKey, oldMember))
 end
-if secret ~= '' and (not oldSecret or oldSecret == '') then
-  redis.call('HSET', playerKey, 'secret', secret)
-end
+local fields = {}
+if secret ~= '' and (not oldSecret or oldSecret == '') then fields = {'secret', secret} end
 local reach
 if (not oldScore) or score > oldScore then
   reach = string.format('%015d', 999999999999999 - redis.call('INCR', prefix .. 'seq'))
@@ -52,16 +56,25 @@ else
   reach = string.sub(oldMember, 1, 15)
 end
 local member = reach .. '\n' .. level .. '\n' .. nick
+local replaced = ''
 if member ~= oldMember then
-  if oldMember then redis.call('ZREM', boardKey, oldMember) end
+  if oldMember then
+    redis.call('ZREM', boardKey, oldMember)
+    replaced = oldMember
+  end
   redis.call('ZADD', boardKey, score, member)
-  redis.call('HSET', playerKey, 'member', member)
+  fields[#fields + 1] = 'member'
+  fields[#fields + 1] = member
 end
+if #fields > 0 then redis.call('HSET', playerKey, unpack(fields)) end
 local r = redis.call('ZREVRANK', boardKey, member)
-local from = math.max(0, r - 5)
-local near = redis.call('ZREVRANGE', boardKey, from, r + 5, 'WITHSCORES')
-if r < 10 then return {r + 1, from + 1, near, redis.call('ZREVRANGE', boardKey, 0, 9, 'WITHSCORES')} end
-return {r + 1, from + 1, near}
+if ARGV[7] == '1' then
+  local from = math.max(0, r - 5)
+  local near = redis.call('ZREVRANGE', boardKey, from, r + 5, 'WITHSCORES')
+  if r < 10 then return {r + 1, from + 1, near, redis.call('ZREVRANGE', boardKey, 0, 9, 'WITHSCORES')} end
+  return {r + 1, from + 1, near}
+end
+return {r, member, score, replaced}
 )lua";
 
 // ARGV: prefix, uid, and "1" to have the top ten in any case. A uid without a secret reads as
@@ -91,25 +104,55 @@ int number(std::string_view text) {
     return v;
 }
 
+// A board row from its member and score; false for a member that is not one.
+bool entryOf(std::string_view member, int score, int rank, BoardEntry& e) {
+    const size_t reach = member.find('\n');
+    const size_t nick = member.rfind('\n');
+    if (reach == std::string_view::npos) return false;
+    // The level is the field before the nick (older members hold the uid before it).
+    const size_t level = member.rfind('\n', nick - 1);
+    e.rank = rank;
+    e.savedLevel = level == nick ? 0 : number(member.substr(level + 1, nick - level - 1));
+    e.nick = member.substr(nick + 1);
+    e.score = score;
+    return true;
+}
+
 // Member and score pairs from ZREVRANGE WITHSCORES; `firstRank` is the rank of the first.
 std::vector<BoardEntry> entries(const redisReply* list, int firstRank) {
     std::vector<BoardEntry> out;
     if (!list || list->type != REDIS_REPLY_ARRAY) return out;
     out.reserve(list->elements / 2);
     for (size_t i = 0; i + 1 < list->elements; i += 2) {
-        const std::string_view member(list->element[i]->str, list->element[i]->len);
-        const size_t reach = member.find('\n');
-        const size_t nick = member.rfind('\n');
-        if (reach == std::string_view::npos) continue;
-        // The level is the field before the nick (older members hold the uid before it).
-        const size_t level = member.rfind('\n', nick - 1);
-        BoardEntry& e = out.emplace_back();
-        e.rank = firstRank + int(i / 2);
-        e.savedLevel = level == nick ? 0 : number(member.substr(level + 1, nick - level - 1));
-        e.nick = member.substr(nick + 1);
-        e.score = number({list->element[i + 1]->str, list->element[i + 1]->len});
+        BoardEntry e;
+        if (entryOf({list->element[i]->str, list->element[i]->len},
+                    number({list->element[i + 1]->str, list->element[i + 1]->len}),
+                    firstRank + int(i / 2), e))
+            out.push_back(std::move(e));
     }
     return out;
+}
+
+// A row of the sorted set, kept past its reply.
+struct Row {
+    std::string member;
+    int score = 0;
+};
+
+// Board order: the higher score first, then the higher member (its reach counter is inverted,
+// so whoever reached the score first). The same order as ZREVRANGE's, bytes compared unsigned.
+bool before(const Row& a, const Row& b) {
+    if (a.score != b.score) return a.score > b.score;
+    return a.member > b.member;
+}
+
+// The rows of a ZRANGE ... WITHSCORES reply; false when it is not one.
+bool takeRows(const redisReply* r, std::vector<Row>& out) {
+    if (!r || r->type != REDIS_REPLY_ARRAY) return false;
+    for (size_t i = 0; i + 1 < r->elements; i += 2)
+        out.push_back({std::string(r->element[i]->str, r->element[i]->len),
+                       number({r->element[i + 1]->str, r->element[i + 1]->len})});
+    return true;
 }
 
 // A script's board reply: {rank, first rank of near, near[, top]}; false when it is not one.
@@ -267,7 +310,7 @@ class RedisHandle : public LeaderboardStore {
           readSha_(sha1(kReadScript)) {
         auto [address, generation] = backend.primary();
         generation_ = generation;
-        primary_ = std::make_unique<Connection>(base, address);
+        for (Writer& w : writers_) w.c = std::make_unique<Connection>(base, address);
         for (const RedisAddress& r : backend.replicas())
             replicas_.push_back(std::make_unique<Connection>(base, r));
         knownReplicas_ = backend.waitReplicas();
@@ -280,25 +323,40 @@ class RedisHandle : public LeaderboardStore {
     ~RedisHandle() override {
         *alive_ = false;
         event_free(tick_);
-        primary_.reset();
+        for (Writer& w : writers_) w.c.reset();
         replicas_.clear();
     }
 
     void save(const SaveRequest& request, SaveDone done) override {
         const std::string score = std::to_string(request.score);
         const std::string level = std::to_string(request.savedLevel);
-        Connection& c = writer();
-        std::shared_ptr<WaitGroup> group = joinWait();
-        script(c, false, {prefix_, request.uid, request.nick, score, level, request.secretHash},
-               guard([this, uid = request.uid, group, done](redisReply* r) {
+        const int w = freeWriter();
+        Connection& c = writer(w);
+        std::shared_ptr<WaitGroup> group = joinWait(w);
+        const bool rowsHere = replicas_.empty();
+        script(c, false,
+               {prefix_, request.uid, request.nick, score, level, request.secretHash,
+                rowsHere ? "1" : "0"},
+               guard([this, uid = request.uid, group, done, rowsHere](redisReply* r) {
                    if (!r || r->type == REDIS_REPLY_ERROR) return failSave(r, done);
                    if (r->type == REDIS_REPLY_ARRAY && r->elements == 1)
                        return done("", SaveStatus::Refused, {});
-                   Board b;
-                   bool hasTop = false;
-                   if (!readBoard(r, uid, b, hasTop)) return failSave(r, done);
-                   finishBoard(b, hasTop);
-                   confirm(group, std::move(b), done);
+                   if (rowsHere) return savedWithRows(r, uid, group, done);
+                   auto a = placed(r, uid);
+                   if (!a) return failSave(r, done);
+                   // Answered once a replica has it and its rows are read, in either order:
+                   // the rows need not show the save (its own row is the script's), so they
+                   // are read while the WAIT is out.
+                   auto answer = std::make_shared<SaveAnswer>();
+                   answer->done = done;
+                   confirm(group, [this, answer](const StoreError& error) {
+                       settle(*answer, error, nullptr);
+                   });
+                   a->done = [this, answer](const StoreError& error, Board b) {
+                       settle(*answer, error, &b);
+                   };
+                   a->on = &reader();
+                   readAround(a);
                }));
     }
 
@@ -354,14 +412,14 @@ class RedisHandle : public LeaderboardStore {
     }
 
     // Saves go to the primary: the one the Sentinels name now.
-    Connection& writer() {
+    Connection& writer(int w = 0) {
         auto [address, generation] = backend_.primary();
         if (generation != generation_) {
             generation_ = generation;
-            primary_->moveTo(address);
+            for (Writer& each : writers_) each.c->moveTo(address);
             knownReplicas_ = backend_.waitReplicas();
         }
-        return *primary_;
+        return *writers_[w].c;
     }
     Connection& reader() {
         if (replicas_.empty()) return writer();
@@ -385,8 +443,7 @@ class RedisHandle : public LeaderboardStore {
                        for (const std::string& a : args) again.push_back(a);
                        return on->send(again, std::move(done));
                    }
-                   if (!r && readOnly && on != primary_.get())
-                       return script(writer(), true, args, done);
+                   if (!r && readOnly && !isPrimary(on)) return script(writer(), true, args, done);
                    if (isError(r, "READONLY")) backend_.recheckPrimary();
                    done(r);
                }));
@@ -397,33 +454,49 @@ class RedisHandle : public LeaderboardStore {
         done(describe(r), SaveStatus::Refused, {});
     }
 
-    // Saves sent in one turn of the loop share one WAIT, sent after them on the primary's
-    // connection: it covers every write before it there.
+    // Saves share one WAIT, sent after them on their connection to the primary: it covers
+    // every write before it there. Each connection has one WAIT out at a time; the saves sent
+    // on it meanwhile share the next, sent when it is back (a WAIT per save would cost the
+    // primary more than the save).
     struct WaitGroup {
         int want = 0;
         uint64_t generation = 0;
         bool finished = false;
+        int writer = 0;
         std::vector<std::function<void(const StoreError&)>> waiters;
     };
 
-    /// The group the next save joins; nullptr when saves need no replica now.
-    std::shared_ptr<WaitGroup> joinWait() {
+    /// The group the next save on writer `w` joins; nullptr when saves need no replica now.
+    std::shared_ptr<WaitGroup> joinWait(int w) {
         const int want = std::min(backend_.waitReplicas(), knownReplicas_);
         if (want <= 0) return nullptr;
-        if (!group_) {
-            group_ = std::make_shared<WaitGroup>();
-            group_->want = want;
-            group_->generation = generation_;
-            later(base_, [this, alive = alive_] {
-                if (*alive) sendWait();
-            });
+        Writer& writer = writers_[w];
+        if (!writer.group) {
+            writer.group = std::make_shared<WaitGroup>();
+            writer.group->want = want;
+            writer.group->generation = generation_;
+            writer.group->writer = w;
+            if (!writer.waiting)
+                later(base_, [this, w, alive = alive_] {
+                    if (*alive) sendWait(w);
+                });
         }
-        return group_;
+        return writer.group;
     }
 
-    void sendWait() {
-        std::shared_ptr<WaitGroup> g = std::move(group_);
-        group_.reset();
+    /// The writer a save goes on: one with no WAIT out, if there is one.
+    int freeWriter() const { return writers_[0].waiting && !writers_[1].waiting ? 1 : 0; }
+
+    bool isPrimary(const Connection* c) const {
+        for (const Writer& w : writers_)
+            if (c == w.c.get()) return true;
+        return false;
+    }
+
+    void sendWait(int w) {
+        Writer& writer = writers_[w];
+        std::shared_ptr<WaitGroup> g = std::move(writer.group);
+        writer.group.reset();
         if (!g) return;
         if (g->generation != generation_) {
             // The saves went to a primary that is no longer the one: nothing to confirm there.
@@ -431,16 +504,22 @@ class RedisHandle : public LeaderboardStore {
         }
         const std::string n = std::to_string(g->want);
         const std::string ms = std::to_string(backend_.options().waitMs);
-        primary_->send({"WAIT", n, ms}, guard([this, g](redisReply* r) {
-                           if (!r || r->type != REDIS_REPLY_INTEGER)
-                               return finishWait(*g, describe(r));
-                           // A primary left with fewer replicas (one died) is held to those it
-                           // has; with none it is the only copy (see the README).
-                           if (r->integer < std::min<int64_t>(g->want, knownReplicas_))
-                               return finishWait(*g, "redis: the save reached " +
-                                                         std::to_string(r->integer) + " replicas");
-                           finishWait(*g, "");
+        writer.waiting = true;
+        writer.c->send({"WAIT", n, ms}, guard([this, g, w](redisReply* r) {
+                           writers_[w].waiting = false;
+                           waited(*g, r);
+                           if (writers_[w].group) sendWait(w);
                        }));
+    }
+
+    void waited(WaitGroup& g, const redisReply* r) {
+        if (!r || r->type != REDIS_REPLY_INTEGER) return finishWait(g, describe(r));
+        // A primary left with fewer replicas (one died) is held to those it has; with none it
+        // is the only copy (see the README).
+        if (r->integer < std::min<int64_t>(g.want, knownReplicas_))
+            return finishWait(
+                g, "redis: the save reached " + std::to_string(r->integer) + " replicas");
+        finishWait(g, "");
     }
 
     void finishWait(WaitGroup& g, const StoreError& error) {
@@ -449,36 +528,204 @@ class RedisHandle : public LeaderboardStore {
         for (auto& w : waiters) w(error);
     }
 
+    // A save whose script answered its rows too: it is answered once a replica has it.
+    void savedWithRows(const redisReply* r, const std::string& uid,
+                       const std::shared_ptr<WaitGroup>& group, const SaveDone& done) {
+        Board b;
+        bool hasTop = false;
+        if (!readBoard(r, uid, b, hasTop)) return failSave(r, done);
+        finishBoard(b, hasTop);
+        confirm(group, [this, b = std::move(b), done](const StoreError& error) mutable {
+            if (!error.empty()) {
+                ++backend_.errors;
+                return done(error, SaveStatus::Refused, {});
+            }
+            done("", SaveStatus::Saved, std::move(b));
+        });
+    }
+
+    // A save's answer, given once both its WAIT and its rows are back.
+    struct SaveAnswer {
+        int pending = 2;
+        StoreError error;
+        Board board;
+        SaveDone done;
+    };
+
+    void settle(SaveAnswer& a, const StoreError& error, Board* board) {
+        if (a.error.empty()) a.error = error;
+        if (board) a.board = std::move(*board);
+        if (--a.pending > 0) return;
+        if (!a.error.empty()) {
+            ++backend_.errors;
+            return a.done(a.error, SaveStatus::Refused, {});
+        }
+        a.done("", SaveStatus::Saved, std::move(a.board));
+    }
+
     // A save is acknowledged once enough replicas have it: a failover then keeps it.
-    void confirm(std::shared_ptr<WaitGroup> group, Board b, SaveDone done) {
+    void confirm(std::shared_ptr<WaitGroup> group, std::function<void(const StoreError&)> kept) {
         // A save sent again (its script was missing) comes back after its group's WAIT.
-        if (group && group->finished) group = joinWait();
-        if (!group) return done("", SaveStatus::Saved, std::move(b));
-        group->waiters.push_back(
-            [this, b = std::move(b), done = std::move(done)](const StoreError& error) mutable {
-                if (!error.empty()) {
-                    ++backend_.errors;
-                    return done(error, SaveStatus::Refused, {});
-                }
-                done("", SaveStatus::Saved, std::move(b));
-            });
+        if (group && group->finished) group = joinWait(group->writer);
+        if (!group) return kept("");
+        group->waiters.push_back(std::move(kept));
     }
 
     void finishBoard(Board& b, bool hasTop) {
-        if (hasTop) {
-            top_ = b.top10;
-            for (BoardEntry& e : top_) e.uid.clear();
-            topValid_ = true;
+        if (hasTop)
+            cacheTop(b.top10);
+        else
+            b.top10 = top_;
+    }
+
+    // Keeps a top ten just read, without the asking player's uid.
+    void cacheTop(const std::vector<BoardEntry>& top) {
+        top_ = top;
+        for (BoardEntry& e : top_) e.uid.clear();
+        topValid_ = true;
+    }
+
+    // A saved player's own row, where its script put it, and the rows read around it after.
+    // Other saves may move it (or pass it) between the two steps: its row is the script's,
+    // at the script's rank, and the rows around it are those just above and below its score
+    // when they are read, whatever its rank has become.
+    struct Around {
+        std::string uid;
+        Row own;
+        // The member the save replaced: a replica not yet up to date may still list it.
+        std::string replaced;
+        // 0-based, as the script gave it.
+        int rank = 0;
+        size_t aboveNeed = 0, belowNeed = 0;
+        // Rows asked at and below its score (more when ties crowd it).
+        size_t limit = 0;
+        bool needTop = false;
+        Connection* on = nullptr;
+        std::vector<Row> above, atOrBelow, top;
+        bool lost = false;
+        StoreError error;
+        BoardDone done;
+    };
+
+    // The script's answer {rank, member, score, replaced}; nullptr when it is not one.
+    std::shared_ptr<Around> placed(const redisReply* r, const std::string& uid) {
+        if (r->type != REDIS_REPLY_ARRAY || r->elements != 4 ||
+            r->element[0]->type != REDIS_REPLY_INTEGER ||
+            r->element[1]->type != REDIS_REPLY_STRING ||
+            r->element[2]->type != REDIS_REPLY_INTEGER || r->element[3]->type != REDIS_REPLY_STRING)
+            return nullptr;
+        auto a = std::make_shared<Around>();
+        a->uid = uid;
+        a->rank = int(r->element[0]->integer);
+        a->own = {std::string(r->element[1]->str, r->element[1]->len), int(r->element[2]->integer)};
+        a->replaced.assign(r->element[3]->str, r->element[3]->len);
+        // In the top ten it lists everyone above it there.
+        const bool inTop = a->rank < kTop;
+        a->aboveNeed = inTop ? size_t(a->rank) : size_t(kNeighbours);
+        a->belowNeed = size_t(std::max(kNeighbours, inTop ? kTop - 1 - a->rank : 0));
+        a->limit = a->belowNeed + 4;
+        return a;
+    }
+
+    // Pipelined on one node: the rows above its score (nearest first), the top ten when the
+    // answer needs it, and the rows at and below its score.
+    void readAround(const std::shared_ptr<Around>& a) {
+        a->above.clear();
+        a->atOrBelow.clear();
+        a->top.clear();
+        a->lost = false;
+        a->needTop = a->rank >= kTop && !topValid_;
+        const std::string score = std::to_string(a->own.score);
+        if (a->aboveNeed > 0)
+            a->on->send({"ZRANGE", boardKey_, "(" + score, "+inf", "BYSCORE", "LIMIT", "0",
+                         std::to_string(a->aboveNeed), "WITHSCORES"},
+                        guard([this, a](redisReply* r) { keep(*a, r, a->above); }));
+        if (a->needTop)
+            a->on->send({"ZRANGE", boardKey_, "0", "9", "REV", "WITHSCORES"},
+                        guard([this, a](redisReply* r) { keep(*a, r, a->top); }));
+        a->on->send({"ZRANGE", boardKey_, score, "-inf", "BYSCORE", "REV", "LIMIT", "0",
+                     std::to_string(a->limit), "WITHSCORES"},
+                    guard([this, a](redisReply* r) {
+                        keep(*a, r, a->atOrBelow);
+                        aroundRead(a);
+                    }));
+    }
+
+    void keep(Around& a, const redisReply* r, std::vector<Row>& rows) {
+        if (!r)
+            a.lost = true;
+        else if (!takeRows(r, rows) && a.error.empty())
+            a.error = describe(r);
+    }
+
+    // The replies of readAround are all in (they come back in the order sent).
+    void aroundRead(const std::shared_ptr<Around>& a) {
+        if (a->lost) {
+            // A replica that went away: the primary has the rows too.
+            if (isPrimary(a->on)) return a->done(describe(nullptr), {});
+            a->on = &writer();
+            return readAround(a);
+        }
+        if (!a->error.empty()) return a->done(a->error, {});
+        const size_t asked = a->atOrBelow.size();
+        std::vector<Row> above, below;
+        for (auto it = a->above.rbegin(); it != a->above.rend(); ++it)
+            if (!isOwn(*a, *it)) above.push_back(std::move(*it));
+        for (Row& row : a->atOrBelow) {
+            if (isOwn(*a, row)) continue;
+            (before(row, a->own) ? above : below).push_back(std::move(row));
+        }
+        // Players tied with it who reached its score first filled the rows asked.
+        if (below.size() < a->belowNeed && asked == a->limit) {
+            a->limit *= 4;
+            return readAround(a);
+        }
+        if (above.size() > a->aboveNeed) above.erase(above.begin(), above.end() - a->aboveNeed);
+        if (below.size() > a->belowNeed) below.resize(a->belowNeed);
+        a->done("", answerAround(*a, above, below));
+    }
+
+    bool isOwn(const Around& a, const Row& row) const {
+        return row.member == a.own.member || (!a.replaced.empty() && row.member == a.replaced);
+    }
+
+    // The rows in board order, the player's own at its rank and the others numbered from it.
+    Board answerAround(Around& a, const std::vector<Row>& above, const std::vector<Row>& below) {
+        Board b;
+        b.rank = a.rank + 1;
+        std::vector<BoardEntry> rows;
+        auto add = [](std::vector<BoardEntry>& to, const Row& row, int rank) {
+            BoardEntry e;
+            if (entryOf(row.member, row.score, rank, e)) to.push_back(std::move(e));
+        };
+        for (size_t i = 0; i < above.size(); ++i)
+            add(rows, above[i], b.rank - int(above.size() - i));
+        add(rows, a.own, b.rank);
+        if (!rows.empty() && rows.back().rank == b.rank) rows.back().uid = a.uid;
+        for (size_t i = 0; i < below.size(); ++i) add(rows, below[i], b.rank + 1 + int(i));
+        for (const BoardEntry& e : rows)
+            if (e.rank >= b.rank - kNeighbours && e.rank <= b.rank + kNeighbours)
+                b.rest.push_back(e);
+        if (a.rank < kTop && above.size() == size_t(a.rank)) {
+            for (const BoardEntry& e : rows)
+                if (e.rank <= kTop) b.top10.push_back(e);
+            cacheTop(b.top10);
+        } else if (a.needTop) {
+            for (size_t i = 0; i < a.top.size(); ++i) add(b.top10, a.top[i], int(i) + 1);
+            cacheTop(b.top10);
         } else {
+            // Also when a replica behind the primary lacks some of the rows above it.
             b.top10 = top_;
         }
+        return b;
     }
 
     static void onTick(evutil_socket_t, short, void* self) {
         auto* h = static_cast<RedisHandle*>(self);
         // hiredis has no reply deadline: a node that stops answering is cut off here.
         constexpr std::chrono::milliseconds kStuck(2000);
-        h->primary_->dropIfStuck(kStuck + std::chrono::milliseconds(h->backend_.options().waitMs));
+        for (Writer& w : h->writers_)
+            w.c->dropIfStuck(kStuck + std::chrono::milliseconds(h->backend_.options().waitMs));
         for (auto& r : h->replicas_) r->dropIfStuck(kStuck);
         h->refresh();
     }
@@ -488,8 +735,7 @@ class RedisHandle : public LeaderboardStore {
         reader().send({"ZREVRANGE", boardKey_, "0", "9", "WITHSCORES"},
                       guard([this](redisReply* r) {
                           if (!r || r->type != REDIS_REPLY_ARRAY) return;
-                          top_ = entries(r, 1);
-                          topValid_ = true;
+                          cacheTop(entries(r, 1));
                       }));
         if (backend_.waitReplicas() <= 0 || ++ticks_ % 5 != 1) return;
         writer().send({"ROLE"}, guard([this](redisReply* r) {
@@ -507,13 +753,21 @@ class RedisHandle : public LeaderboardStore {
     std::string saveSha_;
     std::string readSha_;
     uint64_t generation_ = 0;
-    std::unique_ptr<Connection> primary_;
+    // Two connections to the primary: a WAIT holds the one it is sent on until replicas answer,
+    // and the saves sent meanwhile go on the other.
+    struct Writer {
+        std::unique_ptr<Connection> c;
+        // The saves the next WAIT on it covers.
+        std::shared_ptr<WaitGroup> group;
+        // A WAIT is out on it.
+        bool waiting = false;
+    };
+    std::array<Writer, 2> writers_;
     std::vector<std::unique_ptr<Connection>> replicas_;
     size_t next_ = 0;
     int knownReplicas_ = 0;
     std::vector<BoardEntry> top_;
     bool topValid_ = false;
-    std::shared_ptr<WaitGroup> group_;
     event* tick_ = nullptr;
     uint64_t ticks_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -26,11 +26,13 @@ struct RedisAddress {
 
 /// One sorted set holds the order (ZREVRANK is O(log n)) and, in its members, what a board
 /// lists; a small hash per player holds its member and secret hash. A save is one Lua script
-/// on the primary (the save and the board it answers are one atomic step, whichever process
-/// sends it), followed by WAIT for a replica; a rank read is one read-only script, sent to a
-/// replica when there are some. Each loop's handle keeps its own connections, on which every
-/// request of the loop is pipelined, and its own copy of the top ten, read again on a short
-/// period and whenever a save or read comes back with a fresh one.
+/// on the primary (the write, and the player's rank and row at that moment, whichever process
+/// sends it), followed by WAIT for a replica; with replicas to read from, the rows around the
+/// player are read as plain commands on one of them (a lone node answers them in the script).
+/// A rank read is one read-only script, sent to a replica when there are some. Each loop's handle
+/// keeps its own connections, on which every request of the loop is pipelined, and its own copy of
+/// the top ten, read again on a short period and whenever a save or read comes back with a fresh
+/// one.
 ///
 /// With Sentinels the backend asks them for the primary at start and then every quarter
 /// second; when it changes, every handle moves its saves to the new one.

@@ -185,10 +185,23 @@ TEST_F(RedisTopologyTest, ReadsGoToTheReplicaAndSavesWaitForIt) {
     EXPECT_EQ(served(primary.port, "evalsha_ro") + served(primary.port, "eval_ro"), 0)
         << "no rank read on the primary";
     EXPECT_GT(served(primary.port, "wait"), 0);
+    EXPECT_GT(served(replica.port, "zrange"), 0);
+    EXPECT_EQ(served(primary.port, "zrange"), 0) << "a save's rows are read on the replica";
 
     // With the replica gone the reads fall back to the primary.
     replica.child.killWith(SIGKILL);
     EXPECT_EQ(rank(*c, "3")["rank"], 3);
+    // And a save's rows, once the primary has said it has no replica left to wait for.
+    json saved;
+    EXPECT_TRUE(eventually(10, [&] {
+        httplib::Headers h{{"X-Tumbrix-Secret", "install-6"}};
+        auto r = c->Post("/api/basic/tx/save", h, saveBody("6", 250), "application/json");
+        if (!r || r->status != 200) return false;
+        saved = json::parse(r->body);
+        return true;
+    }));
+    EXPECT_EQ(saved["rank"], 4);
+    EXPECT_EQ(saved["rest"].size(), 6u);
 }
 
 TEST_F(RedisTopologyTest, SeveralServersShareOneBoard) {
