@@ -78,12 +78,17 @@ std::vector<std::pair<std::string, std::string>> Monkey::remoteSwitches(unsigned
     // Even odds for each, so that two switches that choose between screens both get theirs.
     for (const char* key : kOff) out.emplace_back(key, oneIn(2) ? "1" : "0");
     for (const char* key : kOn) out.emplace_back(key, oneIn(4) ? "0" : "1");
-    // Most level ends come through the quick pass; which of its three panels, and gift packs or
-    // building rewards, by the seed's turn: any six seeds in a row see each pair.
-    out.emplace_back("quicklevelpass", oneIn(4) ? "0" : "1");
-    out.emplace_back("rankatlevelend", seed % 3 == 1 ? "1" : "0");
-    out.emplace_back("skinmode", seed % 3 == 2 ? "1" : "0");
-    out.emplace_back("giftpack2", seed / 3 % 2 == 1 ? "1" : "0");
+    // The level end by the seed's turn, so that any eight seeds in a row see each of its eight
+    // set-ups: the alternating booster offer or the quick pass with one of its three panels,
+    // each with gift packs and with building rewards. The multiplier bar shows only with the
+    // quick pass's plain or skin panel and gift packs. The seed whose connectivity probe fails
+    // (soak.sh) plays little: it takes the default set-up.
+    const unsigned long long turn = seed % 8;
+    const unsigned long long quickPanel = turn % 4;  // 0: no quick pass
+    out.emplace_back("quicklevelpass", quickPanel != 0 ? "1" : "0");
+    out.emplace_back("rankatlevelend", quickPanel == 2 ? "1" : "0");
+    out.emplace_back("skinmode", quickPanel == 3 ? "1" : "0");
+    out.emplace_back("giftpack2", turn / 4 == 1 ? "1" : "0");
     // The connectivity guard shuts most of the game when the probe fails: every fourth seed.
     out.emplace_back("internetprotect", seed % 4 == 0 ? "1" : "0");
     // The fuel-ready notification (and its toast) is three hours off by default: often minutes.

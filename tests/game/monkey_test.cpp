@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
 #include "platform/headless/headless_runner.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/button.h"
@@ -50,6 +55,34 @@ TEST(Monkey, AButtonToPressIsAWayOn) {
     EXPECT_EQ(monkey.stuck(), "");
     EXPECT_GT(clicks, 0);
     EXPECT_TRUE(monkey.screens().count("emptyPanel"));
+}
+
+// The switches that choose the level end, as one set-up.
+std::tuple<std::string, std::string, std::string, std::string> levelEndOf(unsigned long long seed) {
+    std::map<std::string, std::string> drawn;
+    for (const auto& [key, value] : tumbrix::Monkey::remoteSwitches(seed)) drawn[key] = value;
+    return {drawn["quicklevelpass"], drawn["rankatlevelend"], drawn["skinmode"],
+            drawn["giftpack2"]};
+}
+
+// A soak runs eight seeds in a row; each level end the game can show must come up in one of
+// them, the multiplier bar (quick pass, gift packs, no rank panel) on a seed that gets online.
+TEST(Monkey, AnyEightSeedsInARowDrawEveryLevelEndSetUp) {
+    for (unsigned long long first : {1ull, 9ull, 1000ull}) {
+        SCOPED_TRACE("seeds from " + std::to_string(first));
+        std::set<std::tuple<std::string, std::string, std::string, std::string>> setUps;
+        bool multiplier = false;
+        for (unsigned long long seed = first; seed < first + 8; ++seed) {
+            auto setUp = levelEndOf(seed);
+            auto [quick, rank, skins, gifts] = setUp;
+            EXPECT_FALSE(rank == "1" && skins == "1") << "one panel takes the other's place";
+            setUps.insert(quick == "1" ? setUp : std::make_tuple(quick, "", "", gifts));
+            multiplier =
+                multiplier || (seed % 8 != 0 && quick == "1" && rank == "0" && gifts == "1");
+        }
+        EXPECT_EQ(setUps.size(), 8u);
+        EXPECT_TRUE(multiplier);
+    }
 }
 
 }  // namespace
