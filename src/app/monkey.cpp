@@ -64,13 +64,12 @@ std::string Monkey::adConsent(unsigned long long seed) {
 std::vector<std::pair<std::string, std::string>> Monkey::remoteSwitches(unsigned long long seed) {
     // Off by default, then on by default: some screens show only with a switch off.
     static const char* const kOff[] = {
-        "recoverfuelcdwn", "goldedPurchases", "freeboosteron",  "renklimenu", "gasrewardedmenu",
-        "fuelgbuttonOn",   "easyFirst5",      "agressionbaron", "halffuel",   "castlebooster",
-        "popupcontrol",    "easypackV1",      "revive",         "spinonmenu", "mainTutorial"};
-    static const char* const kOn[] = {"buildingon",         "timeevent", "spinnerwithbooster",
-                                      "failbooster",        "newmenu",   "startbuttonbarv2",
-                                      "mixedLevelsAfter20", "easy4",     "nohardafter20",
-                                      "backtomenuad"};
+        "recoverfuelcdwn", "goldedPurchases", "freeboosteron",  "renklimenu",  "gasrewardedmenu",
+        "fuelgbuttonOn",   "easyFirst5",      "agressionbaron", "halffuel",    "castlebooster",
+        "popupcontrol",    "easypackV1",      "spinonmenu",     "mainTutorial"};
+    static const char* const kOn[] = {"buildingon", "timeevent",        "spinnerwithbooster",
+                                      "newmenu",    "startbuttonbarv2", "mixedLevelsAfter20",
+                                      "easy4",      "nohardafter20",    "backtomenuad"};
     std::mt19937_64 draw = drawFor(seed, 0x5eedu);
     // True one time in `n`, from the draw's high bits.
     auto oneIn = [&draw](unsigned n) { return (draw() >> 32) % n == 0; };
@@ -89,6 +88,11 @@ std::vector<std::pair<std::string, std::string>> Monkey::remoteSwitches(unsigned
     out.emplace_back("rankatlevelend", quickPanel == 2 ? "1" : "0");
     out.emplace_back("skinmode", quickPanel == 3 ? "1" : "0");
     out.emplace_back("giftpack2", turn / 4 == 1 ? "1" : "0");
+    // The failure panels by turn too, as deaths are few: the revive offer (a death late in a
+    // level) for three seeds in four, the reward retry panel in place of the plain one for
+    // every other.
+    out.emplace_back("revive", seed % 4 != 0 ? "1" : "0");
+    out.emplace_back("failbooster", seed % 2 == 0 ? "1" : "0");
     // The connectivity guard shuts most of the game when the probe fails: every fourth seed.
     out.emplace_back("internetprotect", seed % 4 == 0 ? "1" : "0");
     // The fuel-ready notification (and its toast) is three hours off by default: often minutes.
@@ -176,6 +180,7 @@ void Monkey::frame() {
     if (--stretch_ <= 0) {
         helping_ = stretch_ == 0 && !helping_;
         stretch_ = between(300, 3000);
+        resting_ = !helping_ && uniform(0, 1) < kRestShare;
     }
     // A tap of the autopilot's is released even when its stretch has just ended.
     if (helping_ || helper_->tapping()) {
@@ -183,6 +188,7 @@ void Monkey::frame() {
         return;
     }
     if (--idle_ > 0) return;
+    if (resting_ && playing) return;
     start(buttons);
 }
 
