@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "platform/headless/headless_runner.h"
 #include "platform/scene/scene.h"
@@ -57,31 +58,36 @@ TEST(Monkey, AButtonToPressIsAWayOn) {
     EXPECT_TRUE(monkey.screens().count("emptyPanel"));
 }
 
-// The switches that choose the level end, as one set-up.
-std::tuple<std::string, std::string, std::string, std::string> levelEndOf(unsigned long long seed) {
+std::map<std::string, std::string> switchesOf(unsigned long long seed) {
     std::map<std::string, std::string> drawn;
     for (const auto& [key, value] : tumbrix::Monkey::remoteSwitches(seed)) drawn[key] = value;
-    return {drawn["quicklevelpass"], drawn["rankatlevelend"], drawn["skinmode"],
-            drawn["giftpack2"]};
+    return drawn;
 }
 
 // A soak runs eight seeds in a row; each level end the game can show must come up in one of
-// them, the multiplier bar (quick pass, gift packs, no rank panel) on a seed that gets online.
-TEST(Monkey, AnyEightSeedsInARowDrawEveryLevelEndSetUp) {
+// them, the multiplier bar (quick pass, gift packs, no rank panel) on a seed that gets online,
+// and each failure panel on a seed that gets online.
+TEST(Monkey, AnyEightSeedsInARowDrawEveryLevelEndAndFailureSetUp) {
     for (unsigned long long first : {1ull, 9ull, 1000ull}) {
         SCOPED_TRACE("seeds from " + std::to_string(first));
-        std::set<std::tuple<std::string, std::string, std::string, std::string>> setUps;
+        std::set<std::tuple<std::string, std::string, std::string, std::string>> levelEnds;
+        std::set<std::pair<std::string, std::string>> failures;
         bool multiplier = false;
         for (unsigned long long seed = first; seed < first + 8; ++seed) {
-            auto setUp = levelEndOf(seed);
-            auto [quick, rank, skins, gifts] = setUp;
+            auto s = switchesOf(seed);
+            const std::string quick = s["quicklevelpass"], rank = s["rankatlevelend"],
+                              skins = s["skinmode"], gifts = s["giftpack2"];
             EXPECT_FALSE(rank == "1" && skins == "1") << "one panel takes the other's place";
-            setUps.insert(quick == "1" ? setUp : std::make_tuple(quick, "", "", gifts));
-            multiplier =
-                multiplier || (seed % 8 != 0 && quick == "1" && rank == "0" && gifts == "1");
+            levelEnds.insert(quick == "1" ? std::make_tuple(quick, rank, skins, gifts)
+                                          : std::make_tuple(quick, "", "", gifts));
+            const bool online = seed % 8 != 0;
+            multiplier = multiplier || (online && quick == "1" && rank == "0" && gifts == "1");
+            if (online) failures.insert({s["failbooster"], s["revive"]});
         }
-        EXPECT_EQ(setUps.size(), 8u);
+        EXPECT_EQ(levelEnds.size(), 8u);
         EXPECT_TRUE(multiplier);
+        for (const char* retry : {"0", "1"})
+            EXPECT_TRUE(failures.count({retry, "1"})) << "failbooster " << retry << " with revive";
     }
 }
 
