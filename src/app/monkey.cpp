@@ -63,10 +63,10 @@ std::string Monkey::adConsent(unsigned long long seed) {
 
 std::vector<std::pair<std::string, std::string>> Monkey::remoteSwitches(unsigned long long seed) {
     // Off by default, then on by default: some screens show only with a switch off.
-    static const char* const kOff[] = {
-        "recoverfuelcdwn", "goldedPurchases", "freeboosteron",  "renklimenu",  "gasrewardedmenu",
-        "fuelgbuttonOn",   "easyFirst5",      "agressionbaron", "halffuel",    "castlebooster",
-        "popupcontrol",    "easypackV1",      "spinonmenu",     "mainTutorial"};
+    static const char* const kOff[] = {"recoverfuelcdwn", "goldedPurchases", "renklimenu",
+                                       "gasrewardedmenu", "fuelgbuttonOn",   "easyFirst5",
+                                       "agressionbaron",  "halffuel",        "popupcontrol",
+                                       "easypackV1",      "spinonmenu",      "mainTutorial"};
     static const char* const kOn[] = {"buildingon", "timeevent",        "spinnerwithbooster",
                                       "newmenu",    "startbuttonbarv2", "mixedLevelsAfter20",
                                       "easy4",      "nohardafter20",    "backtomenuad"};
@@ -81,13 +81,18 @@ std::vector<std::pair<std::string, std::string>> Monkey::remoteSwitches(unsigned
     // set-ups: the alternating booster offer or the quick pass with one of its three panels,
     // each with gift packs and with building rewards. The multiplier bar shows only with the
     // quick pass's plain or skin panel and gift packs. The seed whose connectivity probe fails
-    // (soak.sh) plays little: it takes the default set-up.
+    // (soak.sh, turn 0) plays little: it takes a quick pass, whose panels other seeds see too.
+    // The free booster offers come with gift packs, the paid ones without; the building reward
+    // with a booster (which gift packs replace) on every other turn.
     const unsigned long long turn = seed % 8;
-    const unsigned long long quickPanel = turn % 4;  // 0: no quick pass
+    const unsigned long long quickPanel = (turn + 2) % 4;  // 0: no quick pass
+    const bool gifts = turn / 4 == 1;
     out.emplace_back("quicklevelpass", quickPanel != 0 ? "1" : "0");
     out.emplace_back("rankatlevelend", quickPanel == 2 ? "1" : "0");
     out.emplace_back("skinmode", quickPanel == 3 ? "1" : "0");
-    out.emplace_back("giftpack2", turn / 4 == 1 ? "1" : "0");
+    out.emplace_back("giftpack2", gifts ? "1" : "0");
+    out.emplace_back("freeboosteron", gifts ? "1" : "0");
+    out.emplace_back("castlebooster", turn % 2 == 1 ? "1" : "0");
     // The failure panels by turn too, as deaths are few: the revive offer (a death late in a
     // level) for three seeds in four, the reward retry panel in place of the plain one for
     // every other.

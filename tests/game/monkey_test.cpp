@@ -65,13 +65,13 @@ std::map<std::string, std::string> switchesOf(unsigned long long seed) {
 }
 
 // A soak runs eight seeds in a row; each level end the game can show must come up in one of
-// them, the multiplier bar (quick pass, gift packs, no rank panel) on a seed that gets online,
-// and each failure panel on a seed that gets online.
+// them, and on seeds that get online: the multiplier bar (quick pass, gift packs, no rank
+// panel), both booster offers, each building reward and each failure panel.
 TEST(Monkey, AnyEightSeedsInARowDrawEveryLevelEndAndFailureSetUp) {
     for (unsigned long long first : {1ull, 9ull, 1000ull}) {
         SCOPED_TRACE("seeds from " + std::to_string(first));
         std::set<std::tuple<std::string, std::string, std::string, std::string>> levelEnds;
-        std::set<std::pair<std::string, std::string>> failures;
+        std::set<std::string> offers, buildingRewards, failures;
         bool multiplier = false;
         for (unsigned long long seed = first; seed < first + 8; ++seed) {
             auto s = switchesOf(seed);
@@ -80,14 +80,17 @@ TEST(Monkey, AnyEightSeedsInARowDrawEveryLevelEndAndFailureSetUp) {
             EXPECT_FALSE(rank == "1" && skins == "1") << "one panel takes the other's place";
             levelEnds.insert(quick == "1" ? std::make_tuple(quick, rank, skins, gifts)
                                           : std::make_tuple(quick, "", "", gifts));
-            const bool online = seed % 8 != 0;
-            multiplier = multiplier || (online && quick == "1" && rank == "0" && gifts == "1");
-            if (online) failures.insert({s["failbooster"], s["revive"]});
+            if (seed % 8 == 0) continue;  // its connectivity probe fails
+            multiplier = multiplier || (quick == "1" && rank == "0" && gifts == "1");
+            if (quick == "0") offers.insert(s["freeboosteron"]);
+            buildingRewards.insert(gifts == "1" ? "gift pack" : "castle " + s["castlebooster"]);
+            if (s["revive"] == "1") failures.insert(s["failbooster"]);
         }
         EXPECT_EQ(levelEnds.size(), 8u);
         EXPECT_TRUE(multiplier);
-        for (const char* retry : {"0", "1"})
-            EXPECT_TRUE(failures.count({retry, "1"})) << "failbooster " << retry << " with revive";
+        EXPECT_EQ(offers, (std::set<std::string>{"0", "1"}));
+        EXPECT_EQ(buildingRewards, (std::set<std::string>{"gift pack", "castle 0", "castle 1"}));
+        EXPECT_EQ(failures, (std::set<std::string>{"0", "1"})) << "each retry panel with revive";
     }
 }
 
