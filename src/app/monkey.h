@@ -35,7 +35,8 @@ class Monkey {
 
     /// Values for the game's remote switches, drawn from `seed`: most of those off by default
     /// turned on (behind them are screens a default run never shows), a few of those on by
-    /// default turned off (the screens they replace).
+    /// default turned off (the screens they replace); those that choose the level end and the
+    /// failure panels by the seed's turn, so that any eight seeds in a row see each choice.
     static std::vector<std::pair<std::string, std::string>> remoteSwitches(unsigned long long seed);
     /// The privacy regime the simulated ad network reports, drawn from `seed`: "GDPR", "CCPA"
     /// (both ask the player's consent) or "NONE".
