@@ -67,9 +67,9 @@ std::vector<std::pair<std::string, std::string>> Monkey::remoteSwitches(unsigned
                                        "gasrewardedmenu", "fuelgbuttonOn",   "easyFirst5",
                                        "agressionbaron",  "halffuel",        "popupcontrol",
                                        "easypackV1",      "spinonmenu",      "mainTutorial"};
-    static const char* const kOn[] = {"buildingon", "timeevent",        "spinnerwithbooster",
-                                      "newmenu",    "startbuttonbarv2", "mixedLevelsAfter20",
-                                      "easy4",      "nohardafter20",    "backtomenuad"};
+    static const char* const kOn[] = {"buildingon",         "timeevent",   "newmenu",
+                                      "startbuttonbarv2",   "easy4",       "nohardafter20",
+                                      "mixedLevelsAfter20", "backtomenuad"};
     std::mt19937_64 draw = drawFor(seed, 0x5eedu);
     // True one time in `n`, from the draw's high bits.
     auto oneIn = [&draw](unsigned n) { return (draw() >> 32) % n == 0; };
@@ -82,8 +82,9 @@ std::vector<std::pair<std::string, std::string>> Monkey::remoteSwitches(unsigned
     // each with gift packs and with building rewards. The multiplier bar shows only with the
     // quick pass's plain or skin panel and gift packs. The seed whose connectivity probe fails
     // (soak.sh, turn 0) plays little: it takes a quick pass, whose panels other seeds see too.
-    // The free booster offers come with gift packs, the paid ones without; the building reward
-    // with a booster (which gift packs replace) on every other turn.
+    // Free booster offers on two turns, one with the quick pass (at its wheel levels) and one
+    // without; the wheel with a booster with gift packs, the plain one without; the building
+    // reward with a booster (which gift packs replace) on every other turn.
     const unsigned long long turn = seed % 8;
     const unsigned long long quickPanel = (turn + 2) % 4;  // 0: no quick pass
     const bool gifts = turn / 4 == 1;
@@ -91,7 +92,8 @@ std::vector<std::pair<std::string, std::string>> Monkey::remoteSwitches(unsigned
     out.emplace_back("rankatlevelend", quickPanel == 2 ? "1" : "0");
     out.emplace_back("skinmode", quickPanel == 3 ? "1" : "0");
     out.emplace_back("giftpack2", gifts ? "1" : "0");
-    out.emplace_back("freeboosteron", gifts ? "1" : "0");
+    out.emplace_back("freeboosteron", turn == 3 || turn == 6 ? "1" : "0");
+    out.emplace_back("spinnerwithbooster", gifts ? "1" : "0");
     out.emplace_back("castlebooster", turn % 2 == 1 ? "1" : "0");
     // The failure panels by turn too, as deaths are few: the revive offer (a death late in a
     // level) for three seeds in four, the reward retry panel in place of the plain one for

@@ -66,12 +66,13 @@ std::map<std::string, std::string> switchesOf(unsigned long long seed) {
 
 // A soak runs eight seeds in a row; each level end the game can show must come up in one of
 // them, and on seeds that get online: the multiplier bar (quick pass, gift packs, no rank
-// panel), both booster offers, each building reward and each failure panel.
+// panel), both booster offers and both wheels where they come every other level end, each
+// building reward and each failure panel.
 TEST(Monkey, AnyEightSeedsInARowDrawEveryLevelEndAndFailureSetUp) {
     for (unsigned long long first : {1ull, 9ull, 1000ull}) {
         SCOPED_TRACE("seeds from " + std::to_string(first));
         std::set<std::tuple<std::string, std::string, std::string, std::string>> levelEnds;
-        std::set<std::string> offers, buildingRewards, failures;
+        std::set<std::string> offers, wheels, buildingRewards, failures;
         bool multiplier = false;
         for (unsigned long long seed = first; seed < first + 8; ++seed) {
             auto s = switchesOf(seed);
@@ -83,12 +84,14 @@ TEST(Monkey, AnyEightSeedsInARowDrawEveryLevelEndAndFailureSetUp) {
             if (seed % 8 == 0) continue;  // its connectivity probe fails
             multiplier = multiplier || (quick == "1" && rank == "0" && gifts == "1");
             if (quick == "0") offers.insert(s["freeboosteron"]);
+            if (quick == "0") wheels.insert(s["spinnerwithbooster"]);
             buildingRewards.insert(gifts == "1" ? "gift pack" : "castle " + s["castlebooster"]);
             if (s["revive"] == "1") failures.insert(s["failbooster"]);
         }
         EXPECT_EQ(levelEnds.size(), 8u);
         EXPECT_TRUE(multiplier);
-        EXPECT_EQ(offers, (std::set<std::string>{"0", "1"}));
+        EXPECT_EQ(offers, (std::set<std::string>{"0", "1"})) << "free and paid booster offers";
+        EXPECT_EQ(wheels, (std::set<std::string>{"0", "1"})) << "plain and booster wheels";
         EXPECT_EQ(buildingRewards, (std::set<std::string>{"gift pack", "castle 0", "castle 1"}));
         EXPECT_EQ(failures, (std::set<std::string>{"0", "1"})) << "each retry panel with revive";
     }
