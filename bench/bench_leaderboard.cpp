@@ -87,6 +87,7 @@ struct Load {
     double perSecond = 0;
     double p50 = 0, p99 = 0;  // milliseconds
     long failures = 0;
+    long requests = 0;
 };
 
 std::string run(const std::string& command) {
@@ -116,6 +117,7 @@ Load parseWrk(const std::string& out) {
         std::string first, second;
         words >> first >> second;
         if (first == "Requests/sec:") load.perSecond = std::atof(second.c_str());
+        if (second == "requests") load.requests = std::atol(first.c_str());
         if (first == "50%") load.p50 = millis(second);
         if (first == "99%") load.p99 = millis(second);
         if (first == "Non-2xx") {
@@ -152,6 +154,22 @@ bool save(httplib::Client& c, int uid, int score) {
         std::fprintf(stderr, "first failed save: %s\n",
                      r ? std::to_string(r->status).c_str() : httplib::to_string(r.error()).c_str());
     return false;
+}
+
+// Seconds Redis's one thread has run (INFO cpu): what a request costs it is the limit of
+// every Redis figure here.
+double redisThreadSeconds(int port) {
+    const std::string out = run("redis-cli -p " + std::to_string(port) + " INFO cpu 2>/dev/null");
+    double total = 0;
+    for (const std::string key : {"used_cpu_sys_main_thread:", "used_cpu_user_main_thread:"}) {
+        const size_t at = out.find(key);
+        if (at != std::string::npos) total += std::atof(out.c_str() + at + key.size());
+    }
+    return total;
+}
+
+void reportRedisThread(benchmark::State& state, double seconds, long requests) {
+    if (requests > 0) state.counters["redis_us_per_req"] = seconds * 1e6 / double(requests);
 }
 
 /// One running server with its store, seeded once with kPlayers players.
@@ -234,6 +252,7 @@ void serverLoad(benchmark::State& state, bool useRedis, Work work) {
     }
     const int connections = int(state.range(0));
     Load main, side;
+    const double redisBefore = useRedis ? redisThreadSeconds(d.redis.port) : 0;
     for (auto _ : state) {
         if (work == Work::Reads) {
             main = parseWrk(run(wrk(d.server.port, connections, kReadScript, "read.lua")));
@@ -251,6 +270,9 @@ void serverLoad(benchmark::State& state, bool useRedis, Work work) {
         state.SetIterationTime(kSeconds);
     }
     report(state, main);
+    if (useRedis)
+        reportRedisThread(state, redisThreadSeconds(d.redis.port) - redisBefore,
+                          main.requests + side.requests);
     if (work == Work::SavesWithReads) report(state, side, "reads_");
     state.counters["players"] = kPlayers;
     state.counters["connections"] = connections;
@@ -279,9 +301,11 @@ void rawRedis(benchmark::State& state, const char* command) {
         filled = true;
     }
     Load load;
+    const long requests = std::max(200000, kPlayers);
+    const double redisBefore = redisThreadSeconds(d.redis.port);
     for (auto _ : state) {
-        const std::string out = run(base + "-n " + std::to_string(std::max(200000, kPlayers)) +
-                                    " " + command + " 2>&1");
+        const std::string out =
+            run(base + "-n " + std::to_string(requests) + " " + command + " 2>&1");
         // The last line: "NAME","rps","avg","min","p50","p95","p99","max".
         std::vector<double> v;
         std::istringstream lines(out);
@@ -304,6 +328,7 @@ void rawRedis(benchmark::State& state, const char* command) {
         state.SetIterationTime(1);
     }
     report(state, load);
+    reportRedisThread(state, redisThreadSeconds(d.redis.port) - redisBefore, requests);
     state.counters["connections"] = connections;
 }
 
