@@ -37,14 +37,24 @@ endif
 asan: deps
 	$(MAKE) --no-print-directory tested-asan
 
-# A million frames of random presses under the sanitizers (SEED=N picks the run), with the
-# remote switches drawn from the seed and a leaderboard server of its own; the tape is kept in
-# build/asan/monkey-SEED.tape.
-SEED ?= 1
-SOAK_FRAMES ?= 1000000
+# Random presses under the sanitizers, SOAK_FRAMES for each of eight seeds in a row (SEED=N runs
+# that one alone), SOAK_JOBS at a time, each with the remote switches drawn from its seed and a
+# leaderboard server of its own; eight seeds in a row draw every level-end set-up between them.
+# Each seed's report and tape are kept in build/asan/monkey-SEED.out and .tape; at the end, the
+# screens the seeds reached together.
+SOAK_SEEDS ?= $(if $(SEED),$(SEED),1 2 3 4 5 6 7 8)
+SOAK_FRAMES ?= 300000
+SOAK_JOBS ?= 3
 soak: deps
 	cmake --preset asan >/dev/null && cmake --build --preset asan -j4 --target tumbrix tumbrix-server
-	scripts/soak.sh build/asan $(SOAK_FRAMES) $(SEED)
+	@$(MAKE) --no-print-directory -k -j$(SOAK_JOBS) --output-sync=target \
+	  $(addprefix soaked-,$(SOAK_SEEDS)); rc=$$?; \
+	  scripts/soak-screens.sh build/asan $(SOAK_SEEDS) && exit $$rc
+
+soaked-%:
+	@echo "== soak seed $*"
+	@scripts/soak.sh build/asan $(SOAK_FRAMES) $* >build/asan/monkey-$*.out 2>&1; rc=$$?; \
+	  cat build/asan/monkey-$*.out; exit $$rc
 
 # Each libFuzzer target for FUZZ_SECONDS from its seed corpus in fuzz/corpus/ (new inputs go
 # to build/fuzz/corpus/, findings to build/fuzz/findings/).

@@ -63,14 +63,13 @@ std::string Monkey::adConsent(unsigned long long seed) {
 
 std::vector<std::pair<std::string, std::string>> Monkey::remoteSwitches(unsigned long long seed) {
     // Off by default, then on by default: some screens show only with a switch off.
-    static const char* const kOff[] = {
-        "recoverfuelcdwn", "goldedPurchases", "freeboosteron",  "renklimenu", "gasrewardedmenu",
-        "fuelgbuttonOn",   "easyFirst5",      "agressionbaron", "halffuel",   "castlebooster",
-        "popupcontrol",    "easypackV1",      "revive",         "spinonmenu", "mainTutorial"};
-    static const char* const kOn[] = {"buildingon",         "timeevent", "spinnerwithbooster",
-                                      "failbooster",        "newmenu",   "startbuttonbarv2",
-                                      "mixedLevelsAfter20", "easy4",     "nohardafter20",
-                                      "backtomenuad"};
+    static const char* const kOff[] = {"recoverfuelcdwn", "goldedPurchases", "renklimenu",
+                                       "gasrewardedmenu", "fuelgbuttonOn",   "easyFirst5",
+                                       "agressionbaron",  "halffuel",        "popupcontrol",
+                                       "easypackV1",      "spinonmenu",      "mainTutorial"};
+    static const char* const kOn[] = {"buildingon",         "timeevent",   "newmenu",
+                                      "startbuttonbarv2",   "easy4",       "nohardafter20",
+                                      "mixedLevelsAfter20", "backtomenuad"};
     std::mt19937_64 draw = drawFor(seed, 0x5eedu);
     // True one time in `n`, from the draw's high bits.
     auto oneIn = [&draw](unsigned n) { return (draw() >> 32) % n == 0; };
@@ -78,12 +77,29 @@ std::vector<std::pair<std::string, std::string>> Monkey::remoteSwitches(unsigned
     // Even odds for each, so that two switches that choose between screens both get theirs.
     for (const char* key : kOff) out.emplace_back(key, oneIn(2) ? "1" : "0");
     for (const char* key : kOn) out.emplace_back(key, oneIn(4) ? "0" : "1");
-    // Most level ends come through the quick pass; which of its three panels, and gift packs or
-    // building rewards, by the seed's turn: any six seeds in a row see each pair.
-    out.emplace_back("quicklevelpass", oneIn(4) ? "0" : "1");
-    out.emplace_back("rankatlevelend", seed % 3 == 1 ? "1" : "0");
-    out.emplace_back("skinmode", seed % 3 == 2 ? "1" : "0");
-    out.emplace_back("giftpack2", seed / 3 % 2 == 1 ? "1" : "0");
+    // The level end by the seed's turn, so that any eight seeds in a row see each of its eight
+    // set-ups: the alternating booster offer or the quick pass with one of its three panels,
+    // each with gift packs and with building rewards. The multiplier bar shows only with the
+    // quick pass's plain or skin panel and gift packs. The seed whose connectivity probe fails
+    // (soak.sh, turn 0) plays little: it takes a quick pass, whose panels other seeds see too.
+    // Free booster offers on two turns, one with the quick pass (at its wheel levels) and one
+    // without; the wheel with a booster with gift packs, the plain one without; the building
+    // reward with a booster (which gift packs replace) on every other turn.
+    const unsigned long long turn = seed % 8;
+    const unsigned long long quickPanel = (turn + 2) % 4;  // 0: no quick pass
+    const bool gifts = turn / 4 == 1;
+    out.emplace_back("quicklevelpass", quickPanel != 0 ? "1" : "0");
+    out.emplace_back("rankatlevelend", quickPanel == 2 ? "1" : "0");
+    out.emplace_back("skinmode", quickPanel == 3 ? "1" : "0");
+    out.emplace_back("giftpack2", gifts ? "1" : "0");
+    out.emplace_back("freeboosteron", turn == 3 || turn == 6 ? "1" : "0");
+    out.emplace_back("spinnerwithbooster", gifts ? "1" : "0");
+    out.emplace_back("castlebooster", turn % 2 == 1 ? "1" : "0");
+    // The failure panels by turn too, as deaths are few: the revive offer (a death late in a
+    // level) for three seeds in four, the reward retry panel in place of the plain one for
+    // every other.
+    out.emplace_back("revive", seed % 4 != 0 ? "1" : "0");
+    out.emplace_back("failbooster", seed % 2 == 0 ? "1" : "0");
     // The connectivity guard shuts most of the game when the probe fails: every fourth seed.
     out.emplace_back("internetprotect", seed % 4 == 0 ? "1" : "0");
     // The fuel-ready notification (and its toast) is three hours off by default: often minutes.
@@ -171,6 +187,7 @@ void Monkey::frame() {
     if (--stretch_ <= 0) {
         helping_ = stretch_ == 0 && !helping_;
         stretch_ = between(300, 3000);
+        resting_ = !helping_ && uniform(0, 1) < kRestShare;
     }
     // A tap of the autopilot's is released even when its stretch has just ended.
     if (helping_ || helper_->tapping()) {
@@ -178,6 +195,7 @@ void Monkey::frame() {
         return;
     }
     if (--idle_ > 0) return;
+    if (resting_ && playing) return;
     start(buttons);
 }
 

@@ -24,14 +24,19 @@ class Autopilot;
 /// ball or presses back. It watches for a stuck screen: no button to press and no level in
 /// play for kStuckFrames. Random flings seldom clear a level, so for stretches of a few hundred
 /// to a few thousand frames it hands the pointer to the autopilot, which plays and answers
-/// panels; that way the level-end, retry, wheel and later menu screens are reached too.
+/// panels; that way the level-end, retry, wheel and later menu screens are reached too. Some
+/// of its own stretches it leaves a level in play alone, as a player who looks away: the ball
+/// dies late in a level now and then, where the revive offer shows.
 class Monkey {
   public:
     static constexpr int kStuckFrames = 60 * 60;
+    /// The share of its own stretches in which it leaves the level in play alone.
+    static constexpr float kRestShare = 0.5f;
 
     /// Values for the game's remote switches, drawn from `seed`: most of those off by default
     /// turned on (behind them are screens a default run never shows), a few of those on by
-    /// default turned off (the screens they replace).
+    /// default turned off (the screens they replace); those that choose the level end and the
+    /// failure panels by the seed's turn, so that any eight seeds in a row see each choice.
     static std::vector<std::pair<std::string, std::string>> remoteSwitches(unsigned long long seed);
     /// The privacy regime the simulated ad network reports, drawn from `seed`: "GDPR", "CCPA"
     /// (both ask the player's consent) or "NONE".
@@ -78,6 +83,7 @@ class Monkey {
     std::string stuck_;
     std::unique_ptr<Autopilot> helper_;
     bool helping_ = false;
+    bool resting_ = false;  // this stretch leaves a level in play alone
     int stretch_ = 0;
     int idle_ = 30;
     int stuckFor_ = 0;

@@ -19,6 +19,7 @@
 #include "economy/booster_manager.h"
 #include "economy/booster_mission_manager.h"
 #include "economy/gift_manager.h"
+#include "economy/gold_manager.h"
 #include "economy/skin_manager.h"
 #include "economy/upgrade_manager.h"
 #include "levels/building_manager.h"
@@ -114,6 +115,11 @@ class LevelEndFlowTest : public ::testing::Test {
         auto [panel, decline] = levelEndPanel();
         ASSERT_TRUE(panel) << "a level-end panel is showing";
         ASSERT_TRUE(click(decline)) << panel->name();
+        goOn(closeUpgradeWithX);
+    }
+
+    // The level-end panel has been answered: follows the gift sequence to the next level.
+    void goOn(bool closeUpgradeWithX = false) {
         g.run->seconds(1.1);
         UpgradeManager& upgrade = *g.hub().upgradeManager;
         if (shown(g.buttons().upgradeArea)) {
@@ -225,6 +231,55 @@ TEST_F(LevelEndFlowTest, APressedContinueComesBackWhenItsPanelOpensAgain) {
     EXPECT_TRUE(shown(claim));
     // The multiplier claim freezes the needle of the panel on screen.
     EXPECT_TRUE(g.buttons().cursor->isChildOf(panel.get()));
+}
+
+struct LevelCompleteCase {
+    const char* what;
+    Remote values;
+    ObjRef LevelGenerator::*panel;
+};
+
+// With the quick pass and gift packs the ordinary level end brings in the level-block and gift
+// progress and the multiplier bar; the claim under it pays what the bar offers for a video.
+TEST_F(LevelEndFlowTest, WithGiftPacksTheQuickPassLevelEndOffersTheMultiplier) {
+    const LevelCompleteCase cases[] = {
+        {"plain", {{"quicklevelpass", 1}, {"giftpack2", 1}}, &LevelGenerator::levelCompPanel3},
+        {"skins",
+         {{"quicklevelpass", 1}, {"giftpack2", 1}, {"skinmode", 1}},
+         &LevelGenerator::levelCompPanel3plus},
+    };
+    for (const LevelCompleteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.store.setInt("consent", 3);  // answered before: the ad network starts
+        launchAndStart(c.values, 2);
+        g.ads.setRewardedReady(true);
+        finishLevel();
+        ObjRef panel = g.generator().*c.panel;
+        ASSERT_TRUE(shown(panel));
+        ASSERT_EQ(g.generator().levelCompPanel3, panel);
+        g.run->seconds(1.5);
+        for (const char* part : {"progressArea", "card/progressArea", "card/multiplierPanel"})
+            EXPECT_TRUE(g.scene->ui().screenCentre(find(panel, part))) << part << " on screen";
+        ObjRef claim = find(panel, "card/multiplierButton");
+        ASSERT_TRUE(g.scene->ui().reach(claim).reached) << g.scene->ui().reach(claim).landed;
+
+        int before = gold();
+        ASSERT_TRUE(click(claim));
+        const int offer = g.hub().goldManager->rewardAmountMultip;
+        EXPECT_GE(offer, 2 * g.hub().goldManager->rewardAmount);
+        const std::string shownOffer =
+            find(panel, "card/multiplierPanel/reward/amount")->getComponent<engine::Text>()->text();
+        EXPECT_EQ(shownOffer, std::to_string(offer)) << "the bar shows what is paid";
+        g.run->seconds(0.5);
+        EXPECT_EQ(g.hub().goldManager->rewardAmountMultip, offer) << "the needle stays put";
+        g.ads.fireVideoShow();
+        g.ads.fireVideoComplete();
+        g.ads.fireVideoDismiss();
+        ASSERT_NO_FATAL_FAILURE(goOn());
+        EXPECT_EQ(gold(), before + offer);
+        EXPECT_EQ(g.record().savedLevel, 3);
+        EXPECT_FALSE(shown(panel));
+    }
 }
 
 struct FailCase {

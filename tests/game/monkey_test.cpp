@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+
 #include "platform/headless/headless_runner.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/button.h"
@@ -50,6 +56,45 @@ TEST(Monkey, AButtonToPressIsAWayOn) {
     EXPECT_EQ(monkey.stuck(), "");
     EXPECT_GT(clicks, 0);
     EXPECT_TRUE(monkey.screens().count("emptyPanel"));
+}
+
+std::map<std::string, std::string> switchesOf(unsigned long long seed) {
+    std::map<std::string, std::string> drawn;
+    for (const auto& [key, value] : tumbrix::Monkey::remoteSwitches(seed)) drawn[key] = value;
+    return drawn;
+}
+
+// A soak runs eight seeds in a row; each level end the game can show must come up in one of
+// them, and on seeds that get online: the multiplier bar (quick pass, gift packs, no rank
+// panel), both booster offers and both wheels where they come every other level end, each
+// building reward and each failure panel.
+TEST(Monkey, AnyEightSeedsInARowDrawEveryLevelEndAndFailureSetUp) {
+    for (unsigned long long first : {1ull, 9ull, 1000ull}) {
+        SCOPED_TRACE("seeds from " + std::to_string(first));
+        std::set<std::tuple<std::string, std::string, std::string, std::string>> levelEnds;
+        std::set<std::string> offers, wheels, buildingRewards, failures;
+        bool multiplier = false;
+        for (unsigned long long seed = first; seed < first + 8; ++seed) {
+            auto s = switchesOf(seed);
+            const std::string quick = s["quicklevelpass"], rank = s["rankatlevelend"],
+                              skins = s["skinmode"], gifts = s["giftpack2"];
+            EXPECT_FALSE(rank == "1" && skins == "1") << "one panel takes the other's place";
+            levelEnds.insert(quick == "1" ? std::make_tuple(quick, rank, skins, gifts)
+                                          : std::make_tuple(quick, "", "", gifts));
+            if (seed % 8 == 0) continue;  // its connectivity probe fails
+            multiplier = multiplier || (quick == "1" && rank == "0" && gifts == "1");
+            if (quick == "0") offers.insert(s["freeboosteron"]);
+            if (quick == "0") wheels.insert(s["spinnerwithbooster"]);
+            buildingRewards.insert(gifts == "1" ? "gift pack" : "castle " + s["castlebooster"]);
+            if (s["revive"] == "1") failures.insert(s["failbooster"]);
+        }
+        EXPECT_EQ(levelEnds.size(), 8u);
+        EXPECT_TRUE(multiplier);
+        EXPECT_EQ(offers, (std::set<std::string>{"0", "1"})) << "free and paid booster offers";
+        EXPECT_EQ(wheels, (std::set<std::string>{"0", "1"})) << "plain and booster wheels";
+        EXPECT_EQ(buildingRewards, (std::set<std::string>{"gift pack", "castle 0", "castle 1"}));
+        EXPECT_EQ(failures, (std::set<std::string>{"0", "1"})) << "each retry panel with revive";
+    }
 }
 
 }  // namespace

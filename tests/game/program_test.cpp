@@ -236,11 +236,11 @@ TEST(Program, AMonkeyWithTheSwitchesReachesTheConsentAndTheScoreboard) {
     const auto db = std::filesystem::path(switched.path()) / "server.sqlite";
     testing_support::ServerProcess server;
     ASSERT_TRUE(server.start({"--db", db.string(), "--save-rate", "0"}));
-    auto on = runGame("--monkey 12000 --seed 6 --monkey-remote --api " + server.api() +
+    auto on = runGame("--monkey 12000 --seed 16 --monkey-remote --api " + server.api() +
                           " --data-dir " + switched.path(),
                       600);
     server.stop();
-    auto off = runGame("--monkey 12000 --seed 6 --data-dir " + plain.path(), 600);
+    auto off = runGame("--monkey 12000 --seed 16 --data-dir " + plain.path(), 600);
     ASSERT_EQ(on.exitCode, 0) << on.output;
     ASSERT_EQ(off.exitCode, 0) << off.output;
     auto visited = [](const std::string& out) {
