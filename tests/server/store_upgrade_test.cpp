@@ -38,6 +38,24 @@ json rank(httplib::Client& c, const std::string& uid) {
     return r && r->status == 200 ? json::parse(r->body) : json{};
 }
 
+// The players table and its order as earlier releases made them (`tail` ends the table).
+std::string olderPlayers(const char* tail) {
+    return std::string(
+               "PRAGMA journal_mode=WAL;"
+               "CREATE TABLE players(uid TEXT PRIMARY KEY, nick TEXT NOT NULL,"
+               " score INTEGER NOT NULL, level INTEGER NOT NULL, reached INTEGER NOT NULL,"
+               " secret_hash TEXT NOT NULL DEFAULT '')") +
+           tail + ";CREATE INDEX players_by_rank ON players(score DESC, reached ASC);";
+}
+
+bool writeFile(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    const bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
 class StoreUpgradeTest : public ::testing::Test {
   protected:
     std::filesystem::path dir =
@@ -48,23 +66,12 @@ class StoreUpgradeTest : public ::testing::Test {
 
 TEST_F(StoreUpgradeTest, AnOlderSqliteFileKeepsItsRanks) {
     const auto file = dir / "old.sqlite";
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        // The previous release's schema; "10" was saved before secrets existed.
-        const char* sql =
-            "PRAGMA journal_mode=WAL;"
-            "CREATE TABLE players(uid TEXT PRIMARY KEY, nick TEXT NOT NULL, score INTEGER NOT NULL,"
-            " level INTEGER NOT NULL, reached INTEGER NOT NULL, secret_hash TEXT NOT NULL DEFAULT "
-            "'');"
-            "CREATE INDEX players_by_rank ON players(score DESC, reached ASC);"
-            "INSERT INTO players VALUES('10', 'old', 500, 2, 1, '');"
-            "INSERT INTO players VALUES('11', 'first', 700, 2, 2, 'h11');"
-            "INSERT INTO players VALUES('12', 'tied', 700, 2, 3, 'h12');"
-            "INSERT INTO players VALUES('13', 'low', 90000, 2, 4, 'h13');";
-        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-    }
+    // An older release's file; "10" was saved before secrets existed.
+    ASSERT_TRUE(writeFile(
+        file, olderPlayers("") + "INSERT INTO players VALUES('10', 'old', 500, 2, 1, '');"
+                                 "INSERT INTO players VALUES('11', 'first', 700, 2, 2, 'h11');"
+                                 "INSERT INTO players VALUES('12', 'tied', 700, 2, 3, 'h12');"
+                                 "INSERT INTO players VALUES('13', 'low', 90000, 2, 4, 'h13');"));
     ServerProcess server;
     ASSERT_TRUE(server.start({"--db", file.string()}));
     httplib::Client c("127.0.0.1", server.port);
@@ -82,30 +89,20 @@ TEST_F(StoreUpgradeTest, AnOlderSqliteFileKeepsItsRanks) {
 
 TEST_F(StoreUpgradeTest, AFileThatCountedEverySingleScoreKeepsItsRanks) {
     const auto file = dir / "counted.sqlite";
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        // The previous release's schema with its counts at four widths, the finest of one
-        // score each: 300 twice (a tie), 1000 and 70000.
-        const char* sql =
-            "PRAGMA journal_mode=WAL;"
-            "CREATE TABLE players(uid TEXT PRIMARY KEY, nick TEXT NOT NULL, score INTEGER NOT NULL,"
-            " level INTEGER NOT NULL, reached INTEGER NOT NULL, secret_hash TEXT NOT NULL DEFAULT "
-            "'') WITHOUT ROWID;"
-            "CREATE INDEX players_by_rank ON players(score DESC, reached ASC);"
-            "CREATE TABLE score_counts(width INTEGER NOT NULL, block INTEGER NOT NULL,"
-            " players INTEGER NOT NULL, PRIMARY KEY(width, block)) WITHOUT ROWID;"
-            "CREATE TABLE meta(name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
-            "INSERT INTO players VALUES('20', 'a', 300, 1, 1, 'h20');"
-            "INSERT INTO players VALUES('21', 'b', 300, 1, 2, 'h21');"
-            "INSERT INTO players VALUES('22', 'c', 1000, 1, 3, 'h22');"
-            "INSERT INTO players VALUES('23', 'd', 70000, 1, 4, 'h23');"
-            "INSERT INTO score_counts VALUES(24, 0, 4), (16, 0, 3), (16, 1, 1),"
-            " (8, 1, 2), (8, 3, 1), (8, 273, 1), (0, 300, 2), (0, 1000, 1), (0, 70000, 1);"
-            "INSERT INTO meta VALUES('reached', 4), ('counted', 1);";
-        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-    }
+    // The previous release's file with its counts at four widths, the finest of one score
+    // each: 300 twice (a tie), 1000 and 70000.
+    ASSERT_TRUE(writeFile(
+        file, olderPlayers(" WITHOUT ROWID") +
+                  "CREATE TABLE score_counts(width INTEGER NOT NULL, block INTEGER NOT NULL,"
+                  " players INTEGER NOT NULL, PRIMARY KEY(width, block)) WITHOUT ROWID;"
+                  "CREATE TABLE meta(name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                  "INSERT INTO players VALUES('20', 'a', 300, 1, 1, 'h20');"
+                  "INSERT INTO players VALUES('21', 'b', 300, 1, 2, 'h21');"
+                  "INSERT INTO players VALUES('22', 'c', 1000, 1, 3, 'h22');"
+                  "INSERT INTO players VALUES('23', 'd', 70000, 1, 4, 'h23');"
+                  "INSERT INTO score_counts VALUES(24, 0, 4), (16, 0, 3), (16, 1, 1),"
+                  " (8, 1, 2), (8, 3, 1), (8, 273, 1), (0, 300, 2), (0, 1000, 1), (0, 70000, 1);"
+                  "INSERT INTO meta VALUES('reached', 4), ('counted', 1);"));
     ServerProcess server;
     ASSERT_TRUE(server.start({"--db", file.string()}));
     httplib::Client c("127.0.0.1", server.port);
