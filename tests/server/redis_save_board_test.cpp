@@ -30,6 +30,9 @@ using tumbrix::server::StoreError;
 using tumbrix::server::StoreOptions;
 
 struct Score {
+    // Built by a constructor: GCC 12 at -O3 takes the braced strings of the case table for
+    // uninitialised.
+    Score(std::string u, int s) : uid(std::move(u)), score(s) {}
     std::string uid;
     int score;
 };
