@@ -236,7 +236,9 @@ TEST(Program, AMonkeyWithTheSwitchesReachesTheConsentAndTheScoreboard) {
     const auto db = std::filesystem::path(switched.path()) / "server.sqlite";
     testing_support::ServerProcess server;
     ASSERT_TRUE(server.start({"--db", db.string(), "--save-rate", "0"}));
-    auto on = runGame("--monkey 12000 --seed 16 --monkey-remote --api " + server.api() +
+    // The seed reaches all three by about frame 6000, but the nick's answer comes back in real
+    // time: on a loaded machine it lands many frames later, so the run leaves it room.
+    auto on = runGame("--monkey 36000 --seed 16 --monkey-remote --api " + server.api() +
                           " --data-dir " + switched.path(),
                       600);
     server.stop();
