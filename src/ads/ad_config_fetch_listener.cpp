@@ -4,6 +4,7 @@
 
 namespace tumbrix {
 
+// The mediation applies its fetched settings itself; only a failure is worth a log line.
 void AdConfigFetchListener::onFetchComplete() {}
 
 void AdConfigFetchListener::onFetchFail(const std::string& message) {

@@ -415,6 +415,7 @@ void AdManager::OnInterstitialShow() {
     }
 }
 
+// A click leaves the game to the ad; its dismissal is what resumes play.
 void AdManager::OnInterstitialClick() {}
 
 void AdManager::OnInterstitialDismiss() {
@@ -439,6 +440,7 @@ void AdManager::OnVideoShow() {
     pauseUnderAd(true);
 }
 
+// As with interstitials: the dismissal or completion is what counts.
 void AdManager::OnVideoClick() {}
 
 void AdManager::OnVideoDismiss() {

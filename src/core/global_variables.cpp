@@ -360,6 +360,7 @@ Routine GlobalVariables::WaitAndDo(float t, std::function<void()> call) {
     if (call) call();
 }
 
+// The debug-log hook of the remote values: their text is not kept.
 void GlobalVariables::printLog(const std::string&) {}
 
 // ---- level lifecycle ----

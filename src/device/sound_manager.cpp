@@ -67,6 +67,7 @@ void SoundManager::playVictory2() {
     if (soundOn()) playWithVolume(victoryPlayer, true, victory, 1, kVictoryVolume);
 }
 
+// The level end calls it and it plays nothing: the victory sound is the gift opening's.
 void SoundManager::playVictory() {}
 
 void SoundManager::play(engine::ObjRef source, bool stopFirst, const Clip& clip, float pitch,
@@ -109,6 +110,7 @@ void SoundManager::stop(engine::ObjRef source) {
     if (s && s->isPlaying()) s->stop();
 }
 
+// The start button calls it after the music; the sound setting is already applied.
 void SoundManager::checkSounds() {}
 
 void SoundManager::applySoundSetting() {

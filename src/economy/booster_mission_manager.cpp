@@ -212,6 +212,7 @@ void BoosterMissionManager::updateBooserProgressTexts() {
     write(boosterProgressText3, progress);
 }
 
+// Missions are shown but not paid out: nothing grants their reward yet.
 void BoosterMissionManager::activateCurrentBooster() {}
 
 void BoosterMissionManager::payMission() {

@@ -493,6 +493,7 @@ void GameButtonManager::showlevelEndGold() {
     show(goldEffect2);
 }
 
+// The plus slot after the last booster is wired here; buying there is not offered.
 void GameButtonManager::showPurchaseArea() {}
 
 // ---- rewarded-video buttons (the grant comes with the completed video) ----
