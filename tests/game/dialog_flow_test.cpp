@@ -43,14 +43,7 @@ class DialogFlowTest : public ::testing::Test {
     void launchToMenu(int level, const Remote& values = {}) {
         g.store.setInt("sessionStart", 2);
         g.store.setInt("consent", 3);  // asked on an earlier launch: the ad network starts
-        g.store.setInt("savedLevel", level);
-        g.launch();
-        Remote all = {{"buildingon", 0}, {"rateus1", 0},      {"rateus2", 0},
-                      {"rateus3", 0},    {"rankRange", 1000}, {"internetprotect", 0}};
-        for (const auto& [k, v] : values) all[k] = v;
-        g.setRemote(all);
-        g.run->seconds(4.7);
-        ASSERT_TRUE(shown(g.buttons().startPanel));
+        ASSERT_NO_FATAL_FAILURE(g.launchToMenu(level, values));
     }
     void launchAndStart(int level, const Remote& values = {}) {
         ASSERT_NO_FATAL_FAILURE(launchToMenu(level, values));

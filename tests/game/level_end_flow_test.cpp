@@ -62,8 +62,7 @@ class LevelEndFlowTest : public ::testing::Test {
     }
 
     void setRemote(const Remote& values) {
-        Remote all = {{"buildingon", 0}, {"rateus1", 0},      {"rateus2", 0},
-                      {"rateus3", 0},    {"rankRange", 1000}, {"internetprotect", 0}};
+        Remote all = GameFixture::quietSwitches();
         for (const auto& [k, v] : values) all[k] = v;
         g.setRemote(all);
     }

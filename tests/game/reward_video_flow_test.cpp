@@ -52,8 +52,7 @@ class RewardVideoFlowTest : public ::testing::TestWithParam<std::tuple<size_t, d
         s.rewardedSeconds = 3;
         s.autoClose = true;
         // The ad network's remote values: switches that would send the flows elsewhere.
-        s.remoteValues = {{"buildingon", 0}, {"rateus1", 0},      {"rateus2", 0},
-                          {"rateus3", 0},    {"rankRange", 1000}, {"internetprotect", 0}};
+        for (const auto& [k, v] : GameFixture::quietSwitches()) s.remoteValues[k] = v;
         return s;
     }
 

@@ -36,14 +36,7 @@ class ScreenLayoutTest : public ::testing::Test {
 
     void launch(int level, const Remote& values = {}) {
         g.store.setInt("sessionStart", 3);
-        g.store.setInt("savedLevel", level);
-        g.launch();
-        Remote all = {{"buildingon", 0}, {"rateus1", 0},      {"rateus2", 0},
-                      {"rateus3", 0},    {"rankRange", 1000}, {"internetprotect", 0}};
-        for (const auto& [k, v] : values) all[k] = v;
-        g.setRemote(all);
-        g.run->seconds(4.7);
-        ASSERT_TRUE(shown(g.buttons().startPanel)) << "the launch ends in the menu";
+        ASSERT_NO_FATAL_FAILURE(g.launchToMenu(level, values));
     }
     static bool shown(const ObjRef& o) { return GameFixture::shown(o); }
     bool click(const ObjRef& b) { return g.click(b); }

@@ -15,6 +15,16 @@ const tumbrix::content::GameData& shippedData() {
     return data;
 }
 
+void GameFixture::launchToMenu(int level, const std::map<std::string, long long>& values) {
+    store.setInt("savedLevel", level);
+    launch();
+    std::map<std::string, long long> all = quietSwitches();
+    for (const auto& [k, v] : values) all[k] = v;
+    setRemote(all);
+    run->seconds(4.7);
+    ASSERT_TRUE(shown(buttons().startPanel)) << "the launch ends in the menu";
+}
+
 void GameFixture::startFromMenu() {
     ASSERT_NO_FATAL_FAILURE(pressStart());
     if (shown(buttons().upgradeArea)) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "content/scenes.h"
 #include "core/global_variables.h"
@@ -119,6 +121,16 @@ class GameFixture {
     /// Starts the stored level from the menu, through the booster and upgrade area when it
     /// opens (from level 3 on).
     void startFromMenu();
+    /// The remote switches that would send a level end elsewhere (buildings, rate-us, rank,
+    /// the connectivity guard), off.
+    static std::map<std::string, long long> quietSwitches() {
+        return {{"buildingon", 0}, {"rateus1", 0},      {"rateus2", 0},
+                {"rateus3", 0},    {"rankRange", 1000}, {"internetprotect", 0}};
+    }
+    /// Launches at `level` and plays the start-up through to the menu, with the switches that
+    /// would send a level end elsewhere (buildings, rate-us, rank, connectivity guard) off and
+    /// `values` over them. Set the launch's stored values (session count, consent) before.
+    void launchToMenu(int level, const std::map<std::string, long long>& values = {});
 };
 
 }  // namespace testing_support
