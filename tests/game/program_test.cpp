@@ -232,23 +232,33 @@ TEST(Program, AMonkeyWithTheRemoteSwitchesReportsThemAndReplaysToTheSameRecord) 
 // With the switches on, a short run gets past forms a default one never answers: the consent
 // question (a drawn privacy regime), and a typed nick that opens the scoreboard.
 TEST(Program, AMonkeyWithTheSwitchesReachesTheConsentAndTheScoreboard) {
-    TempFolder plain, switched;
-    const auto db = std::filesystem::path(switched.path()) / "server.sqlite";
+    TempFolder plain, server_data;
+    const auto db = std::filesystem::path(server_data.path()) / "server.sqlite";
     testing_support::ServerProcess server;
     ASSERT_TRUE(server.start({"--db", db.string(), "--save-rate", "0"}));
-    // The seed reaches all three by about frame 6000, but the nick's answer comes back in real
-    // time: on a loaded machine it lands many frames later, so the run leaves it room.
-    auto on = runGame("--monkey 36000 --seed 16 --monkey-remote --api " + server.api() +
-                          " --data-dir " + switched.path(),
-                      600);
-    server.stop();
-    auto off = runGame("--monkey 12000 --seed 16 --data-dir " + plain.path(), 600);
-    ASSERT_EQ(on.exitCode, 0) << on.output;
-    ASSERT_EQ(off.exitCode, 0) << off.output;
     auto visited = [](const std::string& out) {
         auto at = out.find("screens visited:");
-        return out.substr(at, out.find('\n', at) - at) + " ";
+        return at == std::string::npos ? std::string()
+                                       : out.substr(at, out.find('\n', at) - at) + " ";
     };
+    auto reachedAll = [&](const std::string& out) {
+        for (const char* screen : {"consent", "nickArea", "scoreboardArea"})
+            if (!has(visited(out), std::string(" ") + screen + " ")) return false;
+        return true;
+    };
+    // The nick's answer comes back in real time while the frames run as fast as they can, so
+    // on a loaded machine the run can take another way past it: a fresh install tries again.
+    testing_support::ProgramResult on;
+    for (int attempt = 0; attempt < 3 && !reachedAll(on.output); ++attempt) {
+        TempFolder switched;
+        on = runGame("--monkey 12000 --seed 16 --monkey-remote --api " + server.api() +
+                         " --data-dir " + switched.path(),
+                     600);
+        ASSERT_EQ(on.exitCode, 0) << on.output;
+    }
+    server.stop();
+    auto off = runGame("--monkey 12000 --seed 16 --data-dir " + plain.path(), 600);
+    ASSERT_EQ(off.exitCode, 0) << off.output;
     for (const char* screen : {"consent", "nickArea", "scoreboardArea"})
         EXPECT_TRUE(has(visited(on.output), std::string(" ") + screen + " ")) << screen << "\n"
                                                                               << on.output;

@@ -165,6 +165,40 @@ inline bool waitForPort(int port, double seconds = 10) {
     return false;
 }
 
+/// True when the Redis (or Sentinel) answering at `port` is the process `pid`: a port picked as
+/// free may be taken by another test's server before ours binds it, and then ours exits while
+/// the other answers.
+inline bool redisAt(int port, pid_t pid, double seconds = 5) {
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+    const std::string want = "process_id:" + std::to_string(pid) + "\r\n";
+    while (std::chrono::steady_clock::now() < until) {
+        int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(uint16_t(port));
+        std::string reply;
+        if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+            const char ask[] = "INFO server\r\n";
+            if (send(s, ask, sizeof ask - 1, MSG_NOSIGNAL) == ssize_t(sizeof ask - 1)) {
+                pollfd p{s, POLLIN, 0};
+                char buf[4096];
+                while (reply.find(want) == std::string::npos && poll(&p, 1, 500) > 0) {
+                    const ssize_t n = recv(s, buf, sizeof buf, 0);
+                    if (n <= 0) break;
+                    reply.append(buf, size_t(n));
+                }
+            }
+        }
+        close(s);
+        if (reply.find(want) != std::string::npos) return true;
+        if (reply.find("process_id:") != std::string::npos) return false;  // another's
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 /// The redis-server program, or empty when it is not installed.
 inline std::string redisServerPath() {
     for (const char* p : {"/usr/bin/redis-server", "/usr/local/bin/redis-server"})
@@ -187,7 +221,7 @@ class RedisProcess {
                 "--appendonly", "no",     "--logfile",          ""};
             argv.insert(argv.end(), extra.begin(), extra.end());
             if (!child.start(argv)) return false;
-            if (waitForPort(port, 5)) return true;
+            if (redisAt(port, child.pid())) return true;
             child.stop();
         }
         return false;
@@ -213,7 +247,7 @@ class SentinelProcess {
               << "sentinel failover-timeout " << name << " 3000\n";
         }
         if (!child.start({path, conf.string(), "--sentinel"})) return false;
-        return waitForPort(port, 5);
+        return redisAt(port, child.pid());
     }
     int port = 0;
     ChildProcess child;
