@@ -22,16 +22,26 @@ namespace tumbrix::server {
 namespace {
 
 // ARGV: prefix, uid, nick, score, level, secret hash, and "1" to have the rows in the answer. A
-// member is a 15-digit inverted reach counter, the level and the nick, joined by newlines (which a
-// nick cannot hold): among equal scores ZREVRANGE lists first whoever got there first, a board is
-// read from the sorted set alone, and no member carries a uid. (Members written before also held
-// the uid, second.) Who may write follows the save rules: a bound uid takes only its secret, a row
-// without one only its own nick. Answers {-1} when refused. With replicas to read from it answers
-// {0-based rank, member, score, the member it replaced or ''} and the rows around the player are
-// read after it, on a replica; on a lone node it answers those rows itself, {rank, first rank of
-// near, near[, top]} (read afterwards they cost that node more, and a round trip). A save that
-// changes nothing writes nothing.
+// member is a 15-digit inverted reach counter and the score, then the level and the nick, as
+// "reach:score\nlevel\nnick" (a nick cannot hold a newline): among equal scores ZREVRANGE lists
+// first whoever got there first, a board is read from the sorted set alone, without asking for
+// its scores (each would be printed by Redis and made a Lua string), and no member carries a
+// uid. Members written before lack the score ("reach\nlevel\nnick", and before that the uid
+// second); a save rewrites its own. Who may write follows the save rules: a bound uid takes only
+// its secret, a row without one only its own nick. Answers {-1} when refused. With replicas to read
+// from it answers {0-based rank, member, score, the member it replaced or ''} and the rows around
+// the player are read after it, on a replica; on a lone node it answers those rows itself, {rank,
+// first rank of near, near[, top]} (read afterwards they cost that node more, and a round trip). A
+// save that changes nothing writes nothing.
 const char* const kSaveScript = R"lua(
+-- The rows from..to as members alone, or with their scores when an older member lacks its own.
+local function rows(key, from, to)
+  local m = redis.call('ZREVRANGE', key, from, to)
+  for i = 1, #m do
+    if string.byte(m[i], 16) ~= 58 then return redis.call('ZREVRANGE', key, from, to, 'WITHSCORES') end
+  end
+  return m
+end
 local prefix, uid, nick, score, level, secret = ARGV[1], ARGV[2], ARGV[3], tonumber(ARGV[4]), ARGV[5], ARGV[6]
 local boardKey = prefix .. 'board'
 local playerKey = prefix .. 'p:' .. uid
@@ -55,7 +65,7 @@ else
   score = oldScore
   reach = string.sub(oldMember, 1, 15)
 end
-local member = reach .. '\n' .. level .. '\n' .. nick
+local member = reach .. ':' .. string.format('%d', score) .. '\n' .. level .. '\n' .. nick
 local replaced = ''
 if member ~= oldMember then
   if oldMember then
@@ -70,8 +80,8 @@ if #fields > 0 then redis.call('HSET', playerKey, unpack(fields)) end
 local r = redis.call('ZREVRANK', boardKey, member)
 if ARGV[7] == '1' then
   local from = math.max(0, r - 5)
-  local near = redis.call('ZREVRANGE', boardKey, from, r + 5, 'WITHSCORES')
-  if r < 10 then return {r + 1, from + 1, near, redis.call('ZREVRANGE', boardKey, 0, 9, 'WITHSCORES')} end
+  local near = rows(boardKey, from, r + 5)
+  if r < 10 then return {r + 1, from + 1, near, rows(boardKey, 0, 9)} end
   return {r + 1, from + 1, near}
 end
 return {r, member, score, replaced}
@@ -80,19 +90,60 @@ return {r, member, score, replaced}
 // ARGV: prefix, uid, and "1" to have the top ten in any case. A uid without a secret reads as
 // unknown, so that a guessed uid does not lead to its row.
 const char* const kReadScript = R"lua(#!lua flags=no-writes
+-- The rows from..to as members alone, or with their scores when an older member lacks its own.
+local function rows(key, from, to)
+  local m = redis.call('ZREVRANGE', key, from, to)
+  for i = 1, #m do
+    if string.byte(m[i], 16) ~= 58 then return redis.call('ZREVRANGE', key, from, to, 'WITHSCORES') end
+  end
+  return m
+end
 local prefix, uid = ARGV[1], ARGV[2]
 local boardKey = prefix .. 'board'
 local p = redis.call('HMGET', prefix .. 'p:' .. uid, 'member', 'secret')
 local r = p[1] and p[2] and p[2] ~= '' and redis.call('ZREVRANK', boardKey, p[1])
 if not r then
-  if ARGV[3] == '1' then return {0, 0, {}, redis.call('ZREVRANGE', boardKey, 0, 9, 'WITHSCORES')} end
+  if ARGV[3] == '1' then return {0, 0, {}, rows(boardKey, 0, 9)} end
   return {0, 0, {}}
 end
 local from = math.max(0, r - 5)
-local near = redis.call('ZREVRANGE', boardKey, from, r + 5, 'WITHSCORES')
-if r < 10 or ARGV[3] == '1' then return {r + 1, from + 1, near, redis.call('ZREVRANGE', boardKey, 0, 9, 'WITHSCORES')} end
+local near = rows(boardKey, from, r + 5)
+if r < 10 or ARGV[3] == '1' then return {r + 1, from + 1, near, rows(boardKey, 0, 9)} end
 return {r + 1, from + 1, near}
 )lua";
+
+// KEYS: player hashes; ARGV: the board's key. Rewrites the members of these players written
+// before members carried their score (and the uid, in the oldest); answers how many.
+const char* const kUpgradeScript = R"lua(
+local board, moved = ARGV[1], 0
+for _, key in ipairs(KEYS) do
+  local m = redis.call('HGET', key, 'member')
+  local score = m and string.byte(m, 16) ~= 58 and redis.call('ZSCORE', board, m)
+  local level, nick
+  if score then level, nick = string.match(m, '\n([^\n]*)\n([^\n]*)$') end
+  if nick then
+    local member = string.sub(m, 1, 15) .. ':' .. string.format('%d', tonumber(score)) .. '\n' .. level .. '\n' .. nick
+    redis.call('ZREM', board, m)
+    redis.call('ZADD', board, score, member)
+    redis.call('HSET', key, 'member', member)
+    moved = moved + 1
+  end
+end
+return moved
+)lua";
+
+// The value of the key that says a board's members all carry their score.
+constexpr const char* kScoredMembers = "scored";
+
+// A pattern for SCAN MATCH that matches `text` itself, then anything.
+std::string globPrefix(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '*' || c == '?' || c == '[' || c == ']' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "*";
+}
 
 std::string sha1(std::string_view text) {
     return hexDigest(text, EVP_sha1());
@@ -118,17 +169,38 @@ bool entryOf(std::string_view member, int score, int rank, BoardEntry& e) {
     return true;
 }
 
-// Member and score pairs from ZREVRANGE WITHSCORES; `firstRank` is the rank of the first.
+// The score a member carries after its reach; false for a member written before it did.
+bool carriedScore(std::string_view member, int& score) {
+    constexpr size_t kReach = 15;
+    if (member.size() <= kReach || member[kReach] != ':') return false;
+    const char* from = member.data() + kReach + 1;
+    const char* end = member.data() + member.size();
+    return std::from_chars(from, end, score).ec == std::errc();
+}
+
+std::string_view text(const redisReply* r) {
+    return {r->str, r->len};
+}
+
+// The rows of a ZREVRANGE reply, of members alone (each carrying its score) or of member and
+// score pairs (a score never holds the newline every member does); `firstRank` is the rank of
+// the first.
 std::vector<BoardEntry> entries(const redisReply* list, int firstRank) {
     std::vector<BoardEntry> out;
     if (!list || list->type != REDIS_REPLY_ARRAY) return out;
-    out.reserve(list->elements / 2);
-    for (size_t i = 0; i + 1 < list->elements; i += 2) {
+    const bool pairs =
+        list->elements >= 2 && text(list->element[1]).find('\n') == std::string_view::npos;
+    const size_t step = pairs ? 2 : 1;
+    out.reserve(list->elements / step);
+    for (size_t i = 0; i + step - 1 < list->elements; i += step) {
+        const std::string_view member = text(list->element[i]);
+        int score = 0;
+        if (pairs)
+            score = number(text(list->element[i + 1]));
+        else if (!carriedScore(member, score))
+            continue;
         BoardEntry e;
-        if (entryOf({list->element[i]->str, list->element[i]->len},
-                    number({list->element[i + 1]->str, list->element[i + 1]->len}),
-                    firstRank + int(i / 2), e))
-            out.push_back(std::move(e));
+        if (entryOf(member, score, firstRank + int(i / step), e)) out.push_back(std::move(e));
     }
     return out;
 }
@@ -832,6 +904,7 @@ RedisBackend::RedisBackend(const StoreOptions& options) : options_(options) {
                                  (c.ctx ? c.ctx->errstr : "cannot connect"));
     }
     if (!sentinels_.empty()) watcher_ = std::thread([this] { watchSentinels(); });
+    upgrader_ = std::thread([this] { upgradeMembers(); });
 }
 
 RedisBackend::~RedisBackend() {
@@ -841,6 +914,57 @@ RedisBackend::~RedisBackend() {
     }
     wake_.notify_all();
     if (watcher_.joinable()) watcher_.join();
+    if (upgrader_.joinable()) upgrader_.join();
+}
+
+bool RedisBackend::stopping() const {
+    std::lock_guard lock(mutex_);
+    return stopping_;
+}
+
+// Walks every player of a board that may hold members of an earlier release, a few hundred at
+// a time (each batch holds Redis a millisecond or so), while the server already answers: until
+// then such rows are read with their scores asked for, at the old cost. A board once walked is
+// marked and not walked again; a server of the earlier release still running beside this one
+// may write a few more, which read the same way until their players save again.
+void RedisBackend::upgradeMembers() {
+    const std::string mark = options_.prefix + "members";
+    const std::string board = options_.prefix + "board";
+    BlockingConnection c(primary().first, 5000);
+    auto done = [&] {
+        redisReply* r = c.run({"GET", mark});
+        const bool marked = r && r->type == REDIS_REPLY_STRING && text(r) == kScoredMembers;
+        if (r) freeReplyObject(r);
+        return marked;
+    };
+    if (!c.ok() || done()) return;
+    const std::string match = globPrefix(options_.prefix + "p:");
+    std::string cursor = "0";
+    long long moved = 0;
+    do {
+        if (stopping()) return;
+        redisReply* page = c.run({"SCAN", cursor, "MATCH", match, "COUNT", "128"});
+        if (!page || page->type != REDIS_REPLY_ARRAY || page->elements != 2) {
+            if (page) freeReplyObject(page);
+            return;  // tried again at the next start
+        }
+        cursor.assign(text(page->element[0]));
+        const redisReply* keys = page->element[1];
+        std::vector<std::string> args = {"EVAL", kUpgradeScript, std::to_string(keys->elements)};
+        for (size_t i = 0; i < keys->elements; ++i) args.emplace_back(text(keys->element[i]));
+        freeReplyObject(page);
+        args.push_back(board);
+        redisReply* r = c.run(args);
+        const bool ok = r && r->type == REDIS_REPLY_INTEGER;
+        if (ok) moved += r->integer;
+        if (r) freeReplyObject(r);
+        if (!ok) return;
+    } while (cursor != "0");
+    redisReply* r = c.run({"SET", mark, kScoredMembers});
+    if (r) freeReplyObject(r);
+    if (moved > 0)
+        std::fprintf(stderr, "redis: %lld members of an earlier release now carry their score\n",
+                     moved);
 }
 
 std::unique_ptr<LeaderboardStore> RedisBackend::attach(event_base* base) {

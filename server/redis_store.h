@@ -25,7 +25,7 @@ struct RedisAddress {
 };
 
 /// One sorted set holds the order (ZREVRANK is O(log n)) and, in its members, what a board
-/// lists; a small hash per player holds its member and secret hash. A save is one Lua script
+/// lists, scores included; a small hash per player holds its member and secret hash. A save is one Lua script
 /// on the primary (the write, and the player's rank and row at that moment, whichever process
 /// sends it), followed by WAIT for a replica; with replicas to read from, the rows around the
 /// player are read as plain commands on one of them (a lone node answers them in the script).
@@ -64,6 +64,8 @@ class RedisBackend : public LeaderboardBackend {
   private:
     bool askSentinels();
     void watchSentinels();
+    void upgradeMembers();
+    bool stopping() const;
 
     StoreOptions options_;
     std::vector<RedisAddress> replicas_;
@@ -76,6 +78,8 @@ class RedisBackend : public LeaderboardBackend {
     bool stopping_ = false;
     bool recheck_ = false;
     std::thread watcher_;
+    // Rewrites, once, members written before they carried their score.
+    std::thread upgrader_;
 };
 
 }  // namespace tumbrix::server

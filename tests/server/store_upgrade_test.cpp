@@ -1,11 +1,13 @@
 // Boards written by earlier releases, opened by this one: the SQLite file without score
-// counts and the one with a count of every single score, and Redis members that still hold the
-// uid.
+// counts and the one with a count of every single score, and Redis members that do not carry
+// their score (the oldest also hold the uid).
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <hiredis/hiredis.h>
@@ -134,31 +136,112 @@ TEST_F(StoreUpgradeTest, AFileThatCountedEverySingleScoreKeepsItsRanks) {
     sqlite3_close(db);
 }
 
-TEST_F(StoreUpgradeTest, OlderRedisMembersShowTheirNickButNotTheirUid) {
-    RedisProcess redis;
-    if (testing_support::redisServerPath().empty()) SKIP_OR_FAIL_WITHOUT("redis-server");
-    ASSERT_TRUE(redis.start()) << "redis-server did not start";
-    {
-        redisContext* r = redisConnect("127.0.0.1", redis.port);
-        ASSERT_TRUE(r && !r->err);
-        // The previous release's member: reach, uid, level, nick.
-        const std::string member = "999999999999998\n77\n4\nveteran";
-        freeReplyObject(redisCommand(r, "ZADD tx:board 300 %b", member.data(), member.size()));
-        freeReplyObject(redisCommand(r, "HSET tx:p:77 score 300 member %b secret h77 reach %s",
-                                     member.data(), member.size(), "999999999999998"));
-        freeReplyObject(redisCommand(r, "SET tx:seq 1"));
-        redisFree(r);
+// One command on a test Redis; the reply's text (an integer as digits), or "" for nil.
+std::string redisText(int port, const std::vector<std::string>& args) {
+    redisContext* r = redisConnect("127.0.0.1", port);
+    if (!r || r->err) {
+        if (r) redisFree(r);
+        return "";
     }
+    std::vector<const char*> ptrs;
+    std::vector<size_t> lens;
+    for (const std::string& a : args) {
+        ptrs.push_back(a.data());
+        lens.push_back(a.size());
+    }
+    auto* reply =
+        static_cast<redisReply*>(redisCommandArgv(r, int(args.size()), ptrs.data(), lens.data()));
+    std::string out;
+    if (reply && reply->type == REDIS_REPLY_INTEGER) out = std::to_string(reply->integer);
+    if (reply && (reply->type == REDIS_REPLY_STRING || reply->type == REDIS_REPLY_STATUS))
+        out.assign(reply->str, reply->len);
+    if (reply && reply->type == REDIS_REPLY_ARRAY) {
+        for (size_t i = 0; i < reply->elements; ++i)
+            out += std::string(reply->element[i]->str, reply->element[i]->len) + "|";
+    }
+    if (reply) freeReplyObject(reply);
+    redisFree(r);
+    return out;
+}
+
+// Waits until the server has walked the board's older members.
+bool walked(int port) {
+    for (int i = 0; i < 100; ++i) {
+        if (redisText(port, {"GET", "tx:members"}) == "scored") return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// A player as an earlier release wrote it: its member in the board and its hash.
+void olderPlayer(int port, const std::string& uid, int score, const std::string& member,
+                 const std::string& secret) {
+    redisText(port, {"ZADD", "tx:board", std::to_string(score), member});
+    redisText(port, {"HSET", "tx:p:" + uid, "member", member, "secret", secret});
+}
+
+class RedisUpgradeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (testing_support::redisServerPath().empty()) SKIP_OR_FAIL_WITHOUT("redis-server");
+        ASSERT_TRUE(redis.start()) << "redis-server did not start";
+        redisText(redis.port, {"SET", "tx:seq", "3"});
+    }
+    void startServer() {
+        ASSERT_TRUE(server.start({"--redis", "127.0.0.1:" + std::to_string(redis.port)}));
+    }
+    RedisProcess redis;
     ServerProcess server;
-    ASSERT_TRUE(server.start({"--redis", "127.0.0.1:" + std::to_string(redis.port)}));
+};
+
+TEST_F(RedisUpgradeTest, OlderMembersAreRewrittenToCarryTheirScoreAndShowNoUid) {
+    // The two earlier releases' members: reach, uid, level, nick; then reach, level, nick.
+    olderPlayer(redis.port, "77", 300, "999999999999998\n77\n4\nveteran", "h77");
+    olderPlayer(redis.port, "78", 200, "999999999999997\n6\nelder", "h78");
+    startServer();
+    ASSERT_TRUE(walked(redis.port));
+    EXPECT_EQ(redisText(redis.port, {"ZREVRANGE", "tx:board", "0", "-1"}),
+              "999999999999998:300\n4\nveteran|999999999999997:200\n6\nelder|");
+    EXPECT_EQ(redisText(redis.port, {"HGET", "tx:p:77", "member"}),
+              "999999999999998:300\n4\nveteran");
+
     httplib::Client c("127.0.0.1", server.port);
     ASSERT_EQ(save(c, "5", "fresh", 100, "install-5"), 200);
     json b = rank(c, "5");
-    ASSERT_EQ(b["top10"].size(), 2u);
+    ASSERT_EQ(b["top10"].size(), 3u);
     EXPECT_EQ(b["top10"][0]["nick"], "veteran");
+    EXPECT_EQ(b["top10"][0]["score"], 300);
     EXPECT_EQ(b["top10"][0]["savedLevel"], 4);
     EXPECT_EQ(b["top10"][0]["uid"], "") << "the old member's uid stays hidden";
+    EXPECT_EQ(b["top10"][1]["score"], 200);
+    EXPECT_EQ(b["rank"], 3);
+    EXPECT_EQ(b["top10"][2]["score"], 100);
+}
+
+// A server of the earlier release still running beside the new one writes its members after
+// the walk: they read with their scores, and the player's next save rewrites its own.
+TEST_F(RedisUpgradeTest, AnOlderMemberWrittenAfterTheWalkReadsWithItsScore) {
+    startServer();
+    ASSERT_TRUE(walked(redis.port));
+    httplib::Client c("127.0.0.1", server.port);
+    ASSERT_EQ(save(c, "5", "fresh", 100, "install-5"), 200);
+    // Saved by an older client too, without a secret.
+    olderPlayer(redis.port, "88", 250, "999999999999990\n2\nlate", "");
+    for (int i = 0; i < 12; ++i)
+        olderPlayer(redis.port, std::to_string(200 + i), 90 - i,
+                    "99999999999980" + std::to_string(i % 10) + "\n1\nold" + std::to_string(i),
+                    "h");
+    json b = rank(c, "5");
+    ASSERT_EQ(b["rest"].size(), 7u) << b.dump();
     EXPECT_EQ(b["rank"], 2);
+    EXPECT_EQ(b["rest"][0]["nick"], "late");
+    EXPECT_EQ(b["rest"][0]["score"], 250);
+    EXPECT_EQ(b["rest"][2]["score"], 90);
+    EXPECT_EQ(b["rest"][6]["score"], 86);
+
+    ASSERT_EQ(save(c, "88", "late", 260, ""), 200);
+    EXPECT_EQ(redisText(redis.port, {"HGET", "tx:p:88", "member"}).find(":260\n3\nlate"), 15u);
+    EXPECT_EQ(redisText(redis.port, {"ZCARD", "tx:board"}), "14");
 }
 
 }  // namespace
