@@ -34,9 +34,20 @@ constexpr size_t kMaxBatch = 4096;
 // syncs both files, which takes tens of milliseconds under load). A log that grows faster than
 // it is copied is started over all the same at four times its length.
 constexpr std::chrono::milliseconds kCatchUp{20};
+// A writer asleep takes a few hundred microseconds to run again once it is woken on busy cores,
+// longer than a transaction of a few saves: after each it watches the queue this long first.
+constexpr std::chrono::microseconds kWatchQueue{300};
 constexpr int kBusyMs = 5000;
 // Orders of reaching the file reserves at a time.
 constexpr int64_t kReachedAhead = 4096;
+
+void pauseCpu() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
 
 [[noreturn]] void failWith(sqlite3* db, const char* what) {
     throw std::runtime_error(std::string("sqlite: ") + what + ": " + sqlite3_errmsg(db));
@@ -735,6 +746,7 @@ void SqliteBackend::enqueue(Pending pending) {
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(pending));
+        queued_.store(true, std::memory_order_release);
     }
     wake_.notify_one();
 }
@@ -792,9 +804,16 @@ void SqliteBackend::nudgeCheckpointer() {
     checkpointWake_.notify_one();
 }
 
+void SqliteBackend::watchQueue() const {
+    const auto until = std::chrono::steady_clock::now() + kWatchQueue;
+    while (!queued_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+        pauseCpu();
+}
+
 void SqliteBackend::writeLoop() {
     std::vector<Pending> batch;
     for (;;) {
+        watchQueue();
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
@@ -804,6 +823,7 @@ void SqliteBackend::writeLoop() {
                 batch.push_back(std::move(queue_.front()));
                 queue_.pop_front();
             }
+            queued_.store(!queue_.empty(), std::memory_order_relaxed);
         }
         std::vector<SaveStatus> statuses;
         try {
