@@ -481,7 +481,9 @@ class SqliteBackend::Writer {
         // A committed save survives the process dying; a power cut can take the last moments
         // (the client sends its full score again with its next save).
         exec(db_, "PRAGMA synchronous=NORMAL");
-        exec(db_, "PRAGMA cache_size=-65536");
+        // After a b-tree rebalance (a few hundred a second under saves) a commit's trim of the
+        // cache walks every page it holds, so a large cache costs more than its hits save.
+        exec(db_, "PRAGMA cache_size=-16384");
         // Checkpoints run on their own thread, never inside a save's transaction.
         exec(db_, "PRAGMA wal_autocheckpoint=0");
         sqlite3_wal_hook(db_, &Writer::onCommit, this);
