@@ -769,7 +769,9 @@ void SqliteBackend::restartLongLog() {
     if (frames < longLog_) return;
     std::unique_lock lock(mutex_);
     const bool tooLong = frames >= tooLongLog_;
-    if (frames - copied_ > shortTail_ && !tooLong) return;
+    // A pass already running copies only up to an older commit, and the tail would wait for a
+    // second one: the writer waits for a pass it starts itself.
+    if ((frames - copied_ > shortTail_ || checkpointing_) && !tooLong) return;
     // Nothing is committed meanwhile: once the checkpointer has copied the tail too, the
     // restart has nothing left to copy or sync. When it takes too long the writer goes on
     // and tries again after a later transaction.
