@@ -34,9 +34,20 @@ constexpr size_t kMaxBatch = 4096;
 // syncs both files, which takes tens of milliseconds under load). A log that grows faster than
 // it is copied is started over all the same at four times its length.
 constexpr std::chrono::milliseconds kCatchUp{20};
+// A writer asleep takes a few hundred microseconds to run again once it is woken on busy cores,
+// longer than a transaction of a few saves: after each it watches the queue this long first.
+constexpr std::chrono::microseconds kWatchQueue{300};
 constexpr int kBusyMs = 5000;
 // Orders of reaching the file reserves at a time.
 constexpr int64_t kReachedAhead = 4096;
+
+void pauseCpu() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
 
 [[noreturn]] void failWith(sqlite3* db, const char* what) {
     throw std::runtime_error(std::string("sqlite: ") + what + ": " + sqlite3_errmsg(db));
@@ -470,7 +481,9 @@ class SqliteBackend::Writer {
         // A committed save survives the process dying; a power cut can take the last moments
         // (the client sends its full score again with its next save).
         exec(db_, "PRAGMA synchronous=NORMAL");
-        exec(db_, "PRAGMA cache_size=-65536");
+        // After a b-tree rebalance (a few hundred a second under saves) a commit's trim of the
+        // cache walks every page it holds, so a large cache costs more than its hits save.
+        exec(db_, "PRAGMA cache_size=-16384");
         // Checkpoints run on their own thread, never inside a save's transaction.
         exec(db_, "PRAGMA wal_autocheckpoint=0");
         sqlite3_wal_hook(db_, &Writer::onCommit, this);
@@ -735,6 +748,7 @@ void SqliteBackend::enqueue(Pending pending) {
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(pending));
+        queued_.store(true, std::memory_order_release);
     }
     wake_.notify_one();
 }
@@ -755,7 +769,9 @@ void SqliteBackend::restartLongLog() {
     if (frames < longLog_) return;
     std::unique_lock lock(mutex_);
     const bool tooLong = frames >= tooLongLog_;
-    if (frames - copied_ > shortTail_ && !tooLong) return;
+    // A pass already running copies only up to an older commit, and the tail would wait for a
+    // second one: the writer waits for a pass it starts itself.
+    if ((frames - copied_ > shortTail_ || checkpointing_) && !tooLong) return;
     // Nothing is committed meanwhile: once the checkpointer has copied the tail too, the
     // restart has nothing left to copy or sync. When it takes too long the writer goes on
     // and tries again after a later transaction.
@@ -792,9 +808,16 @@ void SqliteBackend::nudgeCheckpointer() {
     checkpointWake_.notify_one();
 }
 
+void SqliteBackend::watchQueue() const {
+    const auto until = std::chrono::steady_clock::now() + kWatchQueue;
+    while (!queued_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+        pauseCpu();
+}
+
 void SqliteBackend::writeLoop() {
     std::vector<Pending> batch;
     for (;;) {
+        watchQueue();
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
@@ -804,6 +827,7 @@ void SqliteBackend::writeLoop() {
                 batch.push_back(std::move(queue_.front()));
                 queue_.pop_front();
             }
+            queued_.store(!queue_.empty(), std::memory_order_relaxed);
         }
         std::vector<SaveStatus> statuses;
         try {

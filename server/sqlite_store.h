@@ -62,6 +62,7 @@ class SqliteBackend : public LeaderboardBackend {
   private:
     class Writer;
     void writeLoop();
+    void watchQueue() const;
     void checkpointLoop();
     void nudgeCheckpointer();
     void restartLongLog();
@@ -74,6 +75,8 @@ class SqliteBackend : public LeaderboardBackend {
     std::condition_variable checkpointWake_;
     std::condition_variable checkpointed_;
     std::deque<Pending> queue_;
+    // Saves wait in the queue (set with it, read without the lock).
+    std::atomic<bool> queued_{false};
     bool stopping_ = false;
     // The log has grown a step since the checkpointer was last woken.
     bool checkpointDue_ = false;
