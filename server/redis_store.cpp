@@ -27,7 +27,8 @@ namespace {
 // first whoever got there first, a board is read from the sorted set alone, without asking for
 // its scores (each would be printed by Redis and made a Lua string), and no member carries a
 // uid. Members written before lack the score ("reach\nlevel\nnick", and before that the uid
-// second); a save rewrites its own. Who may write follows the save rules: a bound uid takes only
+// second); a save rewrites its own, and takes the old score from the member (older ones ask
+// ZSCORE). Who may write follows the save rules: a bound uid takes only
 // its secret, a row without one only its own nick. Answers {-1} when refused. With replicas to read
 // from it answers {0-based rank, member, score, the member it replaced or ''} and the rows around
 // the player are read after it, on a replica; on a lone node it answers those rows itself, {rank,
@@ -54,7 +55,7 @@ if oldMember then
   elseif nick ~= string.match(oldMember, '[^\n]*$') then
     return {-1}
   end
-  oldScore = tonumber(redis.call('ZSCORE', boardKey, oldMember))
+  oldScore = tonumber(string.match(oldMember, '^%d+:(%d+)\n') or redis.call('ZSCORE', boardKey, oldMember))
 end
 local fields = {}
 if secret ~= '' and (not oldSecret or oldSecret == '') then fields = {'secret', secret} end
