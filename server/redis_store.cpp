@@ -21,6 +21,18 @@ namespace tumbrix::server {
 
 namespace {
 
+// Both scripts read a board's rows with it.
+const char* const kRowsFunction = R"lua(
+-- The rows from..to as members alone, or with their scores when an older member lacks its own.
+local function rows(key, from, to)
+  local m = redis.call('ZREVRANGE', key, from, to)
+  for i = 1, #m do
+    if string.byte(m[i], 16) ~= 58 then return redis.call('ZREVRANGE', key, from, to, 'WITHSCORES') end
+  end
+  return m
+end
+)lua";
+
 // ARGV: prefix, uid, nick, score, level, secret hash, and "1" to have the rows in the answer. A
 // member is a 15-digit inverted reach counter and the score, then the level and the nick, as
 // "reach:score\nlevel\nnick" (a nick cannot hold a newline): among equal scores ZREVRANGE lists
@@ -34,15 +46,7 @@ namespace {
 // the player are read after it, on a replica; on a lone node it answers those rows itself, {rank,
 // first rank of near, near[, top]} (read afterwards they cost that node more, and a round trip). A
 // save that changes nothing writes nothing.
-const char* const kSaveScript = R"lua(
--- The rows from..to as members alone, or with their scores when an older member lacks its own.
-local function rows(key, from, to)
-  local m = redis.call('ZREVRANGE', key, from, to)
-  for i = 1, #m do
-    if string.byte(m[i], 16) ~= 58 then return redis.call('ZREVRANGE', key, from, to, 'WITHSCORES') end
-  end
-  return m
-end
+const char* const kSaveBody = R"lua(
 local prefix, uid, nick, score, level, secret = ARGV[1], ARGV[2], ARGV[3], tonumber(ARGV[4]), ARGV[5], ARGV[6]
 local boardKey = prefix .. 'board'
 local playerKey = prefix .. 'p:' .. uid
@@ -90,15 +94,7 @@ return {r, member, score, replaced}
 
 // ARGV: prefix, uid, and "1" to have the top ten in any case. A uid without a secret reads as
 // unknown, so that a guessed uid does not lead to its row.
-const char* const kReadScript = R"lua(#!lua flags=no-writes
--- The rows from..to as members alone, or with their scores when an older member lacks its own.
-local function rows(key, from, to)
-  local m = redis.call('ZREVRANGE', key, from, to)
-  for i = 1, #m do
-    if string.byte(m[i], 16) ~= 58 then return redis.call('ZREVRANGE', key, from, to, 'WITHSCORES') end
-  end
-  return m
-end
+const char* const kReadBody = R"lua(
 local prefix, uid = ARGV[1], ARGV[2]
 local boardKey = prefix .. 'board'
 local p = redis.call('HMGET', prefix .. 'p:' .. uid, 'member', 'secret')
@@ -112,6 +108,17 @@ local near = rows(boardKey, from, r + 5)
 if r < 10 or ARGV[3] == '1' then return {r + 1, from + 1, near, rows(boardKey, 0, 9)} end
 return {r + 1, from + 1, near}
 )lua";
+
+const std::string& saveScript() {
+    static const std::string text = std::string(kRowsFunction) + kSaveBody;
+    return text;
+}
+
+const std::string& readScript() {
+    static const std::string text =
+        std::string("#!lua flags=no-writes\n") + kRowsFunction + kReadBody;
+    return text;
+}
 
 // KEYS: player hashes; ARGV: the board's key. Rewrites the members of these players written
 // before members carried their score (and the uid, in the oldest); answers how many.
@@ -379,8 +386,8 @@ class RedisHandle : public LeaderboardStore {
           base_(base),
           prefix_(backend.options().prefix),
           boardKey_(prefix_ + "board"),
-          saveSha_(sha1(kSaveScript)),
-          readSha_(sha1(kReadScript)) {
+          saveSha_(sha1(saveScript())),
+          readSha_(sha1(readScript())) {
         auto [address, generation] = backend.primary();
         generation_ = generation;
         for (Writer& w : writers_) w.c = std::make_unique<Connection>(base, address);
@@ -510,9 +517,9 @@ class RedisHandle : public LeaderboardStore {
                             done = std::move(done)](redisReply* r) mutable {
                    if (isError(r, "NOSCRIPT")) {
                        ++backend_.scriptReloads;
-                       std::vector<std::string_view> again = {readOnly ? "EVAL_RO" : "EVAL",
-                                                              readOnly ? kReadScript : kSaveScript,
-                                                              "0"};
+                       std::vector<std::string_view> again = {
+                           readOnly ? "EVAL_RO" : "EVAL", readOnly ? readScript() : saveScript(),
+                           "0"};
                        for (const std::string& a : args) again.push_back(a);
                        return on->send(again, std::move(done));
                    }
