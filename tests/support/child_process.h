@@ -147,19 +147,29 @@ inline int freePort() {
     return ntohs(a.sin_port);
 }
 
+/// A socket connected to 127.0.0.1:`port` (the caller closes it), or -1.
+inline int connectLocal(int port) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) return -1;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(uint16_t(port));
+    if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return s;
+    close(s);
+    return -1;
+}
+
 /// True once something accepts connections on 127.0.0.1:`port`, waiting up to `seconds`.
 inline bool waitForPort(int port, double seconds = 10) {
     const auto until =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
     while (std::chrono::steady_clock::now() < until) {
-        int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(uint16_t(port));
-        const bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        close(s);
-        if (ok) return true;
+        const int s = connectLocal(port);
+        if (s >= 0) {
+            close(s);
+            return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
@@ -173,13 +183,9 @@ inline bool redisAt(int port, pid_t pid, double seconds = 5) {
         std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
     const std::string want = "process_id:" + std::to_string(pid) + "\r\n";
     while (std::chrono::steady_clock::now() < until) {
-        int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(uint16_t(port));
+        const int s = connectLocal(port);
         std::string reply;
-        if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+        if (s >= 0) {
             const char ask[] = "INFO server\r\n";
             if (send(s, ask, sizeof ask - 1, MSG_NOSIGNAL) == ssize_t(sizeof ask - 1)) {
                 pollfd p{s, POLLIN, 0};
@@ -190,8 +196,8 @@ inline bool redisAt(int port, pid_t pid, double seconds = 5) {
                     reply.append(buf, size_t(n));
                 }
             }
+            close(s);
         }
-        close(s);
         if (reply.find(want) != std::string::npos) return true;
         if (reply.find("process_id:") != std::string::npos) return false;  // another's
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
