@@ -40,12 +40,12 @@ end
 // its scores (each would be printed by Redis and made a Lua string), and no member carries a
 // uid. Members written before lack the score ("reach\nlevel\nnick", and before that the uid
 // second); a save rewrites its own, and takes the old score from the member (older ones ask
-// ZSCORE). Who may write follows the save rules: a bound uid takes only
-// its secret, a row without one only its own nick. Answers {-1} when refused. With replicas to read
-// from it answers {0-based rank, member, score, the member it replaced or ''} and the rows around
-// the player are read after it, on a replica; on a lone node it answers those rows itself, {rank,
-// first rank of near, near[, top]} (read afterwards they cost that node more, and a round trip). A
-// save that changes nothing writes nothing.
+// ZSCORE). Who may write follows the save rules: a bound uid takes only its secret, a row without
+// one only its own nick. Answers {-1} when refused. With replicas to read from it answers
+// {0-based rank, member, score, the member it replaced or ''} and the rows around the player are
+// read after it, on a replica; on a lone node it answers those rows itself, {rank, first rank of
+// near, near[, top]} (read afterwards they cost that node more, and a round trip). A save that
+// changes nothing writes nothing.
 const char* const kSaveBody = R"lua(
 local prefix, uid, nick, score, level, secret = ARGV[1], ARGV[2], ARGV[3], tonumber(ARGV[4]), ARGV[5], ARGV[6]
 local boardKey = prefix .. 'board'
@@ -939,13 +939,11 @@ void RedisBackend::upgradeMembers() {
     const std::string mark = options_.prefix + "members";
     const std::string board = options_.prefix + "board";
     BlockingConnection c(primary().first, 5000);
-    auto done = [&] {
-        redisReply* r = c.run({"GET", mark});
-        const bool marked = r && r->type == REDIS_REPLY_STRING && text(r) == kScoredMembers;
-        if (r) freeReplyObject(r);
-        return marked;
-    };
-    if (!c.ok() || done()) return;
+    redisReply* marked = c.run({"GET", mark});
+    const bool walked =
+        !marked || (marked->type == REDIS_REPLY_STRING && text(marked) == kScoredMembers);
+    if (marked) freeReplyObject(marked);
+    if (walked) return;  // or Redis cannot be asked now: tried again at the next start
     const std::string match = globPrefix(options_.prefix + "p:");
     std::string cursor = "0";
     long long moved = 0;
