@@ -101,10 +101,14 @@ bool eventually(double seconds, const std::function<bool()>& check) {
 }
 
 // Whether `replica` has come to follow its primary (waiting for it).
-bool follows(const RedisProcess& replica) {
+// Both sides agree: the replica's link is up and the primary counts it online (what the server's
+// ROLE check sees; a primary that does not yet counts none to wait for).
+bool follows(const RedisProcess& primary, const RedisProcess& replica) {
     return eventually(30, [&] {
         return redisCall(replica.port, {"INFO", "replication"}).find("master_link_status:up") !=
-               std::string::npos;
+                   std::string::npos &&
+               redisCall(primary.port, {"INFO", "replication"}).find("state=online") !=
+                   std::string::npos;
     });
 }
 
@@ -173,7 +177,7 @@ TEST_F(RedisTopologyTest, ReadsGoToTheReplicaAndSavesWaitForIt) {
     RedisProcess primary, replica;
     ASSERT_TRUE(primary.start());
     ASSERT_TRUE(replica.start({"--replicaof", "127.0.0.1", std::to_string(primary.port)}));
-    ASSERT_TRUE(follows(replica));
+    ASSERT_TRUE(follows(primary, replica));
     ServerProcess server;
     ASSERT_TRUE(server.start({"--redis", "127.0.0.1:" + std::to_string(primary.port),
                               "--redis-replica", "127.0.0.1:" + std::to_string(replica.port)}));
@@ -209,7 +213,7 @@ TEST_F(RedisTopologyTest, SeveralServersShareOneBoard) {
     ASSERT_TRUE(primary.start());
     ASSERT_TRUE(replica.start({"--replicaof", "127.0.0.1", std::to_string(primary.port)}));
     // Reads go to the replica: it must follow the primary before the first save.
-    ASSERT_TRUE(follows(replica));
+    ASSERT_TRUE(follows(primary, replica));
     std::vector<std::unique_ptr<ServerProcess>> servers;
     std::vector<std::unique_ptr<httplib::Client>> clients;
     for (int i = 0; i < 3; ++i) {
