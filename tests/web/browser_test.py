@@ -228,9 +228,10 @@ class BrowserTest(unittest.TestCase):
         before = self.page.score()
         self.assertIsNotNone(before, "the score shows in play")
         # Straight up, then up to either side: a ball against a wall flung straight up can
-        # miss the enemies for a long time.
+        # miss the enemies for a long time. On two cores the game runs slowly in a browser
+        # drawing in software, and the first hit took more than 90 s there.
         self.fling_until("change of the score in play",
-                         lambda: (s := self.page.score()) is not None and s != before, 90,
+                         lambda: (s := self.page.score()) is not None and s != before, 240,
                          end=[FLING_TO, FLING_LEFT, FLING_RIGHT])
         self.assertNoPageErrors()
 
